@@ -1,0 +1,59 @@
+#pragma once
+// The game: its state, its fifteen pictures, its sound players and the host
+// it runs on. Every operation of the game is a free function taking Game&,
+// declared in the header of its subsystem.
+
+#include "core/game_state.h"
+#include "core/host.h"
+#include "platform/image.h"
+#include "platform/mixer.h"
+
+namespace polmea {
+
+struct Images {
+  Image DispImage;  // the picture on screen
+  Image MakeImage;
+  Image MakeImage2;
+  Image MakeImage3;
+  Image MakeImage4;
+  Image WorkImage;
+  Image WorkImage2;
+  Image BgImage;
+  Image CharImage1;
+  Image CharAlpha1;
+  Image CharImage2;
+  Image CharAlpha2;
+  Image TextImage;
+  Image TextAlpha;
+  Image PartsImage;
+};
+
+struct Game {
+  explicit Game(Host& h) : host(h) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Host& host;
+  GameState st;
+  Images img;
+  Mixer mixer;
+  // Set once FormCreate has run to its end; a start-up that stopped on a
+  // missing file leaves the window empty and the tick off.
+  bool started = false;
+};
+
+// Reports a problem the player can meet in words they understand, in a
+// message box; play goes on.
+void Report(Game& g, const std::string& text);
+
+}  // namespace polmea
+
+#include <filesystem>
+
+namespace polmea {
+
+// The file on disk for a name the game builds ("\Data.ifc", "Sound\M01.wav"),
+// looked up in the game folder without regard to case.
+std::filesystem::path GamePath(const Game& g, const std::string& name);
+
+}  // namespace polmea

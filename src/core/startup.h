@@ -1,0 +1,32 @@
+#pragma once
+// Start-up and shutdown of the game.
+
+#include <string>
+
+namespace polmea {
+
+struct Game;
+
+// The main window's creation: indexes, system file, slots, bank 1, pictures,
+// album tables, then the tick is switched on with TaskNo -1. `gameDir` is the
+// game folder. Returns false when a file the game cannot start without is
+// missing or short; that is reported, and the tick stays off.
+bool FormCreate(Game& g, const std::string& gameDir);
+
+void InitGame(Game& g);  // task -1
+
+// Asks the player whether to quit; true when the window may close.
+bool FormCloseQuery(Game& g);
+// Writes the system file and restores the display mode.
+void FormClose(Game& g);
+// The popup item "終了": asks the main window to close.
+void Exit1Click(Game& g);
+
+void CloseMenuOff(Game& g);
+void CloseMenuOn(Game& g);
+
+// The mount point of the first mounted CD or DVD file system in a mounts
+// table (the text of /proc/mounts), with a trailing '/'; empty if none.
+std::string CdRootFromMounts(const std::string& mounts);
+
+}  // namespace polmea

@@ -1,0 +1,20 @@
+#pragma once
+// The picture archive and the image layers with their composition.
+
+#include <cstdint>
+
+namespace polmea {
+
+struct Game;
+class Image;
+
+// The image buffer of a ReadGraphic layer number, or nullptr.
+Image* LayerImage(Game& g, int32_t layer);
+
+void ReadGraphic(Game& g, int32_t layer, int32_t pictureNo, int32_t x, int32_t y);
+void InitImage(Game& g);
+void ClearImage(Game& g, int32_t which);
+void DrawMakeImage(Game& g);
+void RestoreGraphic(Game& g);
+
+}  // namespace polmea

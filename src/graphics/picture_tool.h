@@ -1,0 +1,12 @@
+#pragma once
+// polmea-tool pictures build|list|extract: the picture archive.
+
+#include <string>
+#include <vector>
+
+namespace polmea {
+
+// `args` are the words after "pictures". Returns the exit status.
+int PicturesTool(const std::vector<std::string>& args);
+
+}  // namespace polmea

@@ -1,0 +1,12 @@
+#include "platform/clock.h"
+
+#include <chrono>
+
+namespace polmea {
+
+uint32_t SteadyMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace polmea

@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+namespace polmea {
+
+// Milliseconds since an arbitrary start, wrapping at 2^32 like the system's
+// tick count.
+uint32_t SteadyMilliseconds();
+
+}  // namespace polmea

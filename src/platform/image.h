@@ -1,0 +1,83 @@
+#pragma once
+// 24-bit pictures laid out as the game's buffers are: rows top to bottom,
+// each pixel blue, green, red, rows packed without padding.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace polmea {
+
+struct Color {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr Color kBlack{0, 0, 0};
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+class Image {
+ public:
+  static constexpr int kScreenWidth = 640;
+  static constexpr int kScreenHeight = 480;
+
+  // A game buffer: 640x480, black.
+  Image() : Image(kScreenWidth, kScreenHeight) {}
+  Image(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Stride() const { return width_ * 3; }
+  size_t Size() const { return pixels_.size(); }
+
+  // Row y (0 = top). The mutable forms count as a change of the picture.
+  uint8_t* Row(int y) {
+    ++version_;
+    return pixels_.data() + static_cast<size_t>(y) * Stride();
+  }
+  const uint8_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * Stride(); }
+  uint8_t* Data() {
+    ++version_;
+    return pixels_.data();
+  }
+  const uint8_t* Data() const { return pixels_.data(); }
+
+  Color Pixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+
+  // Bumped by every change, so a window repaints only when the picture changed.
+  uint64_t Version() const { return version_; }
+
+  // Every pixel of the rectangle (clipped to the image) takes the colour.
+  void Fill(Rect r, Color c);
+  void Fill(Color c) { Fill({0, 0, width_, height_}, c); }
+
+  // The same rectangle of `src` is copied onto this image, clipped to both.
+  void CopyRect(const Image& src, Rect r);
+  // The whole of `src` is copied onto this image (the sizes must match).
+  void CopyFrom(const Image& src);
+
+  // `src` drawn opaque at its own size with its top-left corner at (x, y),
+  // clipped at this image's edges.
+  void Draw(const Image& src, int x, int y);
+
+  // The piece `from` of `sheet` drawn at (x, y), leaving out every pixel of the
+  // colour of the piece's bottom-left pixel.
+  void DrawTransparent(const Image& sheet, Rect from, int x, int y);
+
+  friend bool operator==(const Image& a, const Image& b) {
+    return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> pixels_;
+  uint64_t version_ = 0;
+};
+
+}  // namespace polmea

@@ -1,0 +1,59 @@
+#include "save/system_file.h"
+
+#include <filesystem>
+
+#include "core/game.h"
+#include "graphics/display_mode.h"
+#include "platform/files.h"
+
+namespace polmea {
+
+namespace {
+
+constexpr const char* kSystemFile = "Save00.dat";
+
+void SetDefaultOptions(SystemRecord& r) {
+  r.MsgSpeedNormal = r.EffectOn = r.VoiceOn = r.BgmOn = r.FullScreenOn = r.SeOn = 1;
+}
+
+}  // namespace
+
+bool CheckSystemFile(const Game& g) { return FindGameFile(g.st.ExeDir, kSystemFile).has_value(); }
+
+std::string CreateSystemFile(Game& g) {
+  auto bytes = ToBytes(g.st.System);
+  std::string err = WriteFileAtomic(GamePath(g, kSystemFile), bytes.data(), bytes.size());
+  return err.empty() ? err : std::string(kSystemFile) + ": " + err;
+}
+
+std::string ReadSystemFile(Game& g) {
+  if (g.st.System.FullScreenOn) FullScreen(g);
+  FileBytes f = ReadFileRange(GamePath(g, kSystemFile), 0, sizeof(SystemRecord));
+  if (!f.ok()) return std::string(kSystemFile) + ": " + f.error;
+  FromBytes(f.bytes.data(), g.st.System);
+  return {};
+}
+
+void LoadSystemFileAtStart(Game& g) {
+  for (int i = 1; i <= kFlagCount; ++i) g.st.SystemFlg(i) = 0;
+  if (!CheckSystemFile(g)) {
+    SetDefaultOptions(g.st.System);
+    if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, err);
+  }
+  std::string err = ReadSystemFile(g);
+  if (err.empty()) return;
+  // A damaged file would otherwise stop every start; keep it for the player
+  // and go on as on a first run.
+  std::filesystem::path path = GamePath(g, kSystemFile);
+  std::filesystem::path aside = path;
+  aside += ".bad";
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  Report(g, std::string(kSystemFile) + " is damaged (" + err + "); it was moved aside as " +
+                aside.filename().string() + " and the settings start afresh.");
+  g.st.System = SystemRecord{};
+  SetDefaultOptions(g.st.System);
+  if (std::string werr = CreateSystemFile(g); !werr.empty()) Report(g, werr);
+}
+
+}  // namespace polmea

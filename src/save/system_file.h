@@ -1,0 +1,23 @@
+#pragma once
+// The system file Save00.dat: system flags, seen and heard marks, options.
+
+#include <string>
+
+namespace polmea {
+
+struct Game;
+
+bool CheckSystemFile(const Game& g);
+// Writes SystemRecord whole. Returns an error in plain words, empty on success.
+std::string CreateSystemFile(Game& g);
+// Switches to full screen first when FullScreenOn is already set, then reads
+// the file into SystemRecord. Returns an error, empty on success; on error
+// SystemRecord is unchanged.
+std::string ReadSystemFile(Game& g);
+
+// The start-up steps: defaults and a new file when there is none, then the
+// read. A damaged file is reported, moved aside as Save00.dat.bad and replaced
+// by a new one with the defaults.
+void LoadSystemFileAtStart(Game& g);
+
+}  // namespace polmea

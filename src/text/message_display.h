@@ -1,0 +1,17 @@
+#pragma once
+// The message command, the typewriter reveal and the wait.
+
+#include <cstdint>
+
+namespace polmea {
+
+struct Game;
+
+// Command 301: shows message `number`, or closes the window for 0.
+void MessageCommand(Game& g, int32_t number);
+void DispMessage(Game& g);  // task 3010
+void WaitMessage(Game& g);  // task 3011
+void N1Click(Game& g);      // "メッセージスキップ"
+void N3Click(Game& g);      // "ウィンドウ消去"
+
+}  // namespace polmea

@@ -1,0 +1,12 @@
+#pragma once
+// polmea-tool messages build|dump: MESSAGE.HED and MESSAGE.DAT from text.
+
+#include <string>
+#include <vector>
+
+namespace polmea {
+
+// `args` are the words after "messages". Returns the exit status.
+int MessagesTool(const std::vector<std::string>& args);
+
+}  // namespace polmea

@@ -1,0 +1,17 @@
+#pragma once
+// The Qt desktop host: the game in its window.
+
+#include <string>
+
+namespace polmea {
+
+struct DesktopOptions {
+  std::string gameDir;
+  int tickMs = 16;  // 60 ticks a second
+};
+
+// Runs the game in its window until it closes; returns the exit status.
+// Expects a QApplication to exist.
+int RunDesktop(const DesktopOptions& options);
+
+}  // namespace polmea
