@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   xvfb xdotool imagemagick x11-utils
-  espeak-ng
+  espeak-ng python3
 )
 
 missing=()
