@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "platform/image.h"
+
+namespace polmea {
+namespace {
+
+constexpr Color kRed{255, 0, 0};
+constexpr Color kBlue{0, 0, 255};
+
+TEST(Image, GameBufferIsBlackWithRowsOf1920BytesBlueGreenRed) {
+  Image img;
+  EXPECT_EQ(img.Width(), 640);
+  EXPECT_EQ(img.Height(), 480);
+  EXPECT_EQ(img.Stride(), 1920);
+  EXPECT_EQ(img.Size(), 921600u);
+  img.SetPixel(1, 2, Color{10, 20, 30});
+  const uint8_t* row = img.Row(2);
+  EXPECT_EQ(row[3], 30);  // blue first
+  EXPECT_EQ(row[4], 20);
+  EXPECT_EQ(row[5], 10);
+  EXPECT_EQ(img.Row(1)[3], 0);
+}
+
+TEST(Image, FillCoversExactlyTheClippedRectangle) {
+  Image img(8, 6);
+  img.Fill({-2, 4, 5, 10}, kRed);  // reaches past the left and bottom edges
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(img.Pixel(x, y), (x < 3 && y >= 4) ? kRed : kBlack) << x << "," << y;
+}
+
+TEST(Image, CopyRectCopiesTheSameRectangleOnly) {
+  Image src(8, 8), dst(8, 8);
+  src.Fill(kBlue);
+  dst.CopyRect(src, {2, 3, 3, 2});
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(dst.Pixel(x, y), (x >= 2 && x < 5 && y >= 3 && y < 5) ? kBlue : kBlack);
+}
+
+struct DrawCase {
+  int x, y;
+};
+class ImageDraw : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(ImageDraw, DrawIsOpaqueAndClippedAtEveryEdge) {
+  const DrawCase c = GetParam();
+  Image pic(4, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) pic.SetPixel(x, y, Color{static_cast<uint8_t>(x + 1), static_cast<uint8_t>(y + 1), 0});
+  Image dst(6, 5);
+  dst.Fill(kBlue);
+  dst.Draw(pic, c.x, c.y);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) {
+      int px = x - c.x, py = y - c.y;
+      bool inside = px >= 0 && px < 4 && py >= 0 && py < 3;
+      Color want = inside ? Color{static_cast<uint8_t>(px + 1), static_cast<uint8_t>(py + 1), 0} : kBlue;
+      EXPECT_EQ(dst.Pixel(x, y), want) << "at " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ImageDraw,
+                         ::testing::Values(DrawCase{0, 0}, DrawCase{1, 1}, DrawCase{-2, -1}, DrawCase{4, 3},
+                                           DrawCase{-4, 0}, DrawCase{6, 5}, DrawCase{-10, -10}));
+
+TEST(Image, DrawTransparentLeavesOutThePieceBottomLeftColour) {
+  Image sheet(6, 4);
+  sheet.Fill(kRed);                    // the key colour of a piece at (2, 1) 3x3 is its bottom-left (2, 3)
+  sheet.SetPixel(3, 2, kBlue);         // one visible pixel
+  sheet.SetPixel(0, 3, Color{1, 1, 1});  // outside the piece: must not be the key
+  Image dst(5, 5);
+  dst.Fill(Color{9, 9, 9});
+  dst.DrawTransparent(sheet, {2, 1, 3, 3}, 1, 1);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(dst.Pixel(x, y), ((x == 2 && y == 2) ? kBlue : Color{9, 9, 9}));
+}
+
+TEST(Image, VersionMovesOnEveryChangeAndNotOnReads) {
+  Image img(4, 4);
+  const Image& view = img;
+  uint64_t v0 = img.Version();
+  (void)view.Row(1);
+  (void)img.Pixel(0, 0);
+  EXPECT_EQ(img.Version(), v0);
+  img.Fill({0, 0, 1, 1}, kRed);
+  EXPECT_GT(img.Version(), v0);
+  uint64_t v1 = img.Version();
+  img.Fill({10, 10, 1, 1}, kRed);  // clipped away: nothing changed
+  EXPECT_EQ(img.Version(), v1);
+}
+
+}  // namespace
+}  // namespace polmea
