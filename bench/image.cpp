@@ -1,0 +1,60 @@
+// The pixel operations every screen change is made of.
+#include <benchmark/benchmark.h>
+
+#include "platform/image.h"
+
+namespace polmea {
+namespace {
+
+void BM_FillWholeImage(benchmark::State& state) {
+  Image img;
+  for (auto _ : state) {
+    img.Fill(Color{10, 20, 30});
+    benchmark::DoNotOptimize(img.Data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(img.Size()));
+}
+BENCHMARK(BM_FillWholeImage);
+
+void BM_CopyMessageBand(benchmark::State& state) {
+  Image src, dst;
+  for (auto _ : state) {
+    dst.CopyRect(src, {0, 320, 640, 160});
+    benchmark::DoNotOptimize(dst.Data());
+  }
+}
+BENCHMARK(BM_CopyMessageBand);
+
+void BM_CopyWholeImage(benchmark::State& state) {
+  Image src, dst;
+  for (auto _ : state) {
+    dst.CopyFrom(src);
+    benchmark::DoNotOptimize(dst.Data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(src.Size()));
+}
+BENCHMARK(BM_CopyWholeImage);
+
+void BM_DrawClippedQuakeStep(benchmark::State& state) {
+  Image src, dst;
+  for (auto _ : state) {
+    dst.Fill(kBlack);
+    dst.Draw(src, -16, 16);
+    benchmark::DoNotOptimize(dst.Data());
+  }
+}
+BENCHMARK(BM_DrawClippedQuakeStep);
+
+void BM_DrawTransparentCursor(benchmark::State& state) {
+  Image sheet, dst;
+  sheet.Fill({32, 0, 32, 32}, Color{255, 0, 255});
+  sheet.Fill({40, 8, 16, 16}, Color{255, 255, 255});
+  for (auto _ : state) {
+    dst.DrawTransparent(sheet, {32, 0, 32, 32}, 542, 446);
+    benchmark::DoNotOptimize(dst.Data());
+  }
+}
+BENCHMARK(BM_DrawTransparentCursor);
+
+}  // namespace
+}  // namespace polmea
