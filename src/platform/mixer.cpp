@@ -15,11 +15,38 @@ size_t RingFrames() { return static_cast<size_t>(int64_t{kDeviceRate} * Mixer::k
 // Attenuation in hundredths of a decibel to a linear gain.
 float GainOf(int32_t volume) { return static_cast<float>(std::pow(10.0, volume / 2000.0)); }
 
-int16_t ToSample(float v) {
+// The inner loops of the mix. At -O2 the compiler vectorises only loops of a
+// fixed trip count, so each works in blocks of eight samples.
+constexpr size_t kBlock = 8;
+
+void AddScaled(float* __restrict dst, const float* __restrict src, size_t n, float gain) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (size_t k = 0; k < kBlock; ++k) dst[i + k] += src[i + k] * gain;
+  for (; i < n; ++i) dst[i] += src[i] * gain;
+}
+
+void Add(float* __restrict dst, const float* __restrict src, size_t n) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (size_t k = 0; k < kBlock; ++k) dst[i + k] += src[i + k];
+  for (; i < n; ++i) dst[i] += src[i];
+}
+
+// Clipped and rounded to the nearest 16-bit sample (by hand: lrintf is a
+// library call per sample).
+inline int16_t ToSample(float v) {
   float s = v * 32767.0f;
-  if (s >= 32767.0f) return 32767;
-  if (s <= -32768.0f) return -32768;
-  return static_cast<int16_t>(std::lrint(s));
+  s = s > 32767.0f ? 32767.0f : s;
+  s = s < -32768.0f ? -32768.0f : s;
+  return static_cast<int16_t>(static_cast<int32_t>(s + std::copysign(0.5f, s)));
+}
+
+void ToSamples(const float* __restrict acc, int16_t* __restrict out, size_t n) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (size_t k = 0; k < kBlock; ++k) out[i + k] = ToSample(acc[i + k]);
+  for (; i < n; ++i) out[i] = ToSample(acc[i]);
 }
 
 }  // namespace
@@ -249,7 +276,7 @@ void Mixer::Render(int16_t* out, size_t frames) {
         size_t run = std::min(take - done, ringFrames_ - ringRead_);
         const float* src = ring_.data() + 2 * ringRead_;
         float* dst = acc + 2 * done;
-        for (size_t i = 0; i < 2 * run; ++i) dst[i] += src[i] * gain_;
+        AddScaled(dst, src, 2 * run, gain_);
         ringRead_ = (ringRead_ + run) % ringFrames_;
         done += run;
       }
@@ -265,7 +292,7 @@ void Mixer::Render(int16_t* out, size_t frames) {
         size_t run = std::min(n - done, length - buf.cursor);
         const float* src = buf.clip->samples.data() + 2 * buf.cursor;
         float* dst = acc + 2 * done;
-        for (size_t i = 0; i < 2 * run; ++i) dst[i] += src[i];
+        Add(dst, src, 2 * run);
         buf.cursor += run;
         done += run;
         if (buf.cursor == length) {
@@ -275,7 +302,7 @@ void Mixer::Render(int16_t* out, size_t frames) {
       }
     }
 
-    for (size_t i = 0; i < 2 * n; ++i) out[i] = ToSample(acc[i]);
+    ToSamples(acc, out, 2 * n);
     out += 2 * n;
     frames -= n;
   }
