@@ -1,8 +1,343 @@
-// Placeholder until the mixer lands.
 #include "platform/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace polmea {
 
-std::unique_ptr<AudioOutput> OpenDeviceAudio() { return std::make_unique<NullAudioOutput>(); }
+namespace {
+
+constexpr size_t kChunkFrames = 1024;
+
+size_t RingFrames() { return static_cast<size_t>(int64_t{kDeviceRate} * Mixer::kRingMs / 1000); }
+
+// Attenuation in hundredths of a decibel to a linear gain.
+float GainOf(int32_t volume) { return static_cast<float>(std::pow(10.0, volume / 2000.0)); }
+
+// The inner loops of the mix. At -O2 the compiler vectorises only loops of a
+// fixed trip count, so each works in blocks of eight samples.
+constexpr size_t kBlock = 8;
+
+void AddScaled(float* __restrict dst, const float* __restrict src, size_t n, float gain) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (size_t k = 0; k < kBlock; ++k) dst[i + k] += src[i + k] * gain;
+  for (; i < n; ++i) dst[i] += src[i] * gain;
+}
+
+void Add(float* __restrict dst, const float* __restrict src, size_t n) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (size_t k = 0; k < kBlock; ++k) dst[i + k] += src[i + k];
+  for (; i < n; ++i) dst[i] += src[i];
+}
+
+// Clipped and rounded to the nearest 16-bit sample (by hand: lrintf is a
+// library call per sample).
+inline int16_t ToSample(float v) {
+  float s = v * 32767.0f;
+  s = s > 32767.0f ? 32767.0f : s;
+  s = s < -32768.0f ? -32768.0f : s;
+  return static_cast<int16_t>(static_cast<int32_t>(s + std::copysign(0.5f, s)));
+}
+
+void ToSamples(const float* __restrict acc, int16_t* __restrict out, size_t n) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (size_t k = 0; k < kBlock; ++k) out[i + k] = ToSample(acc[i + k]);
+  for (; i < n; ++i) out[i] = ToSample(acc[i]);
+}
+
+}  // namespace
+
+Mixer::Mixer() : ring_(RingFrames() * 2), ringFrames_(RingFrames()) {}
+
+Mixer::~Mixer() {
+  if (AudioOutput* o = output_) {
+    output_ = nullptr;
+    o->Detach();
+  }
+}
+
+void Mixer::AttachOutput(AudioOutput* output) {
+  AudioOutput* old = output_;
+  output_ = output;
+  if (old && old != output) old->Detach();
+}
+
+void Mixer::ReleaseOutput(AudioOutput* output) {
+  if (output_ == output) output_ = nullptr;
+}
+
+// --- Music ---
+
+std::string Mixer::OpenMusic(const std::filesystem::path& path, const std::string& name) {
+  CloseMusic();
+  std::string err = wav_.Open(path);
+  if (!err.empty()) return err;
+  musicName_ = name;
+  return {};
+}
+
+void Mixer::CloseMusic() {
+  StopMusic();
+  wav_.Close();
+  musicName_.clear();
+  origin_ = written_ = 0;
+}
+
+void Mixer::SetMusicLooped(bool looped) {
+  if (looped == looped_) return;
+  int64_t pos = PositionFrames();
+  looped_ = looped;
+  // What the ring holds was made for the old setting.
+  if (MusicPlaying()) Reanchor(pos);
+}
+
+bool Mixer::MusicPlaying() const {
+  std::lock_guard lock(mutex_);
+  return playing_;
+}
+
+void Mixer::PlayMusic() {
+  if (!wav_.IsOpen() || MusicPlaying()) return;
+  {
+    std::lock_guard lock(mutex_);
+    ringRead_ = ringFill_ = 0;
+    played_ = 0;
+  }
+  written_ = 0;
+  anchorLooped_ = looped_;
+  FillRing();
+  std::lock_guard lock(mutex_);
+  playing_ = true;
+}
+
+void Mixer::StopMusic() {
+  if (!MusicPlaying()) return;
+  int64_t pos = PositionFrames();
+  {
+    std::lock_guard lock(mutex_);
+    playing_ = false;
+    ringRead_ = ringFill_ = 0;
+    played_ = 0;
+  }
+  origin_ = pos;
+  written_ = 0;
+}
+
+void Mixer::Reanchor(int64_t frame) {
+  bool wasPlaying = MusicPlaying();
+  StopMusic();
+  origin_ = frame;
+  if (wasPlaying) PlayMusic();
+}
+
+int64_t Mixer::PositionFrames() const {
+  if (!wav_.IsOpen()) return 0;
+  int64_t played;
+  {
+    std::lock_guard lock(mutex_);
+    played = played_;
+  }
+  int64_t pos = origin_ + played * wav_.SampleRate() / kDeviceRate;
+  return anchorLooped_ ? pos % wav_.Frames() : std::min(pos, wav_.Frames());
+}
+
+uint64_t Mixer::MusicPosition() const {
+  return static_cast<uint64_t>(PositionFrames()) * static_cast<uint64_t>(wav_.BlockAlign());
+}
+
+void Mixer::SetMusicPosition(uint64_t bytes) {
+  if (!wav_.IsOpen()) return;
+  int64_t frame = static_cast<int64_t>(bytes / static_cast<uint64_t>(wav_.BlockAlign()));
+  Reanchor(std::min(frame, wav_.Frames()));
+}
+
+bool Mixer::SetMusicVolume(int32_t volume) {
+  if (volume > kVolumeFull || volume < kVolumeSilent) return false;
+  volume_ = volume;
+  float gain = GainOf(volume);
+  std::lock_guard lock(mutex_);
+  gain_ = gain;
+  return true;
+}
+
+void Mixer::ReadSource(int64_t first, int64_t count, float* out) {
+  const int64_t total = wav_.Frames();
+  while (count > 0) {
+    int64_t at = anchorLooped_ ? first % total : first;
+    int64_t want = at < total ? std::min(count, total - at) : count;
+    int64_t got = at < total ? wav_.Read(at, want, out) : 0;
+    if (got < want) {
+      // Past the end of a stream that does not loop, or a file that can no
+      // longer be read: silence.
+      std::fill(out + 2 * got, out + 2 * count, 0.0f);
+      return;
+    }
+    first += got;
+    count -= got;
+    out += 2 * got;
+  }
+}
+
+void Mixer::Produce(int64_t count, float* out) {
+  const int rate = wav_.SampleRate();
+  while (count > 0) {
+    int64_t n = std::min<int64_t>(count, 4096);
+    int64_t first, last;
+    SourceSpan(origin_, rate, written_, n, first, last);
+    source_.resize(static_cast<size_t>(last - first + 1) * 2);
+    ReadSource(first, last - first + 1, source_.data());
+    ResampleStereo(source_.data(), first, origin_, rate, written_, n, out);
+    written_ += n;
+    out += 2 * n;
+    count -= n;
+  }
+}
+
+void Mixer::FillRing() {
+  size_t free, at;
+  {
+    std::lock_guard lock(mutex_);
+    free = ringFrames_ - ringFill_;
+    at = (ringRead_ + ringFill_) % ringFrames_;
+  }
+  if (free == 0) return;
+  // Decoding runs without the lock; only this thread adds to the ring, so
+  // the free part cannot shrink meanwhile.
+  produced_.resize(free * 2);
+  Produce(static_cast<int64_t>(free), produced_.data());
+  std::lock_guard lock(mutex_);
+  size_t first = std::min(free, ringFrames_ - at);
+  std::memcpy(ring_.data() + 2 * at, produced_.data(), first * 2 * sizeof(float));
+  std::memcpy(ring_.data(), produced_.data() + 2 * first, (free - first) * 2 * sizeof(float));
+  ringFill_ += free;
+}
+
+void Mixer::RefillMusic() {
+  if (!MusicPlaying()) return;
+  FillRing();
+  if (!anchorLooped_ && PositionFrames() >= wav_.Frames()) StopMusic();
+}
+
+// --- Sound buffers ---
+
+void Mixer::LoadBuffer(int b, std::shared_ptr<const SoundClip> clip, const std::string& name) {
+  buffers_[b].name = clip ? name : std::string();
+  {
+    std::lock_guard lock(mutex_);
+    std::swap(buffers_[b].clip, clip);
+    buffers_[b].cursor = 0;
+    buffers_[b].playing = false;
+  }
+  // The old clip (now in `clip`) is freed here, outside the lock.
+}
+
+void Mixer::PlayBuffer(int b, bool looped) {
+  std::lock_guard lock(mutex_);
+  Buffer& buf = buffers_[b];
+  if (!buf.clip) return;
+  buf.looped = looped;
+  buf.playing = true;
+}
+
+void Mixer::StopBuffer(int b) {
+  std::lock_guard lock(mutex_);
+  buffers_[b].playing = false;
+}
+
+bool Mixer::BufferPlaying(int b) const {
+  std::lock_guard lock(mutex_);
+  return buffers_[b].playing;
+}
+
+bool Mixer::BufferLooped(int b) const {
+  std::lock_guard lock(mutex_);
+  return buffers_[b].looped;
+}
+
+// --- Output ---
+
+void Mixer::Render(int16_t* out, size_t frames) {
+  float acc[kChunkFrames * 2];
+  std::lock_guard lock(mutex_);
+  while (frames > 0) {
+    size_t n = std::min(frames, kChunkFrames);
+    std::fill(acc, acc + 2 * n, 0.0f);
+
+    if (playing_) {
+      // A ring that ran dry (a refill late by the whole ring) plays silence
+      // and does not move the position.
+      size_t take = std::min(n, ringFill_);
+      size_t done = 0;
+      while (done < take) {
+        size_t run = std::min(take - done, ringFrames_ - ringRead_);
+        const float* src = ring_.data() + 2 * ringRead_;
+        float* dst = acc + 2 * done;
+        AddScaled(dst, src, 2 * run, gain_);
+        ringRead_ = (ringRead_ + run) % ringFrames_;
+        done += run;
+      }
+      ringFill_ -= take;
+      played_ += static_cast<int64_t>(take);
+    }
+
+    for (Buffer& buf : buffers_) {
+      if (!buf.playing) continue;
+      const size_t length = buf.clip->frames();
+      size_t done = 0;
+      while (done < n && buf.playing) {
+        size_t run = std::min(n - done, length - buf.cursor);
+        const float* src = buf.clip->samples.data() + 2 * buf.cursor;
+        float* dst = acc + 2 * done;
+        Add(dst, src, 2 * run);
+        buf.cursor += run;
+        done += run;
+        if (buf.cursor == length) {
+          buf.cursor = 0;
+          if (!buf.looped) buf.playing = false;
+        }
+      }
+    }
+
+    ToSamples(acc, out, 2 * n);
+    out += 2 * n;
+    frames -= n;
+  }
+}
+
+// --- Null output ---
+
+NullAudioOutput::~NullAudioOutput() { Detach(); }
+
+void NullAudioOutput::Attach(Mixer& mixer) {
+  NullAudioOutput::Detach();  // a subclass may hold its own lock around this call
+  mixer_ = &mixer;
+  mixer.AttachOutput(this);
+}
+
+void NullAudioOutput::Detach() {
+  if (Mixer* m = mixer_) {
+    mixer_ = nullptr;
+    m->ReleaseOutput(this);
+  }
+}
+
+void NullAudioOutput::Advance(uint32_t ms) {
+  ms_ += ms;
+  uint64_t target = ms_ * kDeviceRate / 1000;
+  size_t frames = static_cast<size_t>(target - frames_);
+  frames_ = target;
+  if (!mixer_) return;
+  scratch_.resize(kChunkFrames * 2);
+  while (frames > 0) {
+    size_t n = std::min(frames, kChunkFrames);
+    mixer_->Render(scratch_.data(), n);
+    for (size_t i = 0; i < 2 * n; ++i) peak_ = std::max(peak_, std::abs(int{scratch_[i]}));
+    frames -= n;
+  }
+}
 
 }  // namespace polmea

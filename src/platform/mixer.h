@@ -2,17 +2,146 @@
 // The software mixer: one streaming music player and four sound buffers,
 // played through an AudioOutput (SDL2 on the desktop, the null output in
 // headless runs and tests).
+//
+// Threads: every call but Render comes from the game's thread. Render runs on
+// the output's thread (SDL's audio thread on the desktop) and only takes what
+// the game thread has already decoded: the music's ring buffer is filled by
+// RefillMusic and PlayMusic on the game thread, the sound buffers hold whole
+// decoded clips. One mutex guards what both sides touch, and it is never held
+// while a file is read.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/wav_file.h"
 
 namespace polmea {
 
+class AudioOutput;
+
 class Mixer {
  public:
-  Mixer() = default;
+  // The four sound buffers.
+  static constexpr int kSeBuffer1 = 0;
+  static constexpr int kSeBuffer2 = 1;
+  static constexpr int kSeBuffer3 = 2;
+  static constexpr int kVoiceBuffer = 3;
+  static constexpr int kBufferCount = 4;
+  // The music's ring buffer, in milliseconds of audio.
+  static constexpr int kRingMs = 10000;
+  // The volume scale: hundredths of a decibel of attenuation.
+  static constexpr int32_t kVolumeFull = 0;
+  static constexpr int32_t kVolumeSilent = -10000;
+
+  Mixer();
+  ~Mixer();
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
+
+  // --- The music stream ---
+  // Closes what was open and opens `path`; `name` is the name the game gave
+  // it. On failure returns why (see WavFile::Open) and nothing is open.
+  std::string OpenMusic(const std::filesystem::path& path, const std::string& name);
+  void CloseMusic();
+  // The game's name of the open file, empty when none is open.
+  const std::string& MusicName() const { return musicName_; }
+  void SetMusicLooped(bool looped);
+  bool MusicLooped() const { return looped_; }
+  // Plays from the current position (fills the whole ring first).
+  void PlayMusic();
+  // Stops and keeps the position.
+  void StopMusic();
+  bool MusicPlaying() const;
+  // Position in bytes of the file's own format, from the start of its data:
+  // what has been played, wrapped to the data for a looped stream.
+  uint64_t MusicPosition() const;
+  void SetMusicPosition(uint64_t bytes);
+  // The open file's format (0 when none is open).
+  int MusicBlockAlign() const { return wav_.BlockAlign(); }
+  int MusicSamplesPerSec() const { return wav_.SampleRate(); }
+  // Refuses (and returns false for) values outside kVolumeSilent..kVolumeFull,
+  // leaving the volume as it was.
+  bool SetMusicVolume(int32_t volume);
+  int32_t MusicVolume() const { return volume_; }
+  // Writes into the ring as much as has been played since the last refill; a
+  // stream that is not looped stops here once its position reaches the end.
+  void RefillMusic();
+
+  // --- The sound buffers ---
+  // Replaces buffer `b`'s sound (stopped, from its start); a null clip leaves
+  // it empty.
+  void LoadBuffer(int b, std::shared_ptr<const SoundClip> clip, const std::string& name);
+  // Plays from the buffer's position, once or looped.
+  void PlayBuffer(int b, bool looped);
+  void StopBuffer(int b);
+  bool BufferPlaying(int b) const;
+  bool BufferLooped(int b) const;
+  const std::string& BufferName(int b) const { return buffers_[b].name; }
+
+  // --- The output side (any thread) ---
+  // Mixes the next `frames` frames of interleaved stereo 16-bit samples at
+  // kDeviceRate.
+  void Render(int16_t* out, size_t frames);
+
+  // Outputs say when they start and stop playing this mixer, so that a mixer
+  // that goes away first detaches its output.
+  void AttachOutput(AudioOutput* output);
+  void ReleaseOutput(AudioOutput* output);
+
+  // True the first time a failure with the file `name` is asked about: a file
+  // that is missing or unplayable is reported once, however often the game
+  // asks for it.
+  bool FirstFailure(const std::string& name) { return reported_.insert(name).second; }
+
+ private:
+  struct Buffer {
+    std::shared_ptr<const SoundClip> clip;
+    size_t cursor = 0;  // frames
+    bool playing = false;
+    bool looped = false;
+    std::string name;  // game thread only
+  };
+
+  int64_t PositionFrames() const;
+  // Moves the stream's origin to `frame` with an empty ring; plays on from
+  // there when it was playing.
+  void Reanchor(int64_t frame);
+  // Produces the next `count` device frames of the stream into `out`.
+  void Produce(int64_t count, float* out);
+  // Source frames [first, first + count) of the stream as it plays: wrapped
+  // when looped, silence beyond the end of the data otherwise.
+  void ReadSource(int64_t first, int64_t count, float* out);
+  void FillRing();
+
+  mutable std::mutex mutex_;
+
+  // Shared with Render, under mutex_.
+  std::vector<float> ring_;  // interleaved stereo, kRingMs of device frames
+  size_t ringFrames_ = 0;
+  size_t ringRead_ = 0;
+  size_t ringFill_ = 0;
+  bool playing_ = false;
+  float gain_ = 1.0f;
+  int64_t played_ = 0;  // device frames taken from the ring since the origin
+  Buffer buffers_[kBufferCount];
+
+  // The game thread's own.
+  WavFile wav_;
+  std::string musicName_;
+  bool looped_ = false;
+  bool anchorLooped_ = false;  // looped_ when the ring's content was made
+  int64_t origin_ = 0;         // source frame at which the ring's content starts
+  int64_t written_ = 0;        // device frames produced since the origin
+  int32_t volume_ = kVolumeFull;
+  std::vector<float> produced_;
+  std::vector<float> source_;
+  std::set<std::string> reported_;
+  AudioOutput* output_ = nullptr;
 };
 
 class AudioOutput {
@@ -20,6 +149,8 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   // Plays what `mixer` produces until detached or destroyed.
   virtual void Attach(Mixer& mixer) = 0;
+  // Stops playing the mixer (silence from then on).
+  virtual void Detach() {}
   // The host's clock moved on by `ms` milliseconds. A device keeps its own
   // time and ignores this; the null output consumes that much audio.
   virtual void Advance(uint32_t ms) { (void)ms; }
@@ -29,15 +160,32 @@ class AudioOutput {
 // and track ends behave as with a device.
 class NullAudioOutput : public AudioOutput {
  public:
-  void Attach(Mixer& mixer) override { mixer_ = &mixer; }
-  void Advance(uint32_t ms) override { (void)ms; }
+  NullAudioOutput() = default;
+  ~NullAudioOutput() override;
+  NullAudioOutput(const NullAudioOutput&) = delete;
+  NullAudioOutput& operator=(const NullAudioOutput&) = delete;
+
+  void Attach(Mixer& mixer) override;
+  void Detach() override;
+  // Consumes exactly the frames that kDeviceRate gives the clock's total
+  // time, so that fractions of a frame per millisecond never drift.
+  void Advance(uint32_t ms) override;
+
+  uint64_t FramesConsumed() const { return frames_; }
+  // The highest absolute sample mixed since the last ResetPeak.
+  int Peak() const { return peak_; }
+  void ResetPeak() { peak_ = 0; }
 
  private:
   Mixer* mixer_ = nullptr;
+  uint64_t ms_ = 0;
+  uint64_t frames_ = 0;
+  int peak_ = 0;
+  std::vector<int16_t> scratch_;
 };
 
-// The desktop's output: SDL2 audio, or, when no device can be opened, the
-// null output (said once on standard error).
+// The desktop's output: SDL2 audio, or, when no device can be opened, a null
+// output that keeps time by the system clock (said once on standard error).
 std::unique_ptr<AudioOutput> OpenDeviceAudio();
 
 }  // namespace polmea

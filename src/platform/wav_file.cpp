@@ -1,0 +1,157 @@
+#include "platform/wav_file.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace polmea {
+
+namespace {
+
+// The rates a DirectSound buffer takes; content outside them was never
+// playable, and absurd rates would make rate conversion blow up.
+constexpr int kMinRate = 100;
+constexpr int kMaxRate = 200000;
+
+int BytesPerSample(int subtype) {
+  switch (subtype) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+      return 1;
+    case SF_FORMAT_PCM_16:
+      return 2;
+    case SF_FORMAT_PCM_24:
+      return 3;
+    case SF_FORMAT_PCM_32:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+WavFile::~WavFile() { Close(); }
+
+void WavFile::Close() {
+  if (file_) sf_close(file_);
+  file_ = nullptr;
+  rate_ = channels_ = blockAlign_ = 0;
+  frames_ = next_ = 0;
+}
+
+std::string WavFile::Open(const std::filesystem::path& path) {
+  Close();
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return std::string("it is not a WAV file that can be read (") + sf_strerror(nullptr) + ")";
+  auto refuse = [&](std::string why) {
+    sf_close(f);
+    return why;
+  };
+  int type = info.format & SF_FORMAT_TYPEMASK;
+  if (type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX) return refuse("it is not a WAV file");
+  int bytes = BytesPerSample(info.format & SF_FORMAT_SUBMASK);
+  if (bytes == 0) return refuse("its sound is not 8- to 32-bit PCM");
+  if (info.channels < 1 || info.channels > 2)
+    return refuse("it has " + std::to_string(info.channels) + " channels; only mono and stereo can play");
+  if (info.samplerate < kMinRate || info.samplerate > kMaxRate)
+    return refuse("its sample rate of " + std::to_string(info.samplerate) + " Hz is outside " +
+                  std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + " Hz");
+  if (info.frames <= 0) return refuse("it holds no sound");
+  file_ = f;
+  rate_ = info.samplerate;
+  channels_ = info.channels;
+  blockAlign_ = bytes * info.channels;
+  frames_ = info.frames;
+  next_ = 0;
+  return {};
+}
+
+int64_t WavFile::Read(int64_t start, int64_t count, float* stereo) {
+  if (!file_ || count <= 0 || start < 0 || start >= frames_) return 0;
+  if (start != next_) {
+    if (sf_seek(file_, start, SEEK_SET) < 0) {
+      next_ = -1;
+      return 0;
+    }
+    next_ = start;
+  }
+  count = std::min(count, frames_ - start);
+  sf_count_t got = 0;
+  if (channels_ == 2) {
+    got = sf_readf_float(file_, stereo, count);
+  } else {
+    mono_.resize(static_cast<size_t>(count));
+    got = sf_readf_float(file_, mono_.data(), count);
+    for (sf_count_t i = 0; i < got; ++i) stereo[2 * i] = stereo[2 * i + 1] = mono_[static_cast<size_t>(i)];
+  }
+  if (got < 0) got = 0;
+  next_ += got;
+  return got;
+}
+
+int64_t DeviceFrames(int64_t sourceFrames, int sourceRate) {
+  return (sourceFrames * kDeviceRate + sourceRate - 1) / sourceRate;
+}
+
+void SourceSpan(int64_t origin, int sourceRate, int64_t d0, int64_t count, int64_t& first, int64_t& last) {
+  first = origin + d0 * sourceRate / kDeviceRate;
+  last = origin + (d0 + count - 1) * sourceRate / kDeviceRate + 1;
+}
+
+void ResampleStereo(const float* src, int64_t srcFirst, int64_t origin, int sourceRate, int64_t d0, int64_t count,
+                    float* out) {
+  if (sourceRate == kDeviceRate) {
+    std::memcpy(out, src + 2 * (origin + d0 - srcFirst), static_cast<size_t>(count) * 2 * sizeof(float));
+    return;
+  }
+  constexpr float kInv = 1.0f / static_cast<float>(kDeviceRate);
+  int64_t num = d0 * sourceRate;
+  int64_t idx = origin + num / kDeviceRate - srcFirst;
+  int64_t rem = num % kDeviceRate;
+  for (int64_t k = 0; k < count; ++k) {
+    const float* a = src + 2 * idx;
+    float f = static_cast<float>(rem) * kInv;
+    out[2 * k] = a[0] + (a[2] - a[0]) * f;
+    out[2 * k + 1] = a[1] + (a[3] - a[1]) * f;
+    rem += sourceRate;
+    idx += rem / kDeviceRate;
+    rem %= kDeviceRate;
+  }
+}
+
+std::shared_ptr<const SoundClip> DecodeClip(const std::filesystem::path& path, std::string& error) {
+  WavFile wav;
+  error = wav.Open(path);
+  if (!error.empty()) return nullptr;
+  try {
+    // One frame more than the data: the last frame interpolates towards a
+    // copy of itself rather than towards silence.
+    std::vector<float> src(static_cast<size_t>(wav.Frames() + 1) * 2);
+    int64_t have = 0;
+    while (have < wav.Frames()) {
+      int64_t got = wav.Read(have, std::min<int64_t>(wav.Frames() - have, 65536), src.data() + 2 * have);
+      if (got <= 0) break;
+      have += got;
+    }
+    if (have == 0) {
+      error = "it holds no sound";
+      return nullptr;
+    }
+    src[2 * have] = src[2 * have - 2];
+    src[2 * have + 1] = src[2 * have - 1];
+    auto clip = std::make_shared<SoundClip>();
+    int64_t frames = DeviceFrames(have, wav.SampleRate());
+    clip->samples.resize(static_cast<size_t>(frames) * 2);
+    ResampleStereo(src.data(), 0, 0, wav.SampleRate(), 0, frames, clip->samples.data());
+    return clip;
+  } catch (const std::bad_alloc&) {
+    error = "it is too large to load";
+    return nullptr;
+  }
+}
+
+}  // namespace polmea

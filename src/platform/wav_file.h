@@ -1,0 +1,79 @@
+#pragma once
+// PCM WAV files read through libsndfile, and their conversion to the
+// mixer's device format (kDeviceRate, stereo, float samples in -1..1).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sf_private_tag;  // libsndfile's SNDFILE
+
+namespace polmea {
+
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceChannels = 2;
+
+// An open WAV file: PCM, 8 to 32 bits, mono or stereo, with at least one frame.
+class WavFile {
+ public:
+  WavFile() = default;
+  ~WavFile();
+  WavFile(const WavFile&) = delete;
+  WavFile& operator=(const WavFile&) = delete;
+
+  // Opens `path`; on failure returns why in plain words ("it is not a WAV
+  // file") and stays closed.
+  std::string Open(const std::filesystem::path& path);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // The file's own format.
+  int SampleRate() const { return rate_; }
+  int Channels() const { return channels_; }
+  int BlockAlign() const { return blockAlign_; }
+  int64_t Frames() const { return frames_; }
+
+  // Reads up to `count` frames from frame `start` as stereo floats (a mono
+  // file plays on both sides). Returns the frames read; fewer at the end of
+  // the data or on a read error.
+  int64_t Read(int64_t start, int64_t count, float* stereo);
+
+ private:
+  sf_private_tag* file_ = nullptr;
+  int rate_ = 0;
+  int channels_ = 0;
+  int blockAlign_ = 0;
+  int64_t frames_ = 0;
+  int64_t next_ = 0;  // the frame the next read without a seek returns
+  std::vector<float> mono_;
+};
+
+// A whole sound at the device format, for the sound buffers.
+struct SoundClip {
+  std::vector<float> samples;  // interleaved stereo
+  size_t frames() const { return samples.size() / kDeviceChannels; }
+};
+
+// Decodes `path` completely and converts it to the device format. Returns
+// the clip, or null with `error` set.
+std::shared_ptr<const SoundClip> DecodeClip(const std::filesystem::path& path, std::string& error);
+
+// Rate conversion. Device frame d of a sound at `sourceRate` that starts at
+// source frame `origin` sits at source time origin + d * sourceRate /
+// kDeviceRate, computed in integers so that no drift builds up over a long
+// track. Linear interpolation between neighbouring source frames.
+
+// The source frames [first, last] that device frames [d0, d0 + count) need.
+void SourceSpan(int64_t origin, int sourceRate, int64_t d0, int64_t count, int64_t& first, int64_t& last);
+
+// Fills `count` stereo device frames from d0 on. `src` holds the stereo
+// source frames from `srcFirst` on and covers SourceSpan of the range.
+void ResampleStereo(const float* src, int64_t srcFirst, int64_t origin, int sourceRate, int64_t d0, int64_t count,
+                    float* out);
+
+// Device frames that play `sourceFrames` frames at `sourceRate`.
+int64_t DeviceFrames(int64_t sourceFrames, int sourceRate);
+
+}  // namespace polmea

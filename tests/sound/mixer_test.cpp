@@ -1,0 +1,242 @@
+// The mixer on its own: decoding, the music stream with its ring buffer,
+// the sound buffers, volume and the null output's pace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/mixer.h"
+#include "sound_fixture.h"
+
+namespace polmea::test {
+namespace {
+
+constexpr int kRate = 44100;
+
+// Mixes `frames` frames straight from the mixer.
+std::vector<int16_t> Mix(Mixer& m, size_t frames) {
+  std::vector<int16_t> out(frames * 2);
+  m.Render(out.data(), frames);
+  return out;
+}
+
+// Frames of `out` whose left sample is not silent.
+size_t SoundingFrames(const std::vector<int16_t>& out) {
+  size_t n = 0;
+  for (size_t i = 0; i < out.size(); i += 2) n += out[i] != 0;
+  return n;
+}
+
+int16_t Level(float v) { return static_cast<int16_t>(std::lrint(v * 32767.0f)); }
+
+struct DecodeCase {
+  const char* what;
+  int major, subtype, rate, channels;
+  float tolerance;
+};
+
+TEST(MixerDecode, AnyPcmWavBecomesStereoAtTheDeviceRate) {
+  const DecodeCase cases[] = {
+      {"8-bit mono 11025 Hz", SF_FORMAT_WAV, SF_FORMAT_PCM_U8, 11025, 1, 1.0f / 64},
+      {"16-bit stereo 44100 Hz", SF_FORMAT_WAV, SF_FORMAT_PCM_16, 44100, 2, 1e-4f},
+      {"16-bit stereo 8000 Hz", SF_FORMAT_WAV, SF_FORMAT_PCM_16, 8000, 2, 1e-4f},
+      {"24-bit mono 48000 Hz", SF_FORMAT_WAV, SF_FORMAT_PCM_24, 48000, 1, 1e-4f},
+      {"32-bit stereo 22050 Hz", SF_FORMAT_WAV, SF_FORMAT_PCM_32, 22050, 2, 1e-4f},
+      {"extensible 16-bit stereo 96000 Hz", SF_FORMAT_WAVEX, SF_FORMAT_PCM_16, 96000, 2, 1e-4f},
+  };
+  TempDir dir;
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto path = dir / "s.wav";
+    WriteWav(path, c.rate, c.channels, c.subtype, c.rate, 0.5f, -0.25f, c.major);  // one second
+    std::string err;
+    auto clip = DecodeClip(path, err);
+    ASSERT_TRUE(clip) << err;
+    EXPECT_EQ(clip->frames(), size_t{kRate});
+    float right = c.channels == 1 ? 0.5f : -0.25f;
+    float worstL = 0, worstR = 0;
+    for (size_t i = 0; i < clip->frames(); ++i) {
+      worstL = std::max(worstL, std::abs(clip->samples[2 * i] - 0.5f));
+      worstR = std::max(worstR, std::abs(clip->samples[2 * i + 1] - right));
+    }
+    EXPECT_LE(worstL, c.tolerance);
+    EXPECT_LE(worstR, c.tolerance);
+  }
+}
+
+TEST(MixerDecode, RefusesWhatItCannotPlayAndSaysWhy) {
+  TempDir dir;
+  WriteBytes(dir / "text.wav", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'});
+  WriteBytes(dir / "riff.wav", {'R', 'I', 'F', 'F', 200, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 99, 0});
+  WriteWav(dir / "aiff.wav", 44100, 2, SF_FORMAT_PCM_16, 100, 0.5f, 0.5f, SF_FORMAT_AIFF);
+  WriteWav(dir / "float.wav", 44100, 2, SF_FORMAT_FLOAT, 100);
+  WriteWav(dir / "three.wav", 44100, 3, SF_FORMAT_PCM_16, 100);
+  WriteWav(dir / "empty.wav", 44100, 2, SF_FORMAT_PCM_16, 0);
+  WriteWav(dir / "slow.wav", 50, 1, SF_FORMAT_PCM_16, 100);
+  const std::pair<const char*, const char*> cases[] = {
+      {"text.wav", "not a WAV file"},  {"riff.wav", "not a WAV file"},
+      {"aiff.wav", "not a WAV file"},  {"float.wav", "not 8- to 32-bit PCM"},
+      {"three.wav", "3 channels"},     {"empty.wav", "holds no sound"},
+      {"slow.wav", "50 Hz is outside"}, {"missing.wav", "not a WAV file"},
+  };
+  for (const auto& [file, why] : cases) {
+    SCOPED_TRACE(file);
+    std::string err;
+    EXPECT_FALSE(DecodeClip(dir / file, err));
+    EXPECT_NE(err.find(why), std::string::npos) << err;
+    Mixer m;
+    EXPECT_FALSE(m.OpenMusic(dir / file, "x").empty());
+    EXPECT_EQ(m.MusicName(), "");
+    m.PlayMusic();
+    EXPECT_FALSE(m.MusicPlaying());
+  }
+}
+
+TEST(MixerNullOutput, ConsumesTheDeviceRateExactlyOneMillisecondAtATime) {
+  TempDir dir;
+  // 8-bit mono at 22050 Hz: one byte a frame, half a source frame per device frame.
+  WriteWav(dir / "m.wav", 22050, 1, SF_FORMAT_PCM_U8, 22050 * 3);
+  Mixer m;
+  NullAudioOutput out;
+  out.Attach(m);
+  ASSERT_EQ(m.OpenMusic(dir / "m.wav", "m"), "");
+  m.PlayMusic();
+  for (int ms = 1; ms <= 1000; ++ms) {
+    out.Advance(1);
+    if (ms % 30 == 0) m.RefillMusic();
+  }
+  EXPECT_EQ(out.FramesConsumed(), uint64_t{kRate});
+  EXPECT_EQ(m.MusicPosition(), 22050u);
+  for (int ms = 0; ms < 7; ++ms) out.Advance(1);  // 308.7 frames
+  EXPECT_EQ(out.FramesConsumed(), uint64_t{kRate} + 308);
+  EXPECT_EQ(m.MusicPosition(), 22050u + 154);
+}
+
+TEST(MixerStream, RingHoldsTenSecondsAndPlaysSilenceWhenRunDry) {
+  TempDir dir;
+  WriteWav(dir / "long.wav", 22050, 1, SF_FORMAT_PCM_16, 22050 * 12);
+  Mixer m;
+  ASSERT_EQ(m.OpenMusic(dir / "long.wav", "long"), "");
+  m.PlayMusic();
+  // No refill for ten seconds: the ring alone carries the music.
+  std::vector<int16_t> out = Mix(m, kRate * 10);
+  EXPECT_EQ(SoundingFrames(out), size_t{kRate} * 10);
+  EXPECT_EQ(*std::min_element(out.begin(), out.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }),
+            Level(0.5f));
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 10);
+  // Run dry: silence, and the position waits for the music.
+  EXPECT_EQ(SoundingFrames(Mix(m, 4410)), 0u);
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 10);
+  EXPECT_TRUE(m.MusicPlaying());
+  m.RefillMusic();
+  EXPECT_EQ(SoundingFrames(Mix(m, 4410)), 4410u);
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 10 + 2 * 2205);
+}
+
+TEST(MixerStream, LoopedStreamWrapsAndAnUnloopedOneEndsOnItsLastFrame) {
+  TempDir dir;
+  WriteWav(dir / "one.wav", 48000, 2, SF_FORMAT_PCM_16, 48000);  // one second, resampled
+  for (bool looped : {true, false}) {
+    SCOPED_TRACE(looped ? "looped" : "once");
+    Mixer m;
+    ASSERT_EQ(m.OpenMusic(dir / "one.wav", "one"), "");
+    m.SetMusicLooped(looped);
+    m.PlayMusic();
+    size_t sounding = 0;
+    for (int i = 0; i < 50; ++i) {  // 1.5 s in refills of 30 ms
+      sounding += SoundingFrames(Mix(m, 1323));
+      m.RefillMusic();
+    }
+    if (looped) {
+      EXPECT_EQ(sounding, 50u * 1323);
+      EXPECT_TRUE(m.MusicPlaying());
+      EXPECT_EQ(m.MusicPosition(), 24000u * 4);  // 1.5 s into a one-second loop
+    } else {
+      EXPECT_EQ(sounding, size_t{kRate});
+      EXPECT_FALSE(m.MusicPlaying());
+      EXPECT_EQ(m.MusicPosition(), 48000u * 4);
+    }
+  }
+}
+
+TEST(MixerStream, StopKeepsThePositionAndPlayResumesThere) {
+  TempDir dir;
+  WriteWav(dir / "t.wav", 44100, 2, SF_FORMAT_PCM_16, 44100 * 3);
+  Mixer m;
+  ASSERT_EQ(m.OpenMusic(dir / "t.wav", "t"), "");
+  m.PlayMusic();
+  Mix(m, 30000);
+  m.StopMusic();
+  EXPECT_EQ(SoundingFrames(Mix(m, 1000)), 0u);
+  EXPECT_EQ(m.MusicPosition(), 30000u * 4);
+  m.PlayMusic();
+  Mix(m, 1000);
+  EXPECT_EQ(m.MusicPosition(), 31000u * 4);
+  m.StopMusic();
+  m.SetMusicPosition(0);
+  EXPECT_EQ(m.MusicPosition(), 0u);
+}
+
+TEST(MixerVolume, HundredthsOfADecibelAndOutOfRangeRefused) {
+  TempDir dir;
+  WriteWav(dir / "t.wav", 44100, 2, SF_FORMAT_PCM_16, 44100, 0.5f, 0.5f);
+  Mixer m;
+  ASSERT_EQ(m.OpenMusic(dir / "t.wav", "t"), "");
+  m.SetMusicLooped(true);
+  m.PlayMusic();
+  const std::pair<int32_t, float> levels[] = {{0, 0.5f}, {-600, 0.5f * 0.50119f}, {-2000, 0.05f}, {-10000, 0.0f}};
+  for (const auto& [volume, level] : levels) {
+    SCOPED_TRACE(volume);
+    EXPECT_TRUE(m.SetMusicVolume(volume));
+    std::vector<int16_t> out = Mix(m, 100);
+    EXPECT_NEAR(out[0], level * 32767, 1.0);
+    EXPECT_NEAR(out[199], level * 32767, 1.0);
+  }
+  EXPECT_TRUE(m.SetMusicVolume(-600));
+  EXPECT_FALSE(m.SetMusicVolume(1));
+  EXPECT_FALSE(m.SetMusicVolume(-10001));
+  EXPECT_EQ(m.MusicVolume(), -600);
+  EXPECT_NEAR(Mix(m, 1)[0], 0.5f * 0.50119f * 32767, 1.0);
+}
+
+TEST(MixerBuffers, OnceEndsLoopedGoesOnAndChannelsAddUp) {
+  TempDir dir;
+  WriteWav(dir / "a.wav", 22050, 1, SF_FORMAT_PCM_16, 2205, 0.125f);  // 100 ms
+  WriteWav(dir / "music.wav", 44100, 2, SF_FORMAT_PCM_16, 44100, 0.125f, 0.125f);
+  std::string err;
+  auto clip = DecodeClip(dir / "a.wav", err);
+  ASSERT_TRUE(clip) << err;
+  Mixer m;
+  for (int b = 0; b < Mixer::kBufferCount; ++b) m.LoadBuffer(b, clip, "a");
+  ASSERT_EQ(m.OpenMusic(dir / "music.wav", "music"), "");
+  m.PlayMusic();
+  m.PlayBuffer(Mixer::kSeBuffer1, true);
+  m.PlayBuffer(Mixer::kSeBuffer2, false);
+  m.PlayBuffer(Mixer::kSeBuffer3, false);
+  m.PlayBuffer(Mixer::kVoiceBuffer, false);
+  // Five channels at 1/8 each.
+  std::vector<int16_t> out = Mix(m, 4410);
+  EXPECT_EQ(out[0], Level(0.625f));
+  EXPECT_EQ(out[2 * 4409], Level(0.625f));
+  EXPECT_FALSE(m.BufferPlaying(Mixer::kSeBuffer2));
+  EXPECT_FALSE(m.BufferPlaying(Mixer::kVoiceBuffer));
+  EXPECT_TRUE(m.BufferPlaying(Mixer::kSeBuffer1));
+  EXPECT_TRUE(m.BufferLooped(Mixer::kSeBuffer1));
+  out = Mix(m, 4410);
+  EXPECT_EQ(out[0], Level(0.25f));  // music and the looped effect
+  m.StopBuffer(Mixer::kSeBuffer1);
+  EXPECT_EQ(Mix(m, 1)[0], Level(0.125f));
+
+  // Loud channels clip instead of wrapping round.
+  WriteWav(dir / "loud.wav", 44100, 1, SF_FORMAT_PCM_16, 4410, 0.8f);
+  auto loud = DecodeClip(dir / "loud.wav", err);
+  m.StopMusic();
+  m.LoadBuffer(Mixer::kSeBuffer1, loud, "loud");
+  m.LoadBuffer(Mixer::kSeBuffer2, loud, "loud");
+  m.PlayBuffer(Mixer::kSeBuffer1, false);
+  m.PlayBuffer(Mixer::kSeBuffer2, false);
+  EXPECT_EQ(Mix(m, 1)[0], 32767);
+}
+
+}  // namespace
+}  // namespace polmea::test

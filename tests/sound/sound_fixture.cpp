@@ -1,0 +1,49 @@
+#include "sound_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "core/input.h"
+#include "core/startup.h"
+#include "core/tick.h"
+#include "sound/sound.h"
+
+namespace polmea::test {
+
+void ClockHost::Pass(uint32_t ms) {
+  for (uint32_t i = 0; i < ms; ++i) {
+    ++clock;
+    audio.Advance(1);
+    for (Timer t : {Timer::Timer100, Timer::SoundTimer}) {
+      int k = static_cast<int>(t);
+      if (!timers[k] || static_cast<int32_t>(clock - due[k]) < 0) continue;
+      due[k] = clock + interval[k];
+      if (!game) continue;
+      if (t == Timer::Timer100) Timer100Timer(*game);
+      if (t == Timer::SoundTimer) SoundTimerTimer(*game);
+    }
+  }
+}
+
+SoundGame::SoundGame() : oldCwd(std::filesystem::current_path()) {
+  MakeGameFolder(dir.path());
+  game = std::make_unique<Game>(host);
+  host.game = game.get();
+  host.audio.Attach(game->mixer);
+  EXPECT_TRUE(FormCreate(*game, dir.path().string()));
+}
+
+SoundGame::~SoundGame() {
+  host.game = nullptr;
+  game.reset();
+  std::error_code ec;
+  std::filesystem::current_path(oldCwd, ec);
+}
+
+void SoundGame::Tick() {
+  uint32_t start = host.clock;
+  DXTimer1Timer(*game);
+  uint32_t target = start + 16;
+  if (static_cast<int32_t>(target - host.clock) > 0) host.Pass(target - host.clock);
+}
+
+}  // namespace polmea::test
