@@ -30,8 +30,10 @@ void EnsureGuiApplication() {
   static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// Built once and never destroyed: the programs' application object goes
+// before static destructors run, and a font must not outlive its font cache.
 const QFont& GameFont() {
-  static const QFont font = [] {
+  static const QFont* font = [] {
     EnsureGuiApplication();
     const QStringList substitutes = {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"};
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), substitutes);
@@ -48,9 +50,9 @@ const QFont& GameFont() {
     // what makes up the difference.
     qreal advance = QFontMetricsF(f).horizontalAdvance(QChar(0x3042));
     f.setLetterSpacing(QFont::AbsoluteSpacing, kCellAdvance - advance);
-    return f;
+    return new QFont(f);
   }();
-  return font;
+  return *font;
 }
 
 int Ascent() {
@@ -62,28 +64,41 @@ QString ToQString(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
+// The QImage wraps the game buffer's own rows: Format_BGR888 has exactly its
+// layout, so nothing is copied in or out.
+class Canvas {
+ public:
+  explicit Canvas(Image& image)
+      : image_(image.Data(), image.Width(), image.Height(), image.Stride(), QImage::Format_BGR888), painter_(&image_) {
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setFont(GameFont());
+  }
+  // (x, y) is the top of the character cell, as the game places text; Qt
+  // draws from the baseline.
+  void Text(int x, int y, const QString& text, Color colour) {
+    painter_.setPen(QColor(colour.r, colour.g, colour.b));
+    painter_.drawText(QPoint(x, y + Ascent()), text);
+  }
+
+ private:
+  QImage image_;
+  QPainter painter_;
+};
+
 }  // namespace
 
 void DrawGameText(Image& image, int x, int y, const std::u16string& text, Color colour) {
   if (text.empty()) return;
-  const QFont& font = GameFont();
-  // The QImage wraps the game buffer's own rows: Format_BGR888 has exactly
-  // its layout, so nothing is copied in or out.
-  QImage canvas(image.Data(), image.Width(), image.Height(), image.Stride(), QImage::Format_BGR888);
-  QPainter p(&canvas);
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p.setBackgroundMode(Qt::TransparentMode);
-  p.setBrush(Qt::NoBrush);
-  p.setFont(font);
-  p.setPen(QColor(colour.r, colour.g, colour.b));
-  // (x, y) is the top of the character cell, as the game places text; Qt
-  // draws from the baseline.
-  p.drawText(QPoint(x, y + Ascent()), ToQString(text));
+  Canvas(image).Text(x, y, ToQString(text), colour);
 }
 
 void DrawShadowedText(Image& image, int x, int y, const std::u16string& text, Color colour) {
-  DrawGameText(image, x + 1, y + 1, text, kBlack);
-  DrawGameText(image, x, y, text, colour);
+  if (text.empty()) return;
+  Canvas canvas(image);
+  QString q = ToQString(text);
+  canvas.Text(x + 1, y + 1, q, kBlack);
+  canvas.Text(x, y, q, colour);
 }
 
 std::string GameTextFamily() { return QFontInfo(GameFont()).family().toStdString(); }

@@ -90,6 +90,8 @@ struct BadArchive {
   int32_t number;
   const char* says;
 };
+void PrintTo(const BadArchive& c, std::ostream* os) { *os << c.name; }
+
 
 class BrokenArchiveTest : public TextTest, public ::testing::WithParamInterface<BadArchive> {};
 

@@ -147,6 +147,8 @@ struct Hurry {
   int ticks;          // reveal ticks of message 1 (3 + 1 + 4 typed)
   int32_t taskAfter;  // 3011, or 1910 for a shake
 };
+void PrintTo(const Hurry& c, std::ostream* os) { *os << c.name; }
+
 
 class RevealHurryTest : public DisplayTest, public ::testing::WithParamInterface<Hurry> {};
 

@@ -33,6 +33,8 @@ TextTest::TextTest() {
   img().PartsImage.Fill(kParts);
   s().System.MsgSpeedNormal = 1;
   s().TaskNo = 0;
+  // What start-up had to say about the fixture folder is not the text's.
+  f.host.messageBoxes.clear();
 }
 
 void TextTest::WriteMessages(const std::vector<std::vector<std::u16string>>& messages) {
