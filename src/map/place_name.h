@@ -1,0 +1,23 @@
+#pragma once
+// Names of the map's places and of the spots inside them.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/image.h"
+
+namespace polmea {
+
+struct Game;
+
+// The name of place code `code` (flag 11); empty for a code without a name,
+// 999 ("no place") included.
+std::u16string GetPlaceName(int32_t code);
+
+// The place label region of the window layer and of the screen.
+inline constexpr Rect kPlaceLabel{448, 15, 192, 32};
+
+// The label for flag 11 over the empty frame of MakeImage3, into MakeImage4.
+void MakePlace(Game& g);
+
+}  // namespace polmea

@@ -1,0 +1,27 @@
+#pragma once
+// The game's text font drawn straight into a picture buffer: "ＭＳ ゴシック",
+// bold, 20 pixels, clear brush. Linux has no such face, so the name is
+// substituted by a Japanese Gothic of the same metrics, and one pixel of
+// letter spacing makes every full-width character advance 21 pixels, the cell
+// of the typewriter reveal.
+
+#include <string>
+
+#include "platform/image.h"
+
+namespace polmea {
+
+// Draws `text` with the top-left corner of its first character cell at (x, y)
+// in `colour`; no background box, clipped at the picture's edges.
+void DrawGameText(Image& image, int x, int y, const std::u16string& text, Color colour);
+
+// The black shadow one pixel right of and below (x, y), then the text at (x, y).
+void DrawShadowedText(Image& image, int x, int y, const std::u16string& text, Color colour);
+
+// The family the font substitution settled on ("IPAGothic" where installed).
+std::string GameTextFamily();
+
+// Horizontal advance of `text` in the game font, letter spacing included.
+int GameTextAdvance(const std::u16string& text);
+
+}  // namespace polmea

@@ -1,0 +1,72 @@
+#include "text/message_archive.h"
+
+
+#include "core/game.h"
+#include "platform/files.h"
+
+namespace polmea {
+
+namespace {
+
+int32_t Int32At(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The exact read of a range of the file, or why it failed in words that
+// name the file: missing, too short for the range, or unreadable.
+FileBytes ReadRange(const Game& g, const std::string& name, uint64_t offset, uint64_t count) {
+  auto path = FindGameFile(g.st.ExeDir, name);
+  if (!path) return {{}, "the file " + name + " is missing"};
+  FileBytes r = ReadFileRange(*path, offset, count);
+  if (!r.ok()) {
+    std::error_code ec;
+    uint64_t size = std::filesystem::file_size(*path, ec);
+    r.error = (!ec && (offset > size || count > size - offset)) ? "past the end of " + name : name + ": " + r.error;
+  }
+  return r;
+}
+
+}  // namespace
+
+MessageIndexEntry IndexEntryFromBytes(const uint8_t* bytes) { return {Int32At(bytes), Int32At(bytes + 4)}; }
+
+std::u16string LineTextFromBytes(const uint8_t* bytes) {
+  std::u16string text;
+  for (int i = 0; i < kMessageLineUnits; ++i) {
+    auto unit = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    if (unit == 0) break;
+    text += unit;
+  }
+  return text;
+}
+
+MessageText ReadMessage(const Game& g, int32_t number) {
+  MessageText out;
+  auto fail = [&](const std::string& why) {
+    out.error = "Message " + std::to_string(number) + " cannot be shown: " + why + ".";
+    return out;
+  };
+  if (number < 1) return fail("message numbers start at 1");
+  FileBytes head =
+      ReadRange(g, "MESSAGE.HED", static_cast<uint64_t>(number - 1) * kIndexEntryBytes, kIndexEntryBytes);
+  if (!head.ok()) return fail(head.error.starts_with("past") ? "its index entry lies " + head.error : head.error);
+  MessageIndexEntry e = IndexEntryFromBytes(head.bytes.data());
+  // The window has five line slots; an entry claiming more or fewer is not
+  // a message this game can show.
+  if (e.LineCount < 0 || e.LineCount > kMessageLines)
+    return fail("its index entry gives " + std::to_string(e.LineCount) + " lines, where 0 to 5 are allowed");
+  if (e.LineCount == 0) return out;
+  std::string range = "its lines " + std::to_string(e.FirstLine) + " to " +
+                      std::to_string(static_cast<int64_t>(e.FirstLine) + e.LineCount - 1);
+  if (e.FirstLine < 1) return fail(range + " lie before the start of MESSAGE.DAT");
+  FileBytes lines = ReadRange(g, "MESSAGE.DAT", static_cast<uint64_t>(e.FirstLine - 1) * kMessageLineBytes,
+                              static_cast<uint64_t>(e.LineCount) * kMessageLineBytes);
+  if (!lines.ok()) return fail(lines.error.starts_with("past") ? range + " lie " + lines.error : lines.error);
+  out.count = e.LineCount;
+  for (int r = 0; r < e.LineCount; ++r)
+    out.lines[r] = LineTextFromBytes(lines.bytes.data() + static_cast<size_t>(r) * kMessageLineBytes);
+  return out;
+}
+
+}  // namespace polmea

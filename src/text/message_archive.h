@@ -1,0 +1,55 @@
+#pragma once
+// "MESSAGE.HED" and "MESSAGE.DAT": the index of messages and their lines.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace polmea {
+
+struct Game;
+
+inline constexpr int kMessageLines = 5;       // line slots of the window
+inline constexpr int kMessageLineUnits = 24;  // UTF-16 units a line holds
+
+struct MessageIndexEntry {
+  int32_t FirstLine;  // 1-based record of "MESSAGE.DAT"
+  int32_t LineCount;  // 0 to 5
+};
+static_assert(sizeof(MessageIndexEntry) == 8);
+static_assert(offsetof(MessageIndexEntry, FirstLine) == 0);
+static_assert(offsetof(MessageIndexEntry, LineCount) == 4);
+
+struct MessageLine {
+  uint16_t Text[kMessageLineUnits];  // UTF-16LE, ends at the first 0 unit
+  uint8_t reserved[4];
+};
+static_assert(sizeof(MessageLine) == 52);
+static_assert(offsetof(MessageLine, Text) == 0);
+static_assert(offsetof(MessageLine, reserved) == 48);
+
+inline constexpr uint64_t kIndexEntryBytes = sizeof(MessageIndexEntry);
+inline constexpr uint64_t kMessageLineBytes = sizeof(MessageLine);
+
+// The one way the two records become values: little-endian, from `bytes`
+// holding at least a whole record.
+MessageIndexEntry IndexEntryFromBytes(const uint8_t* bytes);
+// The line's text: the units up to the first 0, at most 24.
+std::u16string LineTextFromBytes(const uint8_t* bytes);
+
+struct MessageText {
+  int32_t count = 0;  // lines 0..5
+  std::array<std::u16string, kMessageLines> lines;
+  // What kept the message from being read, naming the message or file;
+  // empty when it was read.
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// Message `number` from the archive in the game folder, both files opened
+// anew for this call. A bad entry, a range past the end of a file or a
+// missing file gives no lines and an error.
+MessageText ReadMessage(const Game& g, int32_t number);
+
+}  // namespace polmea

@@ -1,0 +1,37 @@
+#include "text/message_compose.h"
+
+#include "core/game.h"
+#include "platform/text_draw.h"
+#include "text/message_archive.h"
+#include "text/message_window.h"
+
+namespace polmea {
+
+namespace {
+
+constexpr Color kTextWhite{255, 255, 255};
+constexpr Color kTextSilver{192, 192, 192};
+
+}  // namespace
+
+void MakeMessage(Game& g, int32_t number) {
+  GameState& s = g.st;
+  g.img.MakeImage4.CopyRect(g.img.MakeImage3, kMessageBand);
+  if (number == 0) return;
+  MessageText m = ReadMessage(g, number);
+  s.MsgLineLengths.fill(0);
+  s.MsgLineCount = m.count;
+  if (!m.ok()) {
+    Report(g, m.error);
+    return;
+  }
+  const Color colour = s.ShowingLog ? kTextSilver : kTextWhite;
+  for (int r = 1; r <= m.count; ++r) {
+    const std::u16string& line = m.lines[r - 1];
+    s.MsgLineLengths[r] = static_cast<int32_t>(line.size());
+    Rect cell = MessageCell(r, 1);
+    DrawShadowedText(g.img.MakeImage4, cell.x, cell.y, line, colour);
+  }
+}
+
+}  // namespace polmea

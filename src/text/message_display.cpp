@@ -1,0 +1,208 @@
+#include "text/message_display.h"
+
+#include "core/game.h"
+#include "core/input.h"
+#include "map/place_name.h"
+#include "save/save_slots.h"
+#include "script/interpreter.h"
+#include "sound/sound.h"
+#include "text/message_archive.h"
+#include "text/message_compose.h"
+#include "text/message_log.h"
+#include "text/message_window.h"
+
+namespace polmea {
+
+namespace {
+
+constexpr int kQuickSaveSlot = 1;
+constexpr uint32_t kShowHideDelayMs = 300;
+
+void StartTransition(GameState& s, int32_t task, int32_t next) {
+  s.EffectDelay = 0;
+  s.EffectStep = 0;
+  s.NextTaskNo = next;
+  s.TaskNo = task;
+}
+
+// The end of the reveal: the shake first when asked, then the wait.
+void FinishReveal(GameState& s, bool shake) {
+  if (shake) StartTransition(s, 1910, 3011);
+  else s.TaskNo = 3011;
+}
+
+void CopyCell(Game& g, int line, int column) { g.img.DispImage.CopyRect(g.img.MakeImage4, MessageCell(line, column)); }
+
+int32_t LineLength(const GameState& s, int32_t line) {
+  return line >= 1 && line <= kMessageLines ? s.MsgLineLengths[line] : 0;
+}
+
+void QuickSave(Game& g) {
+  std::string err;
+  if (!CheckSaveFile(g, kQuickSaveSlot)) err = CreateSaveFile(g, kQuickSaveSlot);
+  if (err.empty()) err = CreateSaveFile(g, kQuickSaveSlot);
+  if (!err.empty()) Report(g, "The quick save failed: " + err);
+}
+
+bool OnButton(const GameState& s, const WindowButton& b) {
+  return s.MouseX >= kButtonHitLeft && s.MouseX <= kButtonHitRight && s.MouseY >= b.hitTop && s.MouseY <= b.hitBottom;
+}
+
+void DrawHighlight(Game& g, const WindowButton& b) { g.img.DispImage.DrawTransparent(g.img.PartsImage, b.highlight, b.x, b.y); }
+
+void ClearPresses(GameState& s) { s.KeyReturn = s.KeyCtrl = s.Clicked = 0; }
+
+void ShowMessage(Game& g, int32_t number) {
+  GameState& s = g.st;
+  Images& img = g.img;
+  MakePlace(g);
+  AddMsgLog(g, number);
+  s.MsgLogPos = 1;
+  s.ShowingLog = 0;
+  s.Flg(13) = static_cast<int16_t>(number);
+  s.Save.CurrentMessage = number;
+  MakeMessage(g, number);
+  PlayVOICE(g, number);
+  s.TextWindowVisible = 1;
+  img.MakeImage.CopyRect(img.MakeImage3, kMessageBand);
+  if (s.Save.PlaceNameOn) img.MakeImage.CopyRect(img.MakeImage4, kPlaceLabel);
+  s.MsgColumn = 1;
+  s.MsgLine = 1;
+  if (s.TextWindowUp) {
+    img.DispImage.CopyRect(img.MakeImage3, kMessageBand);
+    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
+    s.TaskNo = 3010;
+  } else {
+    StartTransition(s, 1510, 3010);
+  }
+  s.TextWindowUp = 1;
+}
+
+void CloseWindow(Game& g) {
+  GameState& s = g.st;
+  Images& img = g.img;
+  img.MakeImage.Draw(img.MakeImage2, 0, 0);
+  if (s.TextWindowUp) {
+    img.DispImage.CopyRect(img.MakeImage3, kMessageBand);
+    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
+    StartTransition(s, 1510, 0);
+  }
+  s.TextWindowUp = 0;
+}
+
+}  // namespace
+
+void MessageCommand(Game& g, int32_t number) {
+  if (number != 0) ShowMessage(g, number);
+  else CloseWindow(g);
+}
+
+void DispMessage(Game& g) {
+  GameState& s = g.st;
+  CopyCell(g, s.MsgLine, s.MsgColumn);
+  ++s.MsgColumn;
+  if (s.MsgColumn > LineLength(s, s.MsgLine)) {
+    // The cell after the line's last character carries the right edge of
+    // its shadow.
+    CopyCell(g, s.MsgLine, s.MsgColumn);
+    s.MsgColumn = 1;
+    ++s.MsgLine;
+    if (s.MsgLine > s.MsgLineCount) {
+      s.MsgWaitTicks = 0;
+      FinishReveal(s, s.CmdP2 % 2 != 0);
+    }
+  }
+  const bool hurry = s.KeyReturn || s.KeyCtrl || s.Clicked || s.SkipMode || !s.System.MsgSpeedNormal;
+  if (s.Save.CtrlSkipOn && hurry) {
+    g.img.DispImage.CopyRect(g.img.MakeImage4, kMessageBand);
+    s.Clicked = 0;
+    s.ReturnGuard = 10;
+    s.MsgWaitTicks = 0;
+    FinishReveal(s, s.CmdP3 != 0);
+  }
+}
+
+void WaitMessage(Game& g) {
+  GameState& s = g.st;
+  Images& img = g.img;
+  bool stepBack = false;
+  if (s.TextWindowVisible == 1 && s.CmdP2 >= 0) {
+    int hover = 0;
+    for (int i = 0; i < 3; ++i)
+      if (OnButton(s, kWindowButtons[i])) hover = i + 1;
+    img.DispImage.CopyRect(img.MakeImage3, kButtonColumn);
+    if (s.RewindRequest) stepBack = true;
+    if (s.Save.PopupMenuOn) {
+      if (hover == 1 && s.ShowingLog == 0 && s.Save.SaveAllowed) {
+        DrawHighlight(g, kWindowButtons[0]);
+        if (s.KeyReturn || s.Clicked) {
+          QuickSave(g);
+          // The press that saved does not also advance the message.
+          ClearPresses(s);
+        }
+      } else if (hover == 2 && CanStepBack(g)) {
+        DrawHighlight(g, kWindowButtons[1]);
+        if (s.KeyReturn || s.Clicked) stepBack = true;
+      } else if (hover == 3 && s.Save.CtrlSkipOn) {
+        DrawHighlight(g, kWindowButtons[2]);
+        if (s.KeyReturn || s.Clicked) s.SkipMode = 1;
+      }
+    }
+    if (!stepBack && (s.SkipMode || s.KeyReturn || s.KeyCtrl || s.Clicked)) {
+      if (s.ShowingLog) {
+        ReturnToNewestMsgLog(g);
+        return;
+      }
+      s.TaskNo = 0;
+      img.DispImage.CopyRect(img.MakeImage3, kWaitCursor);
+      img.DispImage.CopyRect(img.MakeImage3, kButtonColumn);
+      s.Clicked = 0;
+      s.ReturnGuard = 10;
+    }
+    if (s.KeySpace) {
+      img.DispImage.Draw(img.MakeImage2, 0, 0);
+      s.TextWindowVisible = 0;
+      ClearPresses(s);
+      s.MsgWaitTicks = 0;
+      Delay(g, kShowHideDelayMs);
+    }
+  } else if (s.KeySpace || s.KeyReturn || s.KeyCtrl || s.Clicked) {
+    // The press only brings the window back.
+    img.DispImage.CopyRect(img.MakeImage4, kMessageBand);
+    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
+    s.TextWindowVisible = 1;
+    ClearPresses(s);
+    Delay(g, kShowHideDelayMs);
+  }
+  if (s.TextWindowVisible == 1 && s.ShowingLog == 0) {
+    if (s.CmdP2 >= 0) {
+      img.DispImage.CopyRect(img.MakeImage3, kWaitCursor);
+      const Rect& frame = (s.Tick100 / 3) % 2 == 1 ? kCursorFrameA : kCursorFrameB;
+      img.DispImage.DrawTransparent(img.PartsImage, frame, kWaitCursor.x, kWaitCursor.y);
+    }
+    if (s.CmdP3 != 0 && s.MsgWaitTicks >= s.CmdP3) {
+      if (s.CmdP2 >= 0) {
+        SetReturnAddr(g);
+        s.Save.ScriptPos = s.CmdP4 - 1;
+      }
+      s.TaskNo = 0;
+      return;
+    }
+  }
+  if (stepBack) {
+    StepBackMsgLog(g);
+    s.MsgWaitTicks = 0;
+  }
+}
+
+void N1Click(Game& g) {
+  if (g.st.Save.CtrlSkipOn) g.st.SkipMode = 1;
+}
+
+void N3Click(Game& g) {
+  g.st.TextWindowVisible = 0;
+  g.st.SelectWindowVisible = 0;
+  g.img.DispImage.Draw(g.img.MakeImage2, 0, 0);
+}
+
+}  // namespace polmea

@@ -1,0 +1,34 @@
+#pragma once
+// Where the message window's parts lie on the 640x480 picture.
+
+#include "platform/image.h"
+
+namespace polmea {
+
+inline constexpr Rect kMessageBand{0, 320, 640, 160};
+inline constexpr Rect kWaitCursor{542, 446, 32, 32};
+inline constexpr Rect kButtonColumn{584, 400, 56, 80};
+
+// Frames of the wait cursor on the parts sheet (also the map's pointer).
+inline constexpr Rect kCursorFrameA{32, 0, 32, 32};
+inline constexpr Rect kCursorFrameB{64, 0, 32, 32};
+
+// The three buttons: where their highlight is drawn, its piece of the parts
+// sheet, and the rows of their hit range (x from 584 to 640 for all three).
+struct WindowButton {
+  int x, y;
+  Rect highlight;
+  int hitTop, hitBottom;
+};
+inline constexpr WindowButton kWindowButtons[3] = {
+    {584, 402, {0, 64, 56, 24}, 402, 425},    // quick save
+    {584, 428, {64, 64, 56, 24}, 428, 451},   // back
+    {584, 454, {128, 64, 56, 24}, 454, 477},  // skip
+};
+inline constexpr int kButtonHitLeft = 584;
+inline constexpr int kButtonHitRight = 640;
+
+// Text cell of line r (1..5) and column k (1..), 21x21.
+constexpr Rect MessageCell(int r, int k) { return {20 + (k - 1) * 21, 372 + (r - 1) * 21, 21, 21}; }
+
+}  // namespace polmea
