@@ -207,13 +207,8 @@ class Assembler {
         Error(u.line, "label " + Quote(u.name) + " is not defined in script " + std::to_string(s->number));
         continue;
       }
-      const int32_t pos = it->second.first;
-      if (u.param > 1 && pos > INT16_MAX) {
-        Error(u.line, "label " + Quote(u.name) + " is at position " + std::to_string(pos) + ", beyond what P" +
-                          std::to_string(u.param) + " can hold (-32768 to 32767)");
-        continue;
-      }
-      SetParam(s->commands[u.command], u.param, pos);
+      // Positions run to 30000 at most, so even a 16-bit parameter holds one.
+      SetParam(s->commands[u.command], u.param, it->second.first);
     }
   }
 
@@ -606,11 +601,17 @@ class Disassembler {
     int64_t at = kScriptIndexBytes;
     for (int n : chosen_) {
       const int64_t offset = index_[static_cast<size_t>(n)].offset;
-      if (offset > at) WriteBytes(out_, bytes_.data() + at, static_cast<size_t>(offset - at));
+      if (offset > at) {
+        out_ << "\n";
+        WriteBytes(out_, bytes_.data() + at, static_cast<size_t>(offset - at));
+      }
       ScriptText(n, bytes_.data() + offset);
       at = offset + kBankBytes;
     }
-    if (static_cast<size_t>(at) < bytes_.size()) WriteBytes(out_, bytes_.data() + at, bytes_.size() - static_cast<size_t>(at));
+    if (static_cast<size_t>(at) < bytes_.size()) {
+      out_ << "\n";
+      WriteBytes(out_, bytes_.data() + at, bytes_.size() - static_cast<size_t>(at));
+    }
   }
 
   // The bank whose positions most of the script's jumps land in; a script

@@ -248,6 +248,8 @@ TEST(ScriptCalls, ReturnWithAnEmptyStackIsReportedAndGoesOnNextTick) {
   EXPECT_EQ(r.st().TaskNo, 0);
   EXPECT_EQ(r.st().Save.ScriptPos, 0);
   EXPECT_EQ(r.Flg(1), 0);
+  EXPECT_EQ(r.host.debugLabels[1], "ST:0");
+  EXPECT_EQ(r.host.debugLabels[2], "CD:291");
   r.Run();
   EXPECT_EQ(r.Flg(1), 1);
 }
@@ -402,6 +404,9 @@ TEST(ScriptFlow, AnEndlessLoopOfContinuingCommandsGivesBackEachTick) {
   r.Run();
   EXPECT_EQ(r.st().TaskNo, 0);
   EXPECT_EQ(r.Flg(1), static_cast<int16_t>(kContinueBound / 2));
+  // The flag viewer shows where the loop was left.
+  EXPECT_EQ(r.host.debugLabels[1], "ST:1");
+  EXPECT_EQ(r.host.debugLabels[2], "CD:201");
   r.Run();
   EXPECT_EQ(r.Flg(1), static_cast<int16_t>(kContinueBound));
   EXPECT_TRUE(r.host.messageBoxes.empty());
