@@ -45,6 +45,15 @@ SRC
 "$build/polmea-tool" script asm "$tmp/again.txt" -o "$tmp/again.dat"
 cmp "$game/SCRIPT.DAT" "$tmp/again.dat"
 
+# A fault in a source is named with its file and line, and no archive is written.
+printf 'script 1 bank 1\n    mesage 120\n' >"$tmp/bad.txt"
+if "$build/polmea-tool" script asm "$tmp/bad.txt" -o "$tmp/bad.dat" 2>"$tmp/bad.err"; then
+  echo "a source with an unknown command assembled" >&2
+  exit 1
+fi
+grep -q "bad.txt:2: unknown command 'mesage'" "$tmp/bad.err"
+test ! -e "$tmp/bad.dat"
+
 # An empty picture archive: 2000 index entries of 16 bytes.
 python3 -c "import sys; open(sys.argv[1], 'wb').write(bytes(32000))" "$game/DATA.IFC"
 
