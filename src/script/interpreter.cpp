@@ -1,12 +1,306 @@
-// Placeholder bodies until the interpreter lands.
 #include "script/interpreter.h"
 
+#include <string>
+
 #include "core/game.h"
+#include "script/command_set.h"
+#include "script/command_table.h"
+#include "script/script_archive.h"
 
 namespace polmea {
 
-void TaskScript(Game&) {}
-void SetReturnAddr(Game&) {}
-void ClearReturnAddr(Game&) {}
+namespace {
+
+// Where the script goes after a command.
+enum class Flow { Next, Yield, Stop };
+
+bool Compare(int16_t code, int32_t a, int32_t b) {
+  switch (code % 10) {
+    case 2: return a == b;
+    case 3: return a != b;
+    case 4: return a < b;
+    case 5: return a <= b;
+    case 6: return a > b;
+    default: return a >= b;  // 7
+  }
+}
+
+bool ValidPosition(int64_t p) { return p >= 0 && p < kScriptPositions; }
+
+std::string AtPosition(const GameState& s) { return " out of range at script position " + std::to_string(s.Save.ScriptPos); }
+
+// Shows the command fetched at `position` on the flag viewer's labels.
+void ShowCommand(Game& g, int32_t position) {
+  const GameState& s = g.st;
+  Host& h = g.host;
+  h.SetDebugLabel(1, "ST:" + std::to_string(position));
+  h.SetDebugLabel(2, "CD:" + std::to_string(s.CmdCode));
+  h.SetDebugLabel(3, "P1:" + std::to_string(s.CmdP1));
+  h.SetDebugLabel(4, "P2:" + std::to_string(s.CmdP2));
+  h.SetDebugLabel(5, "P3:" + std::to_string(s.CmdP3));
+  h.SetDebugLabel(6, "P4:" + std::to_string(s.CmdP4));
+  h.SetDebugLabel(7, "P5:" + std::to_string(s.CmdP5));
+  h.SetDebugLabel(8, "P6:" + std::to_string(s.CmdP6));
+}
+
+bool PushReturn(Game& g) {
+  SaveRecord& r = g.st.Save;
+  if (r.ReturnDepth >= kMaxReturnDepth) {
+    Report(g, "コールネストオーバー");
+    return false;
+  }
+  // A negative depth comes only from a damaged save; nothing is ever pushed
+  // below the stack.
+  if (r.ReturnDepth < 0) {
+    Report(g, "call stack depth " + std::to_string(r.ReturnDepth) + AtPosition(g.st));
+    return false;
+  }
+  r.ReturnStack[r.ReturnDepth] = r.ScriptPos;
+  ++r.ReturnDepth;
+  return true;
+}
+
+// One call of task 0.
+class Interpreter {
+ public:
+  explicit Interpreter(Game& g) : g_(g), s_(g.st) {}
+
+  void Run() {
+    for (int run = 0; run < kContinueBound; ++run) {
+      if (!Fetch()) return Stop();
+      Flow flow = Execute();
+      if (flow == Flow::Stop) return Stop();
+      const CommandInfo* info = FindCommand(s_.CmdCode);
+      if (flow == Flow::Yield || (info && info->yields)) break;
+    }
+    Labels();
+  }
+
+ private:
+  // The flag viewer's labels show the command after its indirection. The
+  // host can show them only while it handles events, so commands that run
+  // without leaving the interpreter bring them up to date only before a
+  // message box and when the tick is given back; a long run of bookkeeping
+  // commands does not pay for eight labels each.
+  void Labels() {
+    if (!labelsStale_) return;
+    labelsStale_ = false;
+    ShowCommand(g_, fetchedAt_);
+  }
+
+  void Say(const std::string& text) {
+    Labels();
+    Report(g_, text);
+    // The command may go on changing its parameters (a bad index in the
+    // middle of its indirection).
+    labelsStale_ = true;
+  }
+
+  void Stop() {
+    Labels();
+    s_.TaskNo = kTaskScriptStopped;
+  }
+
+  bool Fetch() {
+    s_.Clicked = 0;
+    const int64_t next = int64_t{s_.Save.ScriptPos} + 1;
+    if (!ValidPosition(next)) {
+      BadPosition(next);
+      return false;
+    }
+    s_.Save.ScriptPos = fetchedAt_ = static_cast<int32_t>(next);
+    const ScriptCommand& c = s_.ScriptBanks[static_cast<size_t>(next)];
+    s_.CmdCode = c.code;
+    s_.CmdP1 = c.p1;
+    s_.CmdP2 = c.p2;
+    s_.CmdP3 = c.p3;
+    s_.CmdP4 = c.p4;
+    s_.CmdP5 = c.p5;
+    s_.CmdP6 = c.p6;
+    s_.CmdIndirect = static_cast<int16_t>(c.indirect);
+    for (int n = 1; n <= 6; ++n) {
+      s_.ParamFromFlg[n] = (c.indirect >> (2 * (n - 1))) & 1u;
+      s_.ParamFromSystemFlg[n] = (c.indirect >> (2 * (n - 1) + 1)) & 1u;
+    }
+    flagReported_ = false;
+    labelsStale_ = true;
+    return true;
+  }
+
+  Flow Execute() {
+    const int16_t code = s_.CmdCode;
+    // The codes 500 to 599 use their indirection bits themselves.
+    if (code >= 500 && code <= 599) {
+      if (code <= 507 && code != 500) Arithmetic();
+      return Flow::Next;
+    }
+    Indirect();
+    switch (code) {
+      case -1:
+        s_.Save.ScriptPos = 0;
+        s_.TaskNo = 0;
+        return Flow::Next;
+      case 201: return JumpTo(s_.CmdP1);
+      case 202: case 203: case 204: case 205: case 206: case 207:
+        return Compare(code, s_.CmdP1, s_.CmdP2) ? JumpTo(s_.CmdP3) : Flow::Next;
+      case 211: return CallTo(s_.CmdP1);
+      case 212: case 213: case 214: case 215: case 216: case 217:
+        return Compare(code, s_.CmdP1, s_.CmdP2) ? CallTo(s_.CmdP3) : Flow::Next;
+      case 221: return CallTo(int64_t{kBankCommands} + s_.CmdP1);
+      case 222: return CallTo(2 * kBankCommands);
+      case 271:
+        if (s_.CmdP1 == 0) {
+          s_.Save.SkipArmed = 0;
+        } else {
+          s_.Save.SkipArmed = 1;
+          s_.Save.SkipLabel = s_.CmdP1;
+        }
+        return Flow::Next;
+      case 281: return Flow::Next;
+      case 291: return Return();
+      case 609: ClearReturnAddr(g_); return Flow::Next;
+      default: break;
+    }
+    // Everything else reaches into other parts of the game, which may show
+    // a box or let the window paint.
+    Labels();
+    switch (code) {
+      case 601: ReadScript(g_, s_.CmdP1, 2); break;
+      case 602: ReadScript(g_, s_.CmdP1, 3); break;
+      default: RunCommand(g_); break;
+    }
+    return Flow::Next;
+  }
+
+  // Parameters read through the flags: all Flg reads first, then all
+  // SystemFlg reads, so that both bits give SystemFlg[Flg[n]].
+  void Indirect() {
+    if ((s_.CmdIndirect & 0x0FFF) == 0) return;
+    int16_t* const p[7] = {nullptr, nullptr, &s_.CmdP2, &s_.CmdP3, &s_.CmdP4, &s_.CmdP5, &s_.CmdP6};
+    for (int pass = 0; pass < 2; ++pass) {
+      int16_t* flags = pass == 0 ? s_.Save.Flg : s_.System.SystemFlg;
+      const auto& bit = pass == 0 ? s_.ParamFromFlg : s_.ParamFromSystemFlg;
+      if (bit[1]) s_.CmdP1 = ReadFlag(flags, s_.CmdP1);
+      for (int n = 2; n <= 6; ++n)
+        if (bit[n]) *p[n] = ReadFlag(flags, *p[n]);
+    }
+  }
+
+  // 501 to 507: the indirection bits pick operands and destinations.
+  void Arithmetic() {
+    int32_t r = s_.CmdP2;
+    if (s_.ParamFromFlg[2])
+      r = ReadFlag(s_.Save.Flg, s_.CmdP2);
+    else if (s_.ParamFromSystemFlg[2])
+      r = ReadFlag(s_.System.SystemFlg, s_.CmdP2);
+    int32_t l = 0;
+    if (s_.CmdCode != 501 && s_.CmdCode != 507) {
+      if (s_.ParamFromFlg[1]) l = ReadFlag(s_.Save.Flg, s_.CmdP1);
+      if (s_.ParamFromSystemFlg[1]) l = ReadFlag(s_.System.SystemFlg, s_.CmdP1);
+    }
+    // Both operands are 16-bit, so no result overflows 32 bits.
+    int32_t v = 0;
+    switch (s_.CmdCode) {
+      case 501: v = r; break;
+      case 502: v = l + r; break;
+      case 503: v = l - r; break;
+      case 504: v = l * r; break;
+      case 505: v = r == 0 ? 0 : l / r; break;
+      case 506: v = r == 0 ? 0 : l % r; break;
+      default: v = ScriptRandom(s_, r); break;  // 507
+    }
+    const auto low16 = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+    if (s_.ParamFromFlg[1]) WriteFlag(s_.Save.Flg, s_.CmdP1, low16);
+    if (s_.ParamFromSystemFlg[1]) WriteFlag(s_.System.SystemFlg, s_.CmdP1, low16);
+  }
+
+  // A flag a script names by number. Indexes outside 1..512 read 0 and take
+  // no writes, so no script reaches memory beside the two flag arrays.
+  int16_t* FlagSlot(int16_t* flags, int64_t index) {
+    if (index >= 1 && index <= kFlagCount) return &flags[index - 1];
+    // One box for a command is enough, however many of its indexes are bad.
+    if (!flagReported_) {
+      flagReported_ = true;
+      Say("flag index " + std::to_string(index) + AtPosition(s_));
+    }
+    return nullptr;
+  }
+
+  int16_t ReadFlag(int16_t* flags, int64_t index) {
+    const int16_t* f = FlagSlot(flags, index);
+    return f ? *f : int16_t{0};
+  }
+
+  void WriteFlag(int16_t* flags, int64_t index, int16_t value) {
+    if (int16_t* f = FlagSlot(flags, index)) *f = value;
+  }
+
+  void BadPosition(int64_t position) { Say("script position " + std::to_string(position) + AtPosition(s_)); }
+
+  // The next fetch adds 1, so position p is reached through p - 1.
+  Flow JumpTo(int64_t position) {
+    if (!ValidPosition(position)) {
+      BadPosition(position);
+      return Flow::Stop;
+    }
+    s_.Save.ScriptPos = static_cast<int32_t>(position - 1);
+    return Flow::Next;
+  }
+
+  Flow CallTo(int64_t position) {
+    if (!ValidPosition(position)) {
+      BadPosition(position);
+      return Flow::Stop;
+    }
+    if (s_.Save.ReturnDepth >= kMaxReturnDepth || s_.Save.ReturnDepth < 0) Labels();
+    PushReturn(g_);
+    return JumpTo(position);
+  }
+
+  Flow Return() {
+    int32_t& depth = s_.Save.ReturnDepth;
+    if (depth <= 0) {
+      Say("不正リターン");
+      return Flow::Yield;
+    }
+    // Only a damaged save brings a depth beyond the stack's slots; where such
+    // a return would go is unknown.
+    if (depth > kReturnSlots) {
+      Say("call stack depth " + std::to_string(depth) + AtPosition(s_));
+      return Flow::Stop;
+    }
+    const int64_t resume = int64_t{s_.Save.ReturnStack[depth - 1]} + 1;
+    if (!ValidPosition(resume)) {
+      BadPosition(resume);
+      return Flow::Stop;
+    }
+    --depth;
+    s_.Save.ScriptPos = s_.Save.ReturnStack[depth];
+    return Flow::Next;
+  }
+
+  Game& g_;
+  GameState& s_;
+  int32_t fetchedAt_ = 0;
+  bool labelsStale_ = false;
+  bool flagReported_ = false;
+};
+
+}  // namespace
+
+int32_t ScriptRandom(GameState& s, int32_t range) {
+  s.RandomState = s.RandomState * 134775813u + 1u;
+  const uint64_t product = uint64_t{s.RandomState} * static_cast<uint32_t>(range);
+  return static_cast<int32_t>(static_cast<uint32_t>(product >> 32));
+}
+
+void SetReturnAddr(Game& g) { PushReturn(g); }
+
+void ClearReturnAddr(Game& g) {
+  for (int32_t& slot : g.st.Save.ReturnStack) slot = 0;
+  g.st.Save.ReturnDepth = 0;
+}
+
+void TaskScript(Game& g) { Interpreter(g).Run(); }
 
 }  // namespace polmea

@@ -1,13 +1,96 @@
-// Placeholder until the script tools land.
 #include "script/script_tool.h"
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "script/script_source.h"
 
 namespace polmea {
 
-int ScriptTool(const std::vector<std::string>&) {
-  std::cerr << "polmea-tool: script is not built yet\n";
+namespace {
+
+int Usage() {
+  std::cerr << "usage: polmea-tool script asm SRC -o SCRIPT.DAT\n"
+               "       polmea-tool script disasm SCRIPT.DAT [-o SRC]\n";
   return 2;
+}
+
+bool ReadAll(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteAll(const std::string& path, const char* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data, static_cast<std::streamsize>(size));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+int Assemble(const std::string& src, const std::string& dst) {
+  std::string text;
+  if (!ReadAll(src, text)) {
+    std::cerr << "polmea-tool: cannot read " << src << "\n";
+    return 1;
+  }
+  AssembledArchive a = AssembleScripts(text, src);
+  if (!a.errors.empty()) {
+    for (const std::string& e : a.errors) std::cerr << e << "\n";
+    return 1;
+  }
+  if (!WriteAll(dst, reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size())) {
+    std::cerr << "polmea-tool: cannot write " << dst << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Disassemble(const std::string& src, const std::string& dst) {
+  std::string raw;
+  if (!ReadAll(src, raw)) {
+    std::cerr << "polmea-tool: cannot read " << src << "\n";
+    return 1;
+  }
+  DisassembledArchive d = DisassembleScripts(std::vector<uint8_t>(raw.begin(), raw.end()));
+  if (!d.error.empty()) {
+    std::cerr << "polmea-tool: " << src << ": " << d.error << "\n";
+    return 1;
+  }
+  if (dst.empty()) {
+    std::cout << d.source;
+    return std::cout ? 0 : 1;
+  }
+  if (!WriteAll(dst, d.source.data(), d.source.size())) {
+    std::cerr << "polmea-tool: cannot write " << dst << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ScriptTool(const std::vector<std::string>& args) {
+  if (args.empty()) return Usage();
+  const std::string& verb = args[0];
+  std::string input, output;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "-o") {
+      if (i + 1 >= args.size() || !output.empty()) return Usage();
+      output = args[++i];
+    } else if (input.empty()) {
+      input = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (input.empty()) return Usage();
+  if (verb == "asm") return output.empty() ? Usage() : Assemble(input, output);
+  if (verb == "disasm") return Disassemble(input, output);
+  return Usage();
 }
 
 }  // namespace polmea

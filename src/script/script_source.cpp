@@ -1,0 +1,716 @@
+#include "script/script_source.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include "script/command_table.h"
+#include "script/script_records.h"
+
+namespace polmea {
+
+namespace {
+
+// ---------------------------------------------------------------- shared
+
+constexpr int kParams = 6;
+constexpr int kLineBytes = 32;      // bytes per `data` line the disassembler writes
+constexpr int kZeroRunBytes = 16;   // shortest run of zero bytes written as `zeros`
+constexpr int kZeroRunCommands = 8; // shortest run of empty commands written as `at`
+
+int32_t BankBase(int bank) { return (bank - 1) * kBankCommands; }
+
+// The five fields of an index entry, in the order the `entry` directive
+// names them.
+constexpr std::array<std::string_view, 5> kEntryFields = {"kind", "offset", "size", "reserved1", "reserved2"};
+constexpr std::array<std::pair<int64_t, int64_t>, 5> kEntryRanges = {{
+    {INT16_MIN, INT16_MAX}, {INT32_MIN, INT32_MAX}, {INT32_MIN, INT32_MAX}, {0, UINT16_MAX}, {0, UINT32_MAX}}};
+
+std::array<int64_t, 5> EntryFields(const ScriptEntry& e) {
+  return {e.kind, e.offset, e.size, e.reserved1, e.reserved2};
+}
+
+ScriptEntry MakeEntry(const std::array<int64_t, 5>& f) {
+  ScriptEntry e{};
+  e.kind = static_cast<int16_t>(f[0]);
+  e.offset = static_cast<int32_t>(f[1]);
+  e.size = static_cast<int32_t>(f[2]);
+  e.reserved1 = static_cast<uint16_t>(f[3]);
+  e.reserved2 = static_cast<uint32_t>(f[4]);
+  return e;
+}
+
+std::array<int64_t, 5> ScriptEntryDefaults(int64_t offset) { return {kScriptKind, offset, kBankBytes, 0, 0}; }
+
+int32_t Param(const ScriptCommand& c, int n) {
+  switch (n) {
+    case 1: return c.p1;
+    case 2: return c.p2;
+    case 3: return c.p3;
+    case 4: return c.p4;
+    case 5: return c.p5;
+    default: return c.p6;
+  }
+}
+
+void SetParam(ScriptCommand& c, int n, int64_t v) {
+  if (n == 1) {
+    c.p1 = static_cast<int32_t>(v);
+    return;
+  }
+  int16_t* const p[] = {&c.p2, &c.p3, &c.p4, &c.p5, &c.p6};
+  *p[n - 2] = static_cast<int16_t>(v);
+}
+
+bool IsEmpty(const ScriptCommand& c) {
+  static constexpr ScriptCommand kZero{};
+  return std::memcmp(&c, &kZero, sizeof c) == 0;
+}
+
+// ------------------------------------------------------------- assembler
+
+bool ParseInteger(std::string_view t, int64_t& out) {
+  bool negative = false;
+  if (!t.empty() && t[0] == '-') {
+    negative = true;
+    t.remove_prefix(1);
+  }
+  int base = 10;
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+    base = 16;
+    t.remove_prefix(2);
+  }
+  if (t.empty()) return false;
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, base);
+  if (ec != std::errc() || end != t.data() + t.size() || v > (uint64_t{1} << 40)) return false;
+  out = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+  return true;
+}
+
+bool IsLabelName(std::string_view s) {
+  if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+  return std::all_of(s.begin(), s.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; });
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    size_t start = i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+struct LabelUse {
+  size_t command;
+  int param;
+  std::string name;
+  int line;
+};
+
+struct Script {
+  int number = 0;
+  int bank = 1;
+  std::vector<ScriptCommand> commands;
+  std::map<std::string, std::pair<int32_t, int>> labels;  // name -> position, line
+  std::vector<std::pair<std::string, int>> pending;        // labels waiting for their command
+  std::vector<LabelUse> uses;
+  bool full = false;  // the 10001st command was reported
+};
+
+// The body of the archive after the index, in source order.
+struct Chunk {
+  int script = -1;  // index into scripts, or -1 for raw bytes
+  std::vector<uint8_t> bytes;
+};
+
+class Assembler {
+ public:
+  explicit Assembler(std::string fileName) : file_(std::move(fileName)) {}
+
+  AssembledArchive Run(const std::string& source) {
+    std::istringstream in(source);
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+      ++number;
+      line_ = number;
+      std::string_view view = text;
+      if (size_t cut = view.find_first_of("#;"); cut != std::string_view::npos) view = view.substr(0, cut);
+      std::vector<std::string_view> words = Words(view);
+      if (!words.empty()) Statement(words);
+    }
+    EndScript();
+    AssembledArchive out;
+    out.errors = std::move(errors_);
+    if (out.errors.empty()) out.bytes = Build();
+    return out;
+  }
+
+ private:
+  void Error(const std::string& what) { Error(line_, what); }
+  void Error(int line, const std::string& what) { errors_.push_back(file_ + ":" + std::to_string(line) + ": " + what); }
+
+  Script* Current() { return current_ < 0 ? nullptr : &scripts_[static_cast<size_t>(current_)]; }
+
+  void Statement(std::vector<std::string_view> words) {
+    const std::string_view head = words[0];
+    if (head == "script") return ScriptLine(words);
+    if (head == "entry") return EntryLine(words);
+    if (head == "data") return DataLine(words);
+    if (head == "zeros") return ZerosLine(words);
+    Script* s = Current();
+    if (!s) {
+      Error("a command outside a script; start one with 'script N bank B'");
+      return;
+    }
+    if (head.size() > 1 && head.back() == ':') {
+      std::string name(head.substr(0, head.size() - 1));
+      if (!IsLabelName(name)) {
+        Error("label " + Quote(name) + " must start with a letter or '_' and hold only letters, digits and '_'");
+      } else if (auto it = s->labels.find(name); it != s->labels.end()) {
+        Error("label " + Quote(name) + " is already defined on line " + std::to_string(it->second.second));
+      } else if (std::any_of(s->pending.begin(), s->pending.end(), [&](auto& p) { return p.first == name; })) {
+        Error("label " + Quote(name) + " is already defined just above");
+      } else {
+        s->pending.emplace_back(name, line_);
+      }
+      words.erase(words.begin());
+      if (words.empty()) return;
+    }
+    if (words[0] == "at") return AtLine(*s, words);
+    CommandLine(*s, words);
+  }
+
+  void EndScript() {
+    Script* s = Current();
+    current_ = -1;
+    if (!s) return;
+    const int32_t end = BankBase(s->bank) + static_cast<int32_t>(s->commands.size());
+    for (auto& [name, line] : s->pending) s->labels[name] = {end, line};
+    s->pending.clear();
+    for (const LabelUse& u : s->uses) {
+      auto it = s->labels.find(u.name);
+      if (it == s->labels.end()) {
+        Error(u.line, "label " + Quote(u.name) + " is not defined in script " + std::to_string(s->number));
+        continue;
+      }
+      // Positions run to 30000 at most, so even a 16-bit parameter holds one.
+      SetParam(s->commands[u.command], u.param, it->second.first);
+    }
+  }
+
+  bool Number(std::string_view word, int64_t lo, int64_t hi, const std::string& what, int64_t& out) {
+    if (!ParseInteger(word, out)) {
+      Error(what + " must be a number, not " + Quote(word));
+      return false;
+    }
+    if (out < lo || out > hi) {
+      Error(what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + std::string(word));
+      return false;
+    }
+    return true;
+  }
+
+  void ScriptLine(const std::vector<std::string_view>& w) {
+    EndScript();
+    int64_t number = 0, bank = 0;
+    if (w.size() != 4 || w[2] != "bank") {
+      Error("expected 'script N bank B'");
+      return;
+    }
+    if (!Number(w[1], 0, kScriptCount - 1, "the script number", number)) return;
+    if (!Number(w[3], 1, 3, "the bank", bank)) return;
+    if (auto it = scriptLines_.find(static_cast<int>(number)); it != scriptLines_.end()) {
+      Error("script " + std::to_string(number) + " is already defined on line " + std::to_string(it->second));
+      return;
+    }
+    scriptLines_[static_cast<int>(number)] = line_;
+    Script s;
+    s.number = static_cast<int>(number);
+    s.bank = static_cast<int>(bank);
+    scripts_.push_back(std::move(s));
+    current_ = static_cast<int>(scripts_.size() - 1);
+    chunks_.push_back({current_, {}});
+  }
+
+  void EntryLine(const std::vector<std::string_view>& w) {
+    EndScript();
+    int64_t number = 0;
+    if (w.size() < 2 || w.size() % 2 != 0) {
+      Error("expected 'entry N' followed by pairs of field and value (" + FieldList() + ")");
+      return;
+    }
+    if (!Number(w[1], 0, kScriptCount - 1, "the entry number", number)) return;
+    Override& o = overrides_[static_cast<size_t>(number)];
+    if (o.line) {
+      Error("entry " + std::to_string(number) + " is already given on line " + std::to_string(o.line));
+      return;
+    }
+    o.line = line_;
+    for (size_t i = 2; i + 1 < w.size(); i += 2) {
+      auto f = std::find(kEntryFields.begin(), kEntryFields.end(), w[i]);
+      if (f == kEntryFields.end()) {
+        Error("unknown entry field " + Quote(w[i]) + "; the fields are " + FieldList());
+        continue;
+      }
+      const auto k = static_cast<size_t>(f - kEntryFields.begin());
+      if (o.value[k]) {
+        Error("entry field " + Quote(w[i]) + " is given twice");
+        continue;
+      }
+      int64_t v = 0;
+      if (Number(w[i + 1], kEntryRanges[k].first, kEntryRanges[k].second, "entry field " + Quote(w[i]), v))
+        o.value[k] = v;
+    }
+  }
+
+  static std::string FieldList() {
+    std::string s;
+    for (std::string_view f : kEntryFields) s += (s.empty() ? "" : ", ") + std::string(f);
+    return s;
+  }
+
+  void DataLine(const std::vector<std::string_view>& w) {
+    EndScript();
+    std::vector<uint8_t> bytes;
+    for (size_t i = 1; i < w.size(); ++i) {
+      std::string_view hex = w[i];
+      if (hex.size() % 2 != 0) {
+        Error("data " + Quote(hex) + " has an odd number of hex digits");
+        return;
+      }
+      for (size_t k = 0; k < hex.size(); k += 2) {
+        unsigned v = 0;
+        auto [end, ec] = std::from_chars(hex.data() + k, hex.data() + k + 2, v, 16);
+        if (ec != std::errc() || end != hex.data() + k + 2) {
+          Error("data " + Quote(hex) + " holds something other than hex digits");
+          return;
+        }
+        bytes.push_back(static_cast<uint8_t>(v));
+      }
+    }
+    AppendBytes(bytes);
+  }
+
+  void ZerosLine(const std::vector<std::string_view>& w) {
+    EndScript();
+    int64_t n = 0;
+    if (w.size() != 2) {
+      Error("expected 'zeros N'");
+      return;
+    }
+    if (!Number(w[1], 0, INT32_MAX, "the number of zero bytes", n)) return;
+    AppendBytes(std::vector<uint8_t>(static_cast<size_t>(n), 0));
+  }
+
+  void AppendBytes(const std::vector<uint8_t>& bytes) {
+    if (chunks_.empty() || chunks_.back().script >= 0) chunks_.push_back({-1, {}});
+    auto& b = chunks_.back().bytes;
+    b.insert(b.end(), bytes.begin(), bytes.end());
+  }
+
+  void AtLine(Script& s, const std::vector<std::string_view>& w) {
+    const int32_t base = BankBase(s.bank);
+    const auto here = base + static_cast<int64_t>(s.commands.size());
+    int64_t pos = 0;
+    if (w.size() != 2) {
+      Error("expected 'at POSITION'");
+      return;
+    }
+    if (!Number(w[1], base, base + kBankCommands, "the position of 'at' in bank " + std::to_string(s.bank), pos))
+      return;
+    if (pos < here) {
+      Error("'at " + std::to_string(pos) + "' goes back: the next command is already at position " +
+            std::to_string(here));
+      return;
+    }
+    s.commands.resize(static_cast<size_t>(pos - base), ScriptCommand{});
+  }
+
+  void CommandLine(Script& s, const std::vector<std::string_view>& w) {
+    ScriptCommand c{};
+    size_t first = 1;
+    const CommandInfo* info = nullptr;
+    if (w[0] == "op") {
+      int64_t code = 0;
+      if (w.size() < 2) {
+        Error("expected 'op CODE' followed by up to six parameters");
+        return;
+      }
+      if (!Number(w[1], INT16_MIN, INT16_MAX, "the code of 'op'", code)) return;
+      c.code = static_cast<int16_t>(code);
+      first = 2;
+    } else {
+      info = FindCommand(w[0]);
+      if (!info) {
+        Error("unknown command " + Quote(w[0]) + "; write a code the table does not know as 'op CODE ...'");
+        return;
+      }
+      c.code = info->code;
+    }
+    std::vector<LabelUse> uses;
+    int n = 0;
+    bool ok = true;
+    for (size_t i = first; i < w.size(); ++i) {
+      if (w[i].find('=') != std::string_view::npos) {
+        ok = Attribute(c, w[i]) && ok;
+        continue;
+      }
+      if (++n > kParams) {
+        Error("a command has at most six parameters");
+        return;
+      }
+      ok = Parameter(c, n, w[i], uses) && ok;
+    }
+    if (!ok) return;
+    if (s.commands.size() >= static_cast<size_t>(kBankCommands)) {
+      if (!s.full) Error("script " + std::to_string(s.number) + " holds more than 10000 commands");
+      s.full = true;
+      return;
+    }
+    const auto index = s.commands.size();
+    const int32_t pos = BankBase(s.bank) + static_cast<int32_t>(index);
+    for (auto& [name, line] : s.pending) s.labels[name] = {pos, line};
+    s.pending.clear();
+    for (LabelUse& u : uses) {
+      u.command = index;
+      s.uses.push_back(u);
+    }
+    s.commands.push_back(c);
+  }
+
+  bool Attribute(ScriptCommand& c, std::string_view word) {
+    const size_t eq = word.find('=');
+    const std::string_view key = word.substr(0, eq), value = word.substr(eq + 1);
+    int64_t v = 0;
+    if (key == "reserved") {
+      if (!Number(value, 0, UINT16_MAX, "reserved", v)) return false;
+      c.reserved = static_cast<uint16_t>(v);
+    } else if (key == "unused") {
+      if (!Number(value, 0, 15, "unused (bits 12 to 15 of the indirection bits)", v)) return false;
+      c.indirect = static_cast<uint16_t>((c.indirect & 0x0FFFu) | (v << 12));
+    } else {
+      Error("unknown attribute " + Quote(word) + "; a command takes reserved=N and unused=N");
+      return false;
+    }
+    return true;
+  }
+
+  bool Parameter(ScriptCommand& c, int n, std::string_view word, std::vector<LabelUse>& uses) {
+    unsigned bits = 0;
+    std::string_view inner = word;
+    auto strip = [&](std::string_view open, std::string_view close) {
+      if (inner.size() > open.size() + close.size() && inner.starts_with(open) && inner.ends_with(close)) {
+        inner = inner.substr(open.size(), inner.size() - open.size() - close.size());
+        return true;
+      }
+      return false;
+    };
+    if (strip("S[F[", "]]"))
+      bits = 3;
+    else if (strip("F[", "]"))
+      bits = 1;
+    else if (strip("S[", "]"))
+      bits = 2;
+    if (inner.find_first_of("[]") != std::string_view::npos) {
+      Error("parameter " + Quote(word) + " is not a form of the source: write N, F[N], S[N] or S[F[N]]");
+      return false;
+    }
+    c.indirect = static_cast<uint16_t>(c.indirect | (bits << (2 * (n - 1))));
+    if (inner.starts_with("@")) {
+      std::string name(inner.substr(1));
+      if (!IsLabelName(name)) {
+        Error("label reference " + Quote(word) + " needs a label name after '@'");
+        return false;
+      }
+      uses.push_back({0, n, name, line_});
+      return true;
+    }
+    int64_t v = 0;
+    const bool wide = n == 1;
+    if (!Number(inner, wide ? INT32_MIN : INT16_MIN, wide ? INT32_MAX : INT16_MAX, "P" + std::to_string(n), v))
+      return false;
+    SetParam(c, n, v);
+    return true;
+  }
+
+  std::vector<uint8_t> Build() {
+    std::vector<uint8_t> out(kScriptIndexBytes, 0);
+    std::array<std::array<int64_t, 5>, kScriptCount> fields{};
+    for (const Chunk& chunk : chunks_) {
+      if (chunk.script < 0) {
+        out.insert(out.end(), chunk.bytes.begin(), chunk.bytes.end());
+        continue;
+      }
+      const Script& s = scripts_[static_cast<size_t>(chunk.script)];
+      fields[static_cast<size_t>(s.number)] = ScriptEntryDefaults(static_cast<int64_t>(out.size()));
+      const size_t at = out.size();
+      out.resize(at + kBankBytes, 0);
+      std::memcpy(out.data() + at, s.commands.data(), s.commands.size() * sizeof(ScriptCommand));
+    }
+    for (int n = 0; n < kScriptCount; ++n) {
+      const Override& o = overrides_[static_cast<size_t>(n)];
+      for (size_t k = 0; k < 5; ++k)
+        if (o.value[k]) fields[static_cast<size_t>(n)][k] = *o.value[k];
+      const ScriptEntry e = MakeEntry(fields[static_cast<size_t>(n)]);
+      std::memcpy(out.data() + sizeof(ScriptEntry) * static_cast<size_t>(n), &e, sizeof e);
+    }
+    return out;
+  }
+
+  struct Override {
+    int line = 0;
+    std::array<std::optional<int64_t>, 5> value;
+  };
+
+  std::string file_;
+  int line_ = 0;
+  std::vector<std::string> errors_;
+  std::vector<Script> scripts_;
+  std::map<int, int> scriptLines_;
+  int current_ = -1;
+  std::vector<Chunk> chunks_;
+  std::array<Override, kScriptCount> overrides_{};
+};
+
+// ---------------------------------------------------------- disassembler
+
+std::string Hex(uint64_t v, int digits) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string s(static_cast<size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = kDigits[v & 15];
+  return "0x" + s;
+}
+
+void WriteBytes(std::ostringstream& out, const uint8_t* p, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    size_t zeros = 0;
+    while (i + zeros < n && p[i + zeros] == 0) ++zeros;
+    if (zeros >= static_cast<size_t>(kZeroRunBytes) || (zeros > 0 && i + zeros == n)) {
+      out << "zeros " << zeros << "\n";
+      i += zeros;
+      continue;
+    }
+    // A data line stops before a run of zeros long enough for its own line.
+    size_t end = i;
+    while (end < n && end - i < static_cast<size_t>(kLineBytes)) {
+      size_t z = 0;
+      while (end + z < n && p[end + z] == 0 && z < static_cast<size_t>(kZeroRunBytes)) ++z;
+      if (z >= static_cast<size_t>(kZeroRunBytes)) break;
+      ++end;
+    }
+    out << "data ";
+    for (size_t k = i; k < end; ++k) out << Hex(p[k], 2).substr(2);
+    out << "\n";
+    i = end;
+  }
+}
+
+// The global positions a script names in its jumps and calls, which tell
+// which bank it was built for.
+std::vector<int64_t> Targets(const ScriptCommand* commands) {
+  std::vector<int64_t> targets;
+  for (int i = 0; i < kBankCommands; ++i) {
+    const ScriptCommand& c = commands[i];
+    const CommandInfo* info = FindCommand(c.code);
+    if (!info || info->positionParam == 0) continue;
+    const int n = info->positionParam;
+    if ((c.indirect >> (2 * (n - 1))) & 3u) continue;  // read through a flag: not a position
+    const int32_t v = Param(c, n);
+    if (c.code == 301 && v == 0) continue;  // a message without a timed call
+    targets.push_back(v);
+  }
+  return targets;
+}
+
+class Disassembler {
+ public:
+  explicit Disassembler(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  DisassembledArchive Run() {
+    DisassembledArchive result;
+    if (bytes_.size() < static_cast<size_t>(kScriptIndexBytes)) {
+      result.error = "not a script archive: " + std::to_string(bytes_.size()) +
+                     " bytes, shorter than the 320-byte index";
+      return result;
+    }
+    std::memcpy(index_.data(), bytes_.data(), kScriptIndexBytes);
+    ChooseScripts();
+    out_ << "# script archive, " << bytes_.size() << " bytes\n";
+    Entries();
+    Body();
+    result.source = out_.str();
+    return result;
+  }
+
+ private:
+  // Entries of kind 4 whose bank image lies after the index and inside the
+  // file are written as scripts; where two overlap, the first in the file
+  // wins and the other keeps its raw entry.
+  void ChooseScripts() {
+    std::vector<int> candidates;
+    for (int n = 0; n < kScriptCount; ++n) {
+      const ScriptEntry& e = index_[static_cast<size_t>(n)];
+      if (e.kind == kScriptKind && e.offset >= kScriptIndexBytes &&
+          static_cast<uint64_t>(e.offset) + kBankBytes <= bytes_.size())
+        candidates.push_back(n);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](int a, int b) { return index_[static_cast<size_t>(a)].offset < index_[static_cast<size_t>(b)].offset; });
+    int64_t end = kScriptIndexBytes;
+    for (int n : candidates) {
+      const int64_t offset = index_[static_cast<size_t>(n)].offset;
+      if (offset < end) continue;
+      chosen_.push_back(n);
+      end = offset + kBankBytes;
+    }
+  }
+
+  bool Chosen(int n) const { return std::find(chosen_.begin(), chosen_.end(), n) != chosen_.end(); }
+
+  void Entries() {
+    for (int n = 0; n < kScriptCount; ++n) {
+      const ScriptEntry& e = index_[static_cast<size_t>(n)];
+      const auto have = EntryFields(e);
+      const auto expect = Chosen(n) ? ScriptEntryDefaults(e.offset) : std::array<int64_t, 5>{};
+      std::string line;
+      for (size_t k = 0; k < 5; ++k) {
+        if (have[k] == expect[k]) continue;
+        line += " " + std::string(kEntryFields[k]) + " ";
+        line += k >= 3 ? Hex(static_cast<uint64_t>(have[k]), k == 3 ? 4 : 8) : std::to_string(have[k]);
+      }
+      if (!line.empty()) out_ << "entry " << n << line << "\n";
+    }
+  }
+
+  void Body() {
+    int64_t at = kScriptIndexBytes;
+    for (int n : chosen_) {
+      const int64_t offset = index_[static_cast<size_t>(n)].offset;
+      if (offset > at) {
+        out_ << "\n";
+        WriteBytes(out_, bytes_.data() + at, static_cast<size_t>(offset - at));
+      }
+      ScriptText(n, bytes_.data() + offset);
+      at = offset + kBankBytes;
+    }
+    if (static_cast<size_t>(at) < bytes_.size()) {
+      out_ << "\n";
+      WriteBytes(out_, bytes_.data() + at, bytes_.size() - static_cast<size_t>(at));
+    }
+  }
+
+  // The bank whose positions most of the script's jumps land in; a script
+  // that names none of its own positions is taken for bank 1 when it is
+  // script 1 (the one start-up loads there) and for bank 2 otherwise.
+  static int GuessBank(int number, const std::vector<int64_t>& targets) {
+    int votes[4] = {0, 0, 0, 0};
+    for (int64_t t : targets)
+      if (t >= 0 && t < kScriptPositions) ++votes[t / kBankCommands + 1];
+    int best = number == 1 ? 1 : 2;
+    for (int b = 1; b <= 3; ++b)
+      if (votes[b] > votes[best]) best = b;
+    return best;
+  }
+
+  void ScriptText(int number, const uint8_t* raw) {
+    // The commands may sit at any alignment in the file.
+    std::vector<ScriptCommand> commands(kBankCommands);
+    std::memcpy(commands.data(), raw, kBankBytes);
+    const ScriptCommand* c = commands.data();
+    const std::vector<int64_t> targets = Targets(c);
+    const int bank = GuessBank(number, targets);
+    const int32_t base = BankBase(bank);
+    std::vector<bool> labelled(kBankCommands, false);
+    int end = 0;
+    for (int i = 0; i < kBankCommands; ++i)
+      if (!IsEmpty(c[i])) end = i + 1;
+    for (int64_t t : targets)
+      if (t >= base && t < base + kBankCommands) {
+        labelled[static_cast<size_t>(t - base)] = true;
+        end = std::max(end, static_cast<int>(t - base) + 1);
+      }
+
+    out_ << "\nscript " << number << " bank " << bank << "\n";
+    int i = 0;
+    while (i < end) {
+      if (IsEmpty(c[i]) && !labelled[static_cast<size_t>(i)]) {
+        int j = i;
+        while (j < end && IsEmpty(c[j]) && !labelled[static_cast<size_t>(j)]) ++j;
+        if (j - i >= kZeroRunCommands) {
+          out_ << "at " << base + j << "\n";
+          i = j;
+          continue;
+        }
+      }
+      if (i > 0 && i % 100 == 0) out_ << "# " << base + i << "\n";
+      if (labelled[static_cast<size_t>(i)]) out_ << "L" << base + i << ":\n";
+      out_ << "    " << CommandText(c[i], base) << "\n";
+      ++i;
+    }
+  }
+
+  static std::string CommandText(const ScriptCommand& c, int32_t base) {
+    const CommandInfo* info = FindCommand(c.code);
+    std::string s = info ? std::string(info->name) : "op " + std::to_string(c.code);
+    int count = info ? info->params : 0;
+    for (int n = 1; n <= kParams; ++n)
+      if (Param(c, n) != 0 || ((c.indirect >> (2 * (n - 1))) & 3u)) count = std::max(count, n);
+    for (int n = 1; n <= count; ++n) {
+      const unsigned bits = (c.indirect >> (2 * (n - 1))) & 3u;
+      const int32_t v = Param(c, n);
+      std::string value = std::to_string(v);
+      if (info && info->positionParam == n && bits == 0 && v >= base && v < base + kBankCommands &&
+          !(c.code == 301 && v == 0))
+        value = "@L" + std::to_string(v);
+      static constexpr const char* kOpen[] = {"", "F[", "S[", "S[F["};
+      static constexpr const char* kClose[] = {"", "]", "]", "]]"};
+      s += " " + std::string(kOpen[bits]) + value + kClose[bits];
+    }
+    if (c.reserved) s += " reserved=" + Hex(c.reserved, 4);
+    if (c.indirect >> 12) s += " unused=" + std::to_string(c.indirect >> 12);
+    return s;
+  }
+
+  const std::vector<uint8_t>& bytes_;
+  std::array<ScriptEntry, kScriptCount> index_{};
+  std::vector<int> chosen_;  // in file order
+  std::ostringstream out_;
+};
+
+}  // namespace
+
+AssembledArchive AssembleScripts(const std::string& source, const std::string& fileName) {
+  return Assembler(fileName).Run(source);
+}
+
+DisassembledArchive DisassembleScripts(const std::vector<uint8_t>& archive) {
+  DisassembledArchive d = Disassembler(archive).Run();
+  if (!d.error.empty()) return d;
+  // The text form promises the same bytes back; never hand out one that
+  // would not give them.
+  AssembledArchive again = AssembleScripts(d.source, "disassembly");
+  if (!again.errors.empty() || again.bytes != archive) {
+    d.error = "the disassembly does not assemble to the same bytes" +
+              (again.errors.empty() ? std::string() : ": " + again.errors.front());
+    d.source.clear();
+  }
+  return d;
+}
+
+}  // namespace polmea
