@@ -15,14 +15,22 @@ open(os.path.join(d, "DATA.IFC"), "wb").write(bytes(32000))
 index = bytearray(320)
 struct.pack_into("<hhii", index, 16, 4, 0, 320, 200000)
 bank = bytearray(200000)
-struct.pack_into("<hhi", bank, 0, 281, 0, 1)
+struct.pack_into("<hhi", bank, 0, 281, 0, 1)          # label 1
+struct.pack_into("<hhihh", bank, 20, 251, 0, 0, 2, 0)  # wait for a key or click
+struct.pack_into("<hhi", bank, 40, 201, 0, 1)         # jump back to the wait
 open(os.path.join(d, "script.dat"), "wb").write(bytes(index) + bytes(bank))
 PY
 
 cat > "$work/play.events" <<'EOF2'
-# start-up, the first tick hands over to the script
+# start-up: the first tick hands over to the script, which waits for a key
 ticks 2
+expect task == 2512
+expect pos == 1
+click 10 10
+ticks 1
 expect task == 0
+ticks 1
+expect task == 2512
 expect flag 1 == 0
 expect sysflag 512 != 1
 shot out/first.png
@@ -44,8 +52,8 @@ assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 width, height = struct.unpack(">II", png[16:24])
 assert (width, height) == (640, 480), (width, height)
 s = json.load(open(w + "/out/first.json"))
-assert s["tick"] == 2 and s["time_ms"] == 32, (s["tick"], s["time_ms"])
-assert s["TaskNo"] == 0 and s["ScriptPos"] >= -1
+assert s["tick"] == 4 and s["time_ms"] == 64, (s["tick"], s["time_ms"])
+assert s["TaskNo"] == 2512 and s["ScriptPos"] == 1
 assert len(s["Flg"]) == 512 and len(s["SystemFlg"]) == 512 and len(s["MsgLog"]) == 20
 assert len(s["CgSeen"]) == 249 and len(s["BgmHeard"]) == 16
 assert s["options"] == {"MsgSpeedNormal": 1, "EffectOn": 1, "FullScreenOn": 1, "VoiceOn": 1, "BgmOn": 1, "SeOn": 1}
