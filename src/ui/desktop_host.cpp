@@ -225,6 +225,9 @@ void DesktopHost::Unblocked() {
 }
 
 void DesktopHost::ProcessMessages(int maxSleepMs) {
+  // The idle-loop tick never runs inside message processing: a handler that
+  // waits between ticks does not get a tick in the middle of it.
+  Blocked blocked(*this);
   // A tick that changes the picture and then waits (a transition with its
   // Delay) shows every step.
   MaybeRepaint();
@@ -288,12 +291,9 @@ void DesktopHost::MouseDown(MouseButton button, QPoint global) {
 }
 
 void DesktopHost::OpenMenu(QMenu* menu, QPoint global) {
-  QAction* chosen = nullptr;
-  {
-    Blocked blocked(*this);
-    chosen = menu->exec(global);
-    if (chosen && chosen->data().isValid()) Click(static_cast<MenuItem>(chosen->data().toInt()));
-  }
+  Blocked blocked(*this);
+  QAction* chosen = menu->exec(global);
+  if (chosen && chosen->data().isValid()) Click(static_cast<MenuItem>(chosen->data().toInt()));
 }
 
 void DesktopHost::Click(MenuItem item) {
@@ -396,12 +396,15 @@ bool DesktopHost::SetFullScreen(bool on) {
   Blocked blocked(*this);
   window_->setMinimumSize(0, 0);
   window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // A window manager sizes a full-screen window itself; without one (a bare
+  // X server) the full-screen state is only a hint, and the size is ours.
+  if (QScreen* screen = window_->screen()) window_->setGeometry(screen->geometry());
   window_->showFullScreen();
   // Full screen is what the window system makes of the request: wait until
   // the window covers its screen, or give up and stay framed.
   auto given = [&] {
     QScreen* screen = window_->screen();
-    return screen && window_->isVisible() && window_->isFullScreen() && window_->geometry() == screen->geometry();
+    return screen && window_->isVisible() && window_->geometry() == screen->geometry();
   };
   QElapsedTimer waited;
   waited.start();

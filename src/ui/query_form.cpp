@@ -4,20 +4,31 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "ui/fonts.h"
 
 namespace polmea {
 
-void CentreOnScreen(QWidget* window) {
+namespace {
+
+void MoveToCentre(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   QRect area = screen->geometry();
-  // The frame is known once the window system has decorated the window;
-  // before that the client size is the best guess.
   QSize outer = window->frameGeometry().size();
   if (outer.width() < window->width() || outer.height() < window->height()) outer = window->size();
   window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window) {
+  MoveToCentre(window);
+  // The frame is known only once the window system has decorated the
+  // window; until then the client size stands in for the outer size, and
+  // the window is put right as soon as the frame is there.
+  QTimer::singleShot(0, window, [window] { MoveToCentre(window); });
 }
 
 QueryForm::QueryForm(QWidget* parent)

@@ -64,15 +64,17 @@ grep -q '"ポルメア"' <<<"$title" || fail "the window's title is $title"
 geometry=$(xwininfo -id "$win")
 grep -q 'Width: 640' <<<"$geometry" && grep -q 'Height: 480' <<<"$geometry" || fail "window size: $geometry"
 
-# The picture is painted as soon as the window shows; give it a moment.
-sleep 0.5
-import -window "$win" "$work/shot.png"
-size=$(identify -format '%wx%h' "$work/shot.png")
-[ "$size" = 640x480 ] || fail "screenshot is $size"
 # DispImage starts black; the window's own grey background would show if
-# the picture were not painted.
-mean=$(convert "$work/shot.png" -format '%[fx:int(255*maxima)]' info:)
-[ "$mean" = 0 ] || fail "the picture is not black (brightest channel $mean)"
+# the picture were not painted. A loaded machine may take a moment to paint.
+for _ in $(seq 50); do
+  import -window "$win" "$work/shot.png"
+  size=$(identify -format '%wx%h' "$work/shot.png")
+  brightest=$(convert "$work/shot.png" -format '%[fx:int(255*maxima)]' info:)
+  [ "$size" = 640x480 ] && [ "$brightest" = 0 ] && break
+  sleep 0.1
+done
+[ "$size" = 640x480 ] || fail "screenshot is $size"
+[ "$brightest" = 0 ] || fail "the picture is not black (brightest channel $brightest)"
 if [ -n "${POLMEA_KEEP_SHOT:-}" ]; then cp "$work/shot.png" "$POLMEA_KEEP_SHOT"; fi
 
 # The Close command is greyed at start: the window manager's close request
