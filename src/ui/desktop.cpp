@@ -1,13 +1,24 @@
-// Placeholder until the desktop host lands.
 #include "ui/desktop.h"
 
-#include <iostream>
+#include <QApplication>
+
+#include "ui/desktop_host.h"
+#include "ui/single_instance.h"
 
 namespace polmea {
 
-int RunDesktop(const DesktopOptions&) {
-  std::cerr << "polmea: the desktop window is not built yet; use --headless\n";
-  return 2;
+int RunDesktop(const DesktopOptions& options) {
+  // The program ends when the game allows a close, not when a window goes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  SingleInstance instance(InstanceName(QCoreApplication::applicationFilePath()));
+  if (instance.AskRunningInstance()) return 0;
+
+  DesktopHost host(options.tickMs);
+  instance.OnRaise([&host] { host.RaiseWindow(); });
+  host.OnClosed([] { QCoreApplication::exit(0); });
+  host.Start(options.gameDir);
+  if (host.Closed()) return 0;
+  return QApplication::exec();
 }
 
 }  // namespace polmea

@@ -1,0 +1,42 @@
+#pragma once
+// TForm4: the options dialog with its six pairs of radio buttons.
+
+#include <QDialog>
+
+#include "core/host.h"
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace polmea {
+
+class OptionsForm : public QDialog {
+ public:
+  // The boxes in the order of their rows in the dialog's design.
+  enum Box { Speed, Effect, Full, Voice, Bgm, Se, kBoxes };
+
+  explicit OptionsForm(QWidget* parent = nullptr);
+
+  // Loads the buttons from `settings` (FormShow), shows the dialog modally
+  // and, for "OK", stores the first button of every box into `settings`.
+  // Returns true for "OK"; "ｷｬﾝｾﾙ" and the close box leave `settings` alone.
+  bool Edit(OptionSettings& settings);
+
+  QGroupBox* GroupBox(Box b) const { return boxes_[b]; }
+  QRadioButton* First(Box b) const { return first_[b]; }
+  QRadioButton* Second(Box b) const { return second_[b]; }
+  QPushButton* Button1() const { return button1_; }
+  QPushButton* Button2() const { return button2_; }
+
+ private:
+  void FormShow(const OptionSettings& settings);
+
+  QGroupBox* boxes_[kBoxes];
+  QRadioButton* first_[kBoxes];
+  QRadioButton* second_[kBoxes];
+  QPushButton* button1_;
+  QPushButton* button2_;
+};
+
+}  // namespace polmea

@@ -1,0 +1,41 @@
+#pragma once
+// One game per user and program file: a local socket that a second start
+// uses to ask the first to raise its window.
+
+#include <QLocalServer>
+#include <QString>
+#include <functional>
+
+namespace polmea {
+
+class SingleInstance {
+ public:
+  // `name` is the socket's name (InstanceName gives the one the game uses).
+  explicit SingleInstance(QString name);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // True when a running instance answered the request to raise its window:
+  // this start ends there. Otherwise this instance takes the name; a socket
+  // that nobody answers on within `answerMs` is stale and is replaced.
+  bool AskRunningInstance(int answerMs = 2000);
+
+  // Runs on the window thread when a later start asks for the window.
+  void OnRaise(std::function<void()> raise) { raise_ = std::move(raise); }
+
+  bool Listening() const { return server_.isListening(); }
+  QString SocketPath() const;
+
+ private:
+  void Accept();
+
+  QString name_;
+  QLocalServer server_;
+  std::function<void()> raise_;
+};
+
+// The socket name for a program file and the user running it.
+QString InstanceName(const QString& programFile);
+
+}  // namespace polmea
