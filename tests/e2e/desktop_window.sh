@@ -29,7 +29,9 @@ open(os.path.join(d, "Data.ifc"), "wb").write(bytes(32000))
 index = bytearray(320)
 struct.pack_into("<hhii", index, 16, 4, 0, 320, 200000)
 bank = bytearray(200000)
-struct.pack_into("<hhi", bank, 0, 281, 0, 1)
+struct.pack_into("<hhi", bank, 0, 281, 0, 1)                # label 1
+struct.pack_into("<hhihh", bank, 20, 251, 0, 0, 2, 0)     # wait for a key or click
+struct.pack_into("<hhi", bank, 40, 201, 0, 1)              # and again
 open(os.path.join(d, "Script.dat"), "wb").write(bytes(index) + bytes(bank))
 # A system file with every option on but full screen, so that the window
 # keeps its frame.

@@ -82,7 +82,8 @@ std::vector<uint8_t> MakePictureArchive(const std::map<int, std::pair<int16_t, s
 void MakeGameFolder(const fs::path& dir, const std::map<int, std::vector<ScriptCommand>>& scripts,
                     const std::map<int, std::pair<int16_t, std::vector<uint8_t>>>& pictures) {
   auto s = scripts;
-  if (s.empty()) s[1] = {Cmd(281, 1)};
+  // The default story waits for a key at its label 1, again and again.
+  if (s.empty()) s[1] = {Cmd(281, 1), Cmd(251, 0, 2), Cmd(201, 1)};
   WriteBytes(dir / "Data.ifc", MakePictureArchive(pictures));
   WriteBytes(dir / "Script.dat", MakeScriptArchive(s));
 }

@@ -44,7 +44,7 @@ ScriptCommand Cmd(int16_t code, int32_t p1 = 0, int16_t p2 = 0, int16_t p3 = 0, 
 std::vector<uint8_t> MakePictureArchive(const std::map<int, std::pair<int16_t, std::vector<uint8_t>>>& pictures);
 
 // A minimal game folder: Data.ifc (no pictures unless given) and Script.dat
-// with the given scripts (script 1 holds a lone 281 label when none is given).
+// with the given scripts (by default script 1 is label 1, a key wait and a jump back).
 void MakeGameFolder(const std::filesystem::path& dir, const std::map<int, std::vector<ScriptCommand>>& scripts = {},
                     const std::map<int, std::pair<int16_t, std::vector<uint8_t>>>& pictures = {});
 
