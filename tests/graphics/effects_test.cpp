@@ -256,6 +256,27 @@ TEST(CrossFadeBytes, EveryPairOfBytesFollowsTheFormula) {
     }
 }
 
+// Every step count a cross-fade draws blends for, at its first, middle and
+// last blended step, on the pairs at the ends of the byte range.
+TEST(CrossFadeBytes, EveryStepCountUpTo9999FollowsTheFormula) {
+  std::vector<uint8_t> from, to;
+  for (int v = 0; v < 256; ++v)
+    for (int edge : {0, 1, 127, 254, 255}) {
+      from.push_back(static_cast<uint8_t>(v));
+      to.push_back(static_cast<uint8_t>(edge));
+      from.push_back(static_cast<uint8_t>(edge));
+      to.push_back(static_cast<uint8_t>(v));
+    }
+  std::vector<uint8_t> out(from.size());
+  for (int32_t n = 2; n <= 9999; ++n)
+    for (int32_t s : {1, n / 2, n - 1}) {
+      CrossFadeBytes(from.data(), to.data(), out.data(), out.size(), n, s);
+      for (size_t i = 0; i < out.size(); ++i)
+        if (out[i] != (from[i] * (n - s) + to[i] * s) / n)
+          FAIL() << "N " << n << " s " << s << " from " << int{from[i]} << " to " << int{to[i]};
+    }
+}
+
 using Quake = Effect;
 
 TEST_F(Quake, ShakesTheSnapshotThroughItsOffsetsWithBlackStrips) {
