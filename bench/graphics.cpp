@@ -94,7 +94,7 @@ void BM_CrossFadeBlend(benchmark::State& state) {
   Bench b(true);
   for (auto _ : state) {
     CrossFadeBytes(std::as_const(b.im.WorkImage).Data(), std::as_const(b.im.MakeImage).Data(), b.im.WorkImage2.Data(),
-                   kImageBytes, 16, 5);
+                   nullptr, kImageBytes, 16, 5);
     benchmark::ClobberMemory();
   }
   Bytes(state, kImageBytes);

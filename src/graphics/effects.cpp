@@ -93,9 +93,9 @@ void DispEffect_02(Game& g) {
     if (step == steps) {
       im.DispImage.CopyFrom(im.MakeImage);
     } else if (step < steps) {
+      // The screen's copy of WorkImage2 is written in the same pass.
       CrossFadeBytes(std::as_const(im.WorkImage).Data(), std::as_const(im.MakeImage).Data(), im.WorkImage2.Data(),
-                     im.WorkImage2.Size(), steps, step);
-      im.DispImage.CopyFrom(im.WorkImage2);
+                     im.DispImage.Data(), im.WorkImage2.Size(), steps, step);
     }
   }
   EndStep(s, steps);

@@ -17,6 +17,9 @@
 // The vector helpers are inlined into the kernel of their instruction set, so
 // that vectors pass differently between instruction sets does not concern them.
 #pragma GCC diagnostic ignored "-Wpsabi"
+// GCC 12's AVX-512 headers start some conversions from an undefined register
+// on purpose and then warn about it.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define POLMEA_X86 1
@@ -41,11 +44,11 @@ void ComposePlain(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t*
   }
 }
 
-void CrossFadePlain(const uint8_t* from, const uint8_t* to, uint8_t* out, size_t start, size_t count, int32_t steps,
-                    int32_t step) {
+void CrossFadePlain(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t start,
+                    size_t count, int32_t steps, int32_t step) {
   for (size_t i = start; i < count; ++i) {
     const int64_t q = (int64_t{from[i]} * (steps - step) + int64_t{to[i]} * step) / steps;
-    out[i] = static_cast<uint8_t>(q > 255 ? 255 : q < 0 ? 0 : q);
+    out[i] = screen[i] = static_cast<uint8_t>(q > 255 ? 255 : q < 0 ? 0 : q);
   }
 }
 
@@ -145,8 +148,8 @@ __attribute__((flatten)) POLMEA_AVX512 void ComposeAvx512(const SceneLayers& in,
   ComposePlain(in, make, make2, make3, i, count);
 }
 
-void CrossFadeSse2(const uint8_t* from, const uint8_t* to, uint8_t* out, size_t count, int32_t steps,
-                   int32_t step) {
+void CrossFadeSse2(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
+                   int32_t steps, int32_t step) {
   const __m128 fromWeight = _mm_set1_ps(static_cast<float>(steps - step));
   const __m128 toWeight = _mm_set1_ps(static_cast<float>(step));
   const __m128 divisor = _mm_set1_ps(static_cast<float>(steps));
@@ -166,16 +169,19 @@ void CrossFadeSse2(const uint8_t* from, const uint8_t* to, uint8_t* out, size_t 
     const __m128i blo = _mm_unpacklo_epi8(b, zero), bhi = _mm_unpackhi_epi8(b, zero);
     const __m128i lo = _mm_packs_epi32(quarter(alo, blo, false), quarter(alo, blo, true));
     const __m128i hi = _mm_packs_epi32(quarter(ahi, bhi, false), quarter(ahi, bhi, true));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    const __m128i bytes = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + i), bytes);
   }
-  CrossFadePlain(from, to, out, i, count, steps, step);
+  CrossFadePlain(from, to, out, screen, i, count, steps, step);
 }
 
 // Per 128-bit half: the bytes widened to 16 bits and paired (from, to), so
 // that one multiply-add gives the sum from * (steps - step) + to * step in 32
 // bits. Every step stays within its 128-bit half, so the packs at the end
 // restore the byte order.
-POLMEA_AVX2 inline void CrossFadeAvx2Body(const uint8_t* from, const uint8_t* to, uint8_t* out, size_t i,
+POLMEA_AVX2 inline void CrossFadeAvx2Body(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen,
+                                          size_t i,
                                           __m256i weights, bool byReciprocal, __m256 divisor, __m256 reciprocal,
                                           __m256 halfReciprocal) {
   const __m256i zero = _mm256_setzero_si256();
@@ -192,7 +198,9 @@ POLMEA_AVX2 inline void CrossFadeAvx2Body(const uint8_t* from, const uint8_t* to
                                             : _mm256_div_ps(sum, divisor));
   }
   const __m256i lo = _mm256_packs_epi32(q[0], q[1]), hi = _mm256_packs_epi32(q[2], q[3]);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  const __m256i bytes = _mm256_packus_epi16(lo, hi);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + i), bytes);
 }
 
 // Up to 9999 steps the quotient is (sum + 1/2) times the reciprocal, with no
@@ -201,7 +209,7 @@ POLMEA_AVX2 inline void CrossFadeAvx2Body(const uint8_t* from, const uint8_t* to
 // fused multiply-add) move it by at most 256 * 2^-23 = 3.1e-5. Beyond, a
 // division.
 __attribute__((flatten)) POLMEA_AVX2 void CrossFadeAvx2(const uint8_t* from, const uint8_t* to, uint8_t* out,
-                                                        size_t count, int32_t steps, int32_t step) {
+                                                        uint8_t* screen, size_t count, int32_t steps, int32_t step) {
   const __m256i weights = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(steps - step) |
                                                                  static_cast<uint32_t>(step) << 16));
   const float inverse = 1.0f / static_cast<float>(steps);
@@ -210,12 +218,52 @@ __attribute__((flatten)) POLMEA_AVX2 void CrossFadeAvx2(const uint8_t* from, con
   const bool byReciprocal = steps <= 9999;
   size_t i = 0;
   for (; i + 32 <= count; i += 32)
-    CrossFadeAvx2Body(from, to, out, i, weights, byReciprocal, divisor, reciprocal, halfReciprocal);
-  CrossFadePlain(from, to, out, i, count, steps, step);
+    CrossFadeAvx2Body(from, to, out, screen, i, weights, byReciprocal, divisor, reciprocal, halfReciprocal);
+  CrossFadePlain(from, to, out, screen, i, count, steps, step);
+}
+
+// The same with 512-bit registers: every step still works within 128-bit
+// halves, so the byte order comes back the same way.
+POLMEA_AVX512 inline void CrossFadeAvx512Body(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen,
+                                              size_t i,
+                                              __m512i weights, bool byReciprocal, __m512 divisor,
+                                              __m512 reciprocal, __m512 halfReciprocal) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i a = _mm512_loadu_si512(from + i);
+  const __m512i b = _mm512_loadu_si512(to + i);
+  const __m512i alo = _mm512_unpacklo_epi8(a, zero), ahi = _mm512_unpackhi_epi8(a, zero);
+  const __m512i blo = _mm512_unpacklo_epi8(b, zero), bhi = _mm512_unpackhi_epi8(b, zero);
+  __m512i q[4];
+  const __m512i pairs[4] = {_mm512_unpacklo_epi16(alo, blo), _mm512_unpackhi_epi16(alo, blo),
+                            _mm512_unpacklo_epi16(ahi, bhi), _mm512_unpackhi_epi16(ahi, bhi)};
+  for (int k = 0; k < 4; ++k) {
+    const __m512 sum = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs[k], weights));
+    q[k] = _mm512_cvttps_epi32(byReciprocal ? _mm512_fmadd_ps(sum, reciprocal, halfReciprocal)
+                                            : _mm512_div_ps(sum, divisor));
+  }
+  const __m512i lo = _mm512_packs_epi32(q[0], q[1]), hi = _mm512_packs_epi32(q[2], q[3]);
+  const __m512i bytes = _mm512_packus_epi16(lo, hi);
+  _mm512_storeu_si512(out + i, bytes);
+  _mm512_storeu_si512(screen + i, bytes);
+}
+
+__attribute__((flatten)) POLMEA_AVX512 void CrossFadeAvx512(const uint8_t* from, const uint8_t* to, uint8_t* out,
+                                                            uint8_t* screen, size_t count, int32_t steps,
+                                                            int32_t step) {
+  const __m512i weights = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(steps - step) |
+                                                                 static_cast<uint32_t>(step) << 16));
+  const float inverse = 1.0f / static_cast<float>(steps);
+  const __m512 divisor = _mm512_set1_ps(static_cast<float>(steps));
+  const __m512 reciprocal = _mm512_set1_ps(inverse), halfReciprocal = _mm512_set1_ps(0.5f * inverse);
+  const bool byReciprocal = steps <= 9999;
+  size_t i = 0;
+  for (; i + 64 <= count; i += 64)
+    CrossFadeAvx512Body(from, to, out, screen, i, weights, byReciprocal, divisor, reciprocal, halfReciprocal);
+  CrossFadePlain(from, to, out, screen, i, count, steps, step);
 }
 
 using ComposeFn = void (*)(const SceneLayers&, uint8_t*, uint8_t*, uint8_t*, size_t);
-using CrossFadeFn = void (*)(const uint8_t*, const uint8_t*, uint8_t*, size_t, int32_t, int32_t);
+using CrossFadeFn = void (*)(const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t, int32_t, int32_t);
 
 ComposeFn PickCompose() {
   __builtin_cpu_init();
@@ -226,6 +274,7 @@ ComposeFn PickCompose() {
 
 CrossFadeFn PickCrossFade() {
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw")) return CrossFadeAvx512;
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return CrossFadeAvx2;
   return CrossFadeSse2;
 }
@@ -243,15 +292,17 @@ void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t*
 #endif
 }
 
-void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, size_t count, int32_t steps, int32_t step) {
+void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
+                    int32_t steps, int32_t step) {
+  if (!screen) screen = out;
 #ifdef POLMEA_X86
   static const CrossFadeFn crossFade = PickCrossFade();
   if (steps <= 32767 && step > 0 && step < steps) {
-    crossFade(from, to, out, count, steps, step);
+    crossFade(from, to, out, screen, count, steps, step);
     return;
   }
 #endif
-  CrossFadePlain(from, to, out, 0, count, steps, step);
+  CrossFadePlain(from, to, out, screen, 0, count, steps, step);
 }
 
 }  // namespace polmea

@@ -25,7 +25,9 @@ struct SceneLayers {
 void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count);
 
 // For every byte: min(255, (from * (steps - step) + to * step) / steps), one
-// truncating division. Needs 0 < step < steps.
-void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, size_t count, int32_t steps, int32_t step);
+// truncating division, into `out` and, unless it is null, `screen` too.
+// Needs 0 < step < steps.
+void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
+                    int32_t steps, int32_t step);
 
 }  // namespace polmea

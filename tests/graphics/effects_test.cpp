@@ -248,7 +248,7 @@ TEST(CrossFadeBytes, EveryPairOfBytesFollowsTheFormula) {
   for (int32_t n : {2, 3, 7, 16, 255, 256, 9999, 32767, 65535, 100000})
     for (int32_t s : {1, n / 3 + 1, n / 2, n - 1}) {
       if (s <= 0 || s >= n) continue;
-      CrossFadeBytes(from.data(), to.data(), out.data(), out.size(), n, s);
+      CrossFadeBytes(from.data(), to.data(), out.data(), nullptr, out.size(), n, s);
       for (int i = 0; i < 65536; ++i) {
         const int64_t expected = std::min<int64_t>(255, (int64_t{from[i]} * (n - s) + int64_t{to[i]} * s) / n);
         ASSERT_EQ(out[i], expected) << "N " << n << " s " << s << " from " << int{from[i]} << " to " << int{to[i]};
@@ -270,7 +270,7 @@ TEST(CrossFadeBytes, EveryStepCountUpTo9999FollowsTheFormula) {
   std::vector<uint8_t> out(from.size());
   for (int32_t n = 2; n <= 9999; ++n)
     for (int32_t s : {1, n / 2, n - 1}) {
-      CrossFadeBytes(from.data(), to.data(), out.data(), out.size(), n, s);
+      CrossFadeBytes(from.data(), to.data(), out.data(), nullptr, out.size(), n, s);
       for (size_t i = 0; i < out.size(); ++i)
         if (out[i] != (from[i] * (n - s) + to[i] * s) / n)
           FAIL() << "N " << n << " s " << s << " from " << int{from[i]} << " to " << int{to[i]};
