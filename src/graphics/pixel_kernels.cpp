@@ -11,8 +11,11 @@
 // rounded float division then truncates to the integer quotient as long as
 // 1 / steps is larger than half a float step at 255 (2^-17), which holds far
 // beyond the 32767 steps a script can ask for. Larger counts take the plain
-// form.
+// form. AVX2 and AVX-512 replace the division by a multiplication where that
+// is exact too (see CrossFadeAvx2).
 #include "graphics/pixel_kernels.h"
+
+#include <vector>
 
 // The vector helpers are inlined into the kernel of their instruction set, so
 // that vectors pass differently between instruction sets does not concern them.
@@ -262,47 +265,64 @@ __attribute__((flatten)) POLMEA_AVX512 void CrossFadeAvx512(const uint8_t* from,
   CrossFadePlain(from, to, out, screen, i, count, steps, step);
 }
 
-using ComposeFn = void (*)(const SceneLayers&, uint8_t*, uint8_t*, uint8_t*, size_t);
-using CrossFadeFn = void (*)(const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t, int32_t, int32_t);
-
-ComposeFn PickCompose() {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw")) return ComposeAvx512;
-  if (__builtin_cpu_supports("avx2")) return ComposeAvx2;
-  return ComposeSse2;
-}
-
-CrossFadeFn PickCrossFade() {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw")) return CrossFadeAvx512;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return CrossFadeAvx2;
-  return CrossFadeSse2;
-}
-
 #endif  // POLMEA_X86
+
+void ComposeAll(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count) {
+  ComposePlain(in, make, make2, make3, 0, count);
+}
+
+void CrossFadeAll(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
+                  int32_t steps, int32_t step) {
+  CrossFadePlain(from, to, out, screen, 0, count, steps, step);
+}
+
+struct Kernels {
+  KernelSet set;
+  void (*compose)(const SceneLayers&, uint8_t*, uint8_t*, uint8_t*, size_t);
+  void (*crossFade)(const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t, int32_t, int32_t);
+};
+
+std::vector<Kernels> Available() {
+  std::vector<Kernels> all{{KernelSet::Plain, ComposeAll, CrossFadeAll}};
+#ifdef POLMEA_X86
+  __builtin_cpu_init();
+  all.push_back({KernelSet::Sse2, ComposeSse2, CrossFadeSse2});
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    all.push_back({KernelSet::Avx2, ComposeAvx2, CrossFadeAvx2});
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    all.push_back({KernelSet::Avx512, ComposeAvx512, CrossFadeAvx512});
+#endif
+  return all;
+}
+
+// The best set the processor has, unless a test chose another.
+Kernels& Current() {
+  static Kernels current = Available().back();
+  return current;
+}
 
 }  // namespace
 
+std::vector<KernelSet> AvailableKernelSets() {
+  std::vector<KernelSet> sets;
+  for (const Kernels& k : Available()) sets.push_back(k.set);
+  return sets;
+}
+
+void UseKernelSet(KernelSet set) {
+  for (const Kernels& k : Available())
+    if (k.set == set) Current() = k;
+}
+
 void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count) {
-#ifdef POLMEA_X86
-  static const ComposeFn compose = PickCompose();
-  compose(in, make, make2, make3, count);
-#else
-  ComposePlain(in, make, make2, make3, 0, count);
-#endif
+  Current().compose(in, make, make2, make3, count);
 }
 
 void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
                     int32_t steps, int32_t step) {
   if (!screen) screen = out;
-#ifdef POLMEA_X86
-  static const CrossFadeFn crossFade = PickCrossFade();
-  if (steps <= 32767 && step > 0 && step < steps) {
-    crossFade(from, to, out, screen, count, steps, step);
-    return;
-  }
-#endif
-  CrossFadePlain(from, to, out, screen, 0, count, steps, step);
+  if (steps <= 32767 && step > 0 && step < steps) Current().crossFade(from, to, out, screen, count, steps, step);
+  else CrossFadePlain(from, to, out, screen, 0, count, steps, step);
 }
 
 }  // namespace polmea

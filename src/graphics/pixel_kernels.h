@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace polmea {
 
@@ -29,5 +30,12 @@ void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t*
 // Needs 0 < step < steps.
 void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
                     int32_t steps, int32_t step);
+
+// The instruction sets the kernels have forms for. Every form gives the same
+// bytes; the best one the processor has is used unless a test picks another
+// to compare them.
+enum class KernelSet { Plain, Sse2, Avx2, Avx512 };
+std::vector<KernelSet> AvailableKernelSets();
+void UseKernelSet(KernelSet set);
 
 }  // namespace polmea

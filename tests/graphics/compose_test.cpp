@@ -6,6 +6,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/pixel_kernels.h"
+#include "graphics/kernel_sets.h"
 #include "graphics/reference.h"
 #include "support/fixture.h"
 
@@ -59,31 +60,34 @@ TEST(DrawMakeImage, EdgeCasesOfTheBlend) {
 // Every background byte, mask byte and character byte: 16.7 million blends,
 // 921600 a composition.
 TEST(DrawMakeImage, EveryTripleOfBackgroundCharacterAndMaskFollowsTheFormula) {
-  Bare b;
-  constexpr int kTriples = 256 * 256 * 256;
-  const int perPass = static_cast<int>(b.im.BgImage.Size());
-  for (int first = 0; first < kTriples; first += perPass) {
-    const int count = std::min(perPass, kTriples - first);
-    uint8_t* bg = b.im.BgImage.Data();
-    uint8_t* c1 = b.im.CharImage1.Data();
-    uint8_t* a1 = b.im.CharAlpha1.Data();
-    for (int k = 0; k < count; ++k) {
-      const int t = first + k;
-      bg[k] = static_cast<uint8_t>(t);
-      a1[k] = static_cast<uint8_t>(t >> 8);
-      c1[k] = static_cast<uint8_t>(t >> 16);
-    }
-    DrawMakeImage(b.g);
-    const uint8_t* make = std::as_const(b.im.MakeImage).Data();
-    for (int k = 0; k < count; ++k) {
-      const int t = first + k;
-      const int expected = Blend(t & 255, t >> 16, (t >> 8) & 255);
-      if (make[k] != expected) {
-        FAIL() << "bg " << (t & 255) << " char " << (t >> 16) << " mask " << ((t >> 8) & 255) << ": "
-               << int{make[k]} << ", formula " << expected;
+  ForEachKernelSet([] {
+    Bare b;
+    constexpr int kTriples = 256 * 256 * 256;
+    const int perPass = static_cast<int>(b.im.BgImage.Size());
+    for (int first = 0; first < kTriples; first += perPass) {
+      const int count = std::min(perPass, kTriples - first);
+      uint8_t* bg = b.im.BgImage.Data();
+      uint8_t* c1 = b.im.CharImage1.Data();
+      uint8_t* a1 = b.im.CharAlpha1.Data();
+      for (int k = 0; k < count; ++k) {
+        const int t = first + k;
+        bg[k] = static_cast<uint8_t>(t);
+        a1[k] = static_cast<uint8_t>(t >> 8);
+        c1[k] = static_cast<uint8_t>(t >> 16);
+      }
+      DrawMakeImage(b.g);
+      const uint8_t* make = std::as_const(b.im.MakeImage).Data();
+      for (int k = 0; k < count; ++k) {
+        const int t = first + k;
+        const int expected = Blend(t & 255, t >> 16, (t >> 8) & 255);
+        if (make[k] != expected) {
+          ADD_FAILURE() << "bg " << (t & 255) << " char " << (t >> 16) << " mask " << ((t >> 8) & 255) << ": "
+                        << int{make[k]} << ", formula " << expected;
+          return;
+        }
       }
     }
-  }
+  });
 }
 
 TEST(DrawMakeImage, EachChannelFollowsItsOwnMaskByte) {
@@ -124,47 +128,51 @@ TEST(DrawMakeImage, BlackMasksLeaveTheBackgroundInEveryOutput) {
 }
 
 TEST(DrawMakeImage, MatchesThePlainReferenceOnRandomAndSceneLayers) {
-  for (int kind = 0; kind < 2; ++kind) {
-    Bare fast, plain;
-    std::mt19937 rng(11);
-    if (kind == 0) {
-      for (Images* im : {&fast.im, &plain.im}) {
-        rng.seed(11);
-        for (Image* layer : {&im->BgImage, &im->CharImage1, &im->CharAlpha1, &im->CharImage2, &im->CharAlpha2,
-                             &im->TextImage, &im->TextAlpha})
-          FillRandom(*layer, rng);
+  ForEachKernelSet([] {
+    for (int kind = 0; kind < 2; ++kind) {
+      Bare fast, plain;
+      std::mt19937 rng(11);
+      if (kind == 0) {
+        for (Images* im : {&fast.im, &plain.im}) {
+          rng.seed(11);
+          for (Image* layer : {&im->BgImage, &im->CharImage1, &im->CharAlpha1, &im->CharImage2, &im->CharAlpha2,
+                               &im->TextImage, &im->TextAlpha})
+            FillRandom(*layer, rng);
+        }
+      } else {
+        FillScene(fast.im, 3);
+        FillScene(plain.im, 3);
       }
-    } else {
-      FillScene(fast.im, 3);
-      FillScene(plain.im, 3);
+      DrawMakeImage(fast.g);
+      ReferenceDrawMakeImage(plain.im);
+      EXPECT_TRUE(fast.im.MakeImage == plain.im.MakeImage) << kind;
+      EXPECT_TRUE(fast.im.MakeImage2 == plain.im.MakeImage2) << kind;
+      EXPECT_TRUE(fast.im.MakeImage3 == plain.im.MakeImage3) << kind;
     }
-    DrawMakeImage(fast.g);
-    ReferenceDrawMakeImage(plain.im);
-    EXPECT_TRUE(fast.im.MakeImage == plain.im.MakeImage) << kind;
-    EXPECT_TRUE(fast.im.MakeImage2 == plain.im.MakeImage2) << kind;
-    EXPECT_TRUE(fast.im.MakeImage3 == plain.im.MakeImage3) << kind;
-  }
+  });
 }
 
 // Runs that do not fill whole vectors end in the byte-wise tail.
 TEST(ComposeBytes, RunsOfAnyLengthFollowTheFormula) {
-  std::mt19937 rng(5);
-  for (size_t n : {size_t{1}, size_t{31}, size_t{33}, size_t{77}}) {
-    std::vector<uint8_t> in[7], out[3];
-    for (auto& v : in) {
-      v.resize(n);
-      for (auto& x : v) x = static_cast<uint8_t>(rng());
+  ForEachKernelSet([] {
+    std::mt19937 rng(5);
+    for (size_t n : {size_t{1}, size_t{31}, size_t{33}, size_t{77}}) {
+      std::vector<uint8_t> in[7], out[3];
+      for (auto& v : in) {
+        v.resize(n);
+        for (auto& x : v) x = static_cast<uint8_t>(rng());
+      }
+      for (auto& v : out) v.assign(n, 0);
+      ComposeBytes({in[0].data(), in[1].data(), in[2].data(), in[3].data(), in[4].data(), in[5].data(), in[6].data()},
+                   out[0].data(), out[1].data(), out[2].data(), n);
+      for (size_t i = 0; i < n; ++i) {
+        int v = Blend(Blend(in[0][i], in[1][i], in[2][i]), in[3][i], in[4][i]);
+        EXPECT_EQ(out[0][i], v) << n << " " << i;
+        EXPECT_EQ(out[1][i], v);
+        EXPECT_EQ(out[2][i], Blend(v, in[5][i], in[6][i]));
+      }
     }
-    for (auto& v : out) v.assign(n, 0);
-    ComposeBytes({in[0].data(), in[1].data(), in[2].data(), in[3].data(), in[4].data(), in[5].data(), in[6].data()},
-                 out[0].data(), out[1].data(), out[2].data(), n);
-    for (size_t i = 0; i < n; ++i) {
-      int v = Blend(Blend(in[0][i], in[1][i], in[2][i]), in[3][i], in[4][i]);
-      ASSERT_EQ(out[0][i], v) << n << " " << i;
-      ASSERT_EQ(out[1][i], v);
-      ASSERT_EQ(out[2][i], Blend(v, in[5][i], in[6][i]));
-    }
-  }
+  });
 }
 
 TEST(ClearImage, ClearsTheLayersOfItsNumberOnly) {

@@ -7,6 +7,7 @@
 #include "graphics/effects.h"
 #include "graphics/graphics.h"
 #include "graphics/pixel_kernels.h"
+#include "graphics/kernel_sets.h"
 #include "graphics/reference.h"
 #include "support/fixture.h"
 
@@ -179,16 +180,19 @@ TEST_F(CrossFade, StepsFollowTheFormulaOfTheirNumber) {
 }
 
 TEST_F(CrossFade, EveryStepEqualsThePlainReference) {
-  Start(1512, 0, 7);
-  Images plain;
-  plain.WorkImage.CopyFrom(before);
-  plain.MakeImage.CopyFrom(target);
-  DispEffect_02(g);
-  for (int step = 1; step < 7; ++step) {
+  ForEachKernelSet([&] {
+    im.DispImage.CopyFrom(before);
+    Start(1512, 0, 7);
+    Images plain;
+    plain.WorkImage.CopyFrom(before);
+    plain.MakeImage.CopyFrom(target);
     DispEffect_02(g);
-    ReferenceCrossFadeStep(plain, 7, step);
-    ASSERT_TRUE(im.DispImage == plain.WorkImage2) << step;
-  }
+    for (int step = 1; step < 7; ++step) {
+      DispEffect_02(g);
+      ReferenceCrossFadeStep(plain, 7, step);
+      ASSERT_TRUE(im.DispImage == plain.WorkImage2) << step;
+    }
+  });
 }
 
 TEST_F(CrossFade, OneStepAndNoSteps) {
@@ -240,41 +244,50 @@ TEST_F(CrossFade, StepsPast9999DrawNothing) {
 // Every pair of screen and target byte, for step counts up to the largest a
 // script can give, against one integer division.
 TEST(CrossFadeBytes, EveryPairOfBytesFollowsTheFormula) {
-  std::vector<uint8_t> from(65536), to(65536), out(65536);
-  for (int i = 0; i < 65536; ++i) {
-    from[i] = static_cast<uint8_t>(i);
-    to[i] = static_cast<uint8_t>(i >> 8);
-  }
-  for (int32_t n : {2, 3, 7, 16, 255, 256, 9999, 32767, 65535, 100000})
-    for (int32_t s : {1, n / 3 + 1, n / 2, n - 1}) {
-      if (s <= 0 || s >= n) continue;
-      CrossFadeBytes(from.data(), to.data(), out.data(), nullptr, out.size(), n, s);
-      for (int i = 0; i < 65536; ++i) {
-        const int64_t expected = std::min<int64_t>(255, (int64_t{from[i]} * (n - s) + int64_t{to[i]} * s) / n);
-        ASSERT_EQ(out[i], expected) << "N " << n << " s " << s << " from " << int{from[i]} << " to " << int{to[i]};
-      }
+  ForEachKernelSet([] {
+    std::vector<uint8_t> from(65536), to(65536), out(65536);
+    for (int i = 0; i < 65536; ++i) {
+      from[i] = static_cast<uint8_t>(i);
+      to[i] = static_cast<uint8_t>(i >> 8);
     }
+    for (int32_t n : {2, 3, 7, 16, 255, 256, 9999, 32767, 65535, 100000})
+      for (int32_t s : {1, n / 3 + 1, n / 2, n - 1}) {
+        if (s <= 0 || s >= n) continue;
+        CrossFadeBytes(from.data(), to.data(), out.data(), nullptr, out.size(), n, s);
+        for (int i = 0; i < 65536; ++i) {
+          const int64_t expected = std::min<int64_t>(255, (int64_t{from[i]} * (n - s) + int64_t{to[i]} * s) / n);
+          if (out[i] != expected) {
+            ADD_FAILURE() << "N " << n << " s " << s << " from " << int{from[i]} << " to " << int{to[i]};
+            return;
+          }
+        }
+      }
+  });
 }
 
 // Every step count a cross-fade draws blends for, at its first, middle and
 // last blended step, on the pairs at the ends of the byte range.
 TEST(CrossFadeBytes, EveryStepCountUpTo9999FollowsTheFormula) {
-  std::vector<uint8_t> from, to;
-  for (int v = 0; v < 256; ++v)
-    for (int edge : {0, 1, 127, 254, 255}) {
-      from.push_back(static_cast<uint8_t>(v));
-      to.push_back(static_cast<uint8_t>(edge));
-      from.push_back(static_cast<uint8_t>(edge));
-      to.push_back(static_cast<uint8_t>(v));
-    }
-  std::vector<uint8_t> out(from.size());
-  for (int32_t n = 2; n <= 9999; ++n)
-    for (int32_t s : {1, n / 2, n - 1}) {
-      CrossFadeBytes(from.data(), to.data(), out.data(), nullptr, out.size(), n, s);
-      for (size_t i = 0; i < out.size(); ++i)
-        if (out[i] != (from[i] * (n - s) + to[i] * s) / n)
-          FAIL() << "N " << n << " s " << s << " from " << int{from[i]} << " to " << int{to[i]};
-    }
+  ForEachKernelSet([] {
+    std::vector<uint8_t> from, to;
+    for (int v = 0; v < 256; ++v)
+      for (int edge : {0, 1, 127, 254, 255}) {
+        from.push_back(static_cast<uint8_t>(v));
+        to.push_back(static_cast<uint8_t>(edge));
+        from.push_back(static_cast<uint8_t>(edge));
+        to.push_back(static_cast<uint8_t>(v));
+      }
+    std::vector<uint8_t> out(from.size());
+    for (int32_t n = 2; n <= 9999; ++n)
+      for (int32_t s : {1, n / 2, n - 1}) {
+        CrossFadeBytes(from.data(), to.data(), out.data(), nullptr, out.size(), n, s);
+        for (size_t i = 0; i < out.size(); ++i)
+          if (out[i] != (from[i] * (n - s) + to[i] * s) / n) {
+            ADD_FAILURE() << "N " << n << " s " << s << " from " << int{from[i]} << " to " << int{to[i]};
+            return;
+          }
+      }
+  });
 }
 
 using Quake = Effect;
