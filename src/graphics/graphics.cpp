@@ -1,24 +1,138 @@
-// Placeholder bodies until the graphics subsystem lands.
 #include "graphics/graphics.h"
 
+#include <utility>
+
 #include "core/game.h"
-#include "graphics/display_mode.h"
-#include "graphics/effects.h"
+#include "graphics/pixel_kernels.h"
+#include "platform/files.h"
+#include "platform/picture_decoder.h"
 
 namespace polmea {
 
-Image* LayerImage(Game&, int32_t) { return nullptr; }
-void ReadGraphic(Game&, int32_t, int32_t, int32_t, int32_t) {}
-void InitImage(Game&) {}
-void ClearImage(Game&, int32_t) {}
-void DrawMakeImage(Game&) {}
-void RestoreGraphic(Game&) {}
-void DispEffect_01(Game&) {}
-void DispEffect_02(Game&) {}
-void QuakeEffect(Game&) {}
-void FadeOutDispImage(Game&, int32_t) {}
-int32_t DisplaySetting(Game&, int32_t, int32_t, int32_t) { return -1; }
-void FullScreen(Game&) {}
-void DisplaySettingUndo(Game&) {}
+namespace {
+
+struct LayerEntry {
+  int32_t layer;
+  Image Images::*image;
+};
+constexpr LayerEntry kLayerTable[] = {
+    {0, &Images::BgImage},    {1, &Images::CharImage1}, {2, &Images::CharAlpha1},
+    {3, &Images::CharImage2}, {4, &Images::CharAlpha2}, {5, &Images::TextImage},
+    {6, &Images::TextAlpha},  {9, &Images::PartsImage},
+};
+
+// InitImage's order.
+constexpr Image Images::*kAllImages[] = {
+    &Images::DispImage,  &Images::MakeImage,  &Images::MakeImage2, &Images::MakeImage3, &Images::MakeImage4,
+    &Images::WorkImage,  &Images::WorkImage2, &Images::TextImage,  &Images::TextAlpha,  &Images::PartsImage,
+    &Images::BgImage,    &Images::CharImage1, &Images::CharImage2, &Images::CharAlpha1, &Images::CharAlpha2,
+};
+
+void CannotShow(Game& g, int32_t pictureNo, const std::string& reason) {
+  Report(g, "Picture " + std::to_string(pictureNo) + " cannot be shown: " + reason + ".");
+}
+
+// The colour a game colour value (blue * 65536 + green * 256 + red) stands
+// for: its three low bytes.
+Color FromColourValue(int32_t red, int32_t green, int32_t blue) {
+  const uint32_t value = static_cast<uint32_t>(blue) * 65536u + static_cast<uint32_t>(green) * 256u +
+                         static_cast<uint32_t>(red);
+  return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16)};
+}
+
+// The mask of character picture n is picture n + 1; numbers past the index
+// have no mask either.
+int32_t MaskNumber(int32_t pictureNo) { return pictureNo < kGraphicCount ? pictureNo + 1 : -1; }
+
+}  // namespace
+
+Image* LayerImage(Game& g, int32_t layer) {
+  for (const LayerEntry& e : kLayerTable)
+    if (e.layer == layer) return &(g.img.*e.image);
+  return nullptr;
+}
+
+void ReadGraphic(Game& g, int32_t layer, int32_t pictureNo, int32_t x, int32_t y) {
+  GameState& s = g.st;
+  // An album picture counts as seen whatever happens next.
+  if (pictureNo >= kCgFirst && pictureNo <= kCgLast) s.System.CgSeen[pictureNo - kCgFirst] = 1;
+  if (pictureNo < 0 || pictureNo >= kGraphicCount) return;
+  const GraphicEntry& entry = s.GraphicIndex[pictureNo];
+  if (entry.kind != kGraphicBitmap && entry.kind != kGraphicJpeg) return;
+
+  FileBytes bytes = ReadFileRange(GamePath(g, "\\Data.ifc"), entry.offset, entry.size);
+  if (!bytes.ok()) {
+    CannotShow(g, pictureNo,
+               bytes.error == "cannot open"   ? "the picture archive Data.ifc cannot be opened"
+               : bytes.error == "cannot read" ? "the picture archive Data.ifc cannot be read"
+                                              : "its data lies past the end of the picture archive Data.ifc");
+    return;
+  }
+  DecodedPicture picture = entry.kind == kGraphicBitmap ? DecodeBitmap(bytes.bytes.data(), bytes.bytes.size())
+                                                        : DecodeJpeg(bytes.bytes.data(), bytes.bytes.size());
+  if (!picture.ok()) {
+    CannotShow(g, pictureNo, picture.error);
+    return;
+  }
+  Image* target = LayerImage(g, layer);
+  if (!target) return;
+  // A place far outside the buffer (a damaged saved game can hold any) draws
+  // nothing; tested here so that the clipping never adds up past int.
+  const Image& p = picture.image;
+  if (x >= target->Width() || y >= target->Height() || x <= -p.Width() || y <= -p.Height()) return;
+  target->Draw(p, x, y);
+}
+
+void InitImage(Game& g) {
+  for (Image Images::*image : kAllImages) (g.img.*image).Fill(kBlack);
+}
+
+void ClearImage(Game& g, int32_t which) {
+  Images& im = g.img;
+  switch (which) {
+    case 0:
+      im.BgImage.Fill(kBlack);
+      break;
+    case 1:
+      im.CharImage1.Fill(kBlack);
+      im.CharAlpha1.Fill(kBlack);
+      break;
+    case 2:
+      im.CharImage2.Fill(kBlack);
+      im.CharAlpha2.Fill(kBlack);
+      break;
+    default:
+      break;
+  }
+}
+
+void DrawMakeImage(Game& g) {
+  Images& im = g.img;
+  const SceneLayers layers{
+      std::as_const(im.BgImage).Data(),    std::as_const(im.CharImage1).Data(), std::as_const(im.CharAlpha1).Data(),
+      std::as_const(im.CharImage2).Data(), std::as_const(im.CharAlpha2).Data(), std::as_const(im.TextImage).Data(),
+      std::as_const(im.TextAlpha).Data(),
+  };
+  ComposeBytes(layers, im.MakeImage.Data(), im.MakeImage2.Data(), im.MakeImage3.Data(), im.MakeImage.Size());
+}
+
+void FillBackground(Game& g, int32_t red, int32_t green, int32_t blue) {
+  g.img.BgImage.Fill(FromColourValue(red, green, blue));
+}
+
+void RestoreGraphic(Game& g) {
+  const SaveRecord& r = g.st.Save;
+  if (r.BgPicture != 0) ReadGraphic(g, 0, r.BgPicture, 0, 0);
+  else FillBackground(g, r.BgArg2, r.BgArg3, r.BgArg4);
+  if (r.Char1Picture != 0) {
+    ReadGraphic(g, 1, r.Char1Picture, r.Char1X, r.Char1Y);
+    ReadGraphic(g, 2, MaskNumber(r.Char1Picture), r.Char1X, r.Char1Y);
+  }
+  if (r.Char2Picture != 0) {
+    ReadGraphic(g, 3, r.Char2Picture, r.Char2X, r.Char2Y);
+    ReadGraphic(g, 4, MaskNumber(r.Char2Picture), r.Char2X, r.Char2Y);
+  }
+  DrawMakeImage(g);
+}
 
 }  // namespace polmea

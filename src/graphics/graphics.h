@@ -17,4 +17,8 @@ void ClearImage(Game& g, int32_t which);
 void DrawMakeImage(Game& g);
 void RestoreGraphic(Game& g);
 
+// All of BgImage in the colour a background command gives (red, green, blue
+// as the game's colour value blue * 65536 + green * 256 + red holds them).
+void FillBackground(Game& g, int32_t red, int32_t green, int32_t blue);
+
 }  // namespace polmea

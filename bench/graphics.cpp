@@ -1,0 +1,209 @@
+// The composition and the effect steps against their plain references and
+// against memcpy, and ReadGraphic of a 640x480 JPEG and bitmap.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "graphics/effects.h"
+#include "graphics/graphics.h"
+#include "graphics/picture_samples.h"
+#include "graphics/pixel_kernels.h"
+#include "graphics/reference.h"
+#include "platform/files.h"
+#include "support/fixture.h"
+
+namespace {
+
+using namespace polmea;
+using namespace polmea::test;
+
+constexpr size_t kImageBytes = 640 * 480 * 3;
+
+struct Bench {
+  FakeHost host;
+  Game g{host};
+  Images& im = g.img;
+  explicit Bench(bool random) {
+    if (random) {
+      std::mt19937 rng(1);
+      for (Image* layer : {&im.BgImage, &im.CharImage1, &im.CharAlpha1, &im.CharImage2, &im.CharAlpha2,
+                           &im.TextImage, &im.TextAlpha, &im.DispImage, &im.MakeImage, &im.WorkImage})
+        FillRandom(*layer, rng);
+    } else {
+      FillScene(im);
+      std::mt19937 rng(2);
+      for (Image* layer : {&im.DispImage, &im.MakeImage, &im.WorkImage}) FillRandom(*layer, rng);
+    }
+  }
+};
+
+void Bytes(benchmark::State& state, size_t perIteration) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * perIteration));
+}
+
+// Scene layers (range 0) or random bytes in every layer and mask (range 1).
+void BM_DrawMakeImage(benchmark::State& state) {
+  Bench b(state.range(0) == 1);
+  for (auto _ : state) {
+    DrawMakeImage(b.g);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_DrawMakeImage)->Arg(0)->Arg(1);
+
+void BM_DrawMakeImageReference(benchmark::State& state) {
+  Bench b(state.range(0) == 1);
+  for (auto _ : state) {
+    ReferenceDrawMakeImage(b.im);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_DrawMakeImageReference)->Arg(0)->Arg(1);
+
+// Five whole-image copies between ten distinct buffers: about the bytes the
+// composition reads (seven images) and writes (three).
+void BM_FiveMemcpy(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> from(5, std::vector<uint8_t>(kImageBytes, 1)),
+      to(5, std::vector<uint8_t>(kImageBytes, 2));
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) std::memcpy(to[i].data(), from[i].data(), kImageBytes);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_FiveMemcpy);
+
+void BM_OneMemcpy(benchmark::State& state) {
+  std::vector<uint8_t> from(kImageBytes, 1), to(kImageBytes, 2);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kImageBytes);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_OneMemcpy);
+
+// The blend of one cross-fade step (step 5 of 16) into WorkImage2.
+void BM_CrossFadeBlend(benchmark::State& state) {
+  Bench b(true);
+  for (auto _ : state) {
+    CrossFadeBytes(std::as_const(b.im.WorkImage).Data(), std::as_const(b.im.MakeImage).Data(), b.im.WorkImage2.Data(),
+                   nullptr, kImageBytes, 16, 5);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_CrossFadeBlend);
+
+// The step count comes from the script: the reference must not see it as a
+// constant (a division by 16 would become a shift).
+void BM_CrossFadeBlendReference(benchmark::State& state) {
+  Bench b(true);
+  int32_t steps = 16;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(steps);
+    ReferenceCrossFadeStep(b.im, steps, 5);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_CrossFadeBlendReference);
+
+// A whole task-1512 step: the blend and the copy to the screen.
+void BM_CrossFadeStep(benchmark::State& state) {
+  Bench b(true);
+  b.g.st.EffectSteps = 16;
+  b.g.st.TaskNo = 1512;
+  for (auto _ : state) {
+    b.g.st.EffectStep = 5;
+    DispEffect_02(b.g);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_CrossFadeStep);
+
+void BM_CrossFadeStepReference(benchmark::State& state) {
+  Bench b(true);
+  int32_t steps = 16;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(steps);
+    ReferenceCrossFadeStep(b.im, steps, 5);
+    b.im.DispImage.CopyFrom(b.im.WorkImage2);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_CrossFadeStepReference);
+
+// A whole task-1510 step (step 3): two pixels of every cell and the copy to
+// the screen.
+void BM_DissolveStep(benchmark::State& state) {
+  Bench b(true);
+  b.g.st.TaskNo = 1510;
+  for (auto _ : state) {
+    b.g.st.EffectStep = 3;
+    DispEffect_01(b.g);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_DissolveStep);
+
+void BM_DissolveStepReference(benchmark::State& state) {
+  Bench b(true);
+  for (auto _ : state) {
+    ReferenceDissolveStep(b.im, 3);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_DissolveStepReference);
+
+// A game folder with a 640x480 picture as bitmap (1) and as JPEG (2).
+struct ArchiveFolder {
+  std::filesystem::path dir;
+  ArchiveFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "polmea-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    dir = tmpl;
+    Image picture = Pattern(640, 480, 3);
+    std::vector<uint8_t> archive(kGraphicIndexBytes, 0);
+    auto add = [&](int number, int16_t kind, const std::vector<uint8_t>& bytes) {
+      GraphicEntry e{kind, 0, static_cast<uint32_t>(archive.size()), static_cast<uint32_t>(bytes.size()), 0};
+      std::memcpy(archive.data() + 16 * number, &e, sizeof e);
+      archive.insert(archive.end(), bytes.begin(), bytes.end());
+    };
+    add(1, kGraphicBitmap, BitmapFile(picture));
+    add(2, kGraphicJpeg, JpegFile(picture, 90));
+    WriteFileAtomic(dir / "Data.ifc", archive.data(), archive.size());
+  }
+  ~ArchiveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void BM_ReadGraphic(benchmark::State& state) {
+  ArchiveFolder folder;
+  Bench b(false);
+  b.g.st.ExeDir = folder.dir.string() + "/";
+  FileBytes index = ReadFileRange(folder.dir / "Data.ifc", 0, kGraphicIndexBytes);
+  std::memcpy(b.g.st.GraphicIndex.data(), index.bytes.data(), kGraphicIndexBytes);
+  const int picture = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    ReadGraphic(b.g, 0, picture, 0, 0);
+    benchmark::ClobberMemory();
+  }
+  if (!b.host.messageBoxes.empty()) state.SkipWithError(b.host.messageBoxes[0].c_str());
+  state.SetLabel(picture == 1 ? "24-bit bitmap" : "JPEG");
+}
+BENCHMARK(BM_ReadGraphic)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

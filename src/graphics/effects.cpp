@@ -1,0 +1,130 @@
+#include "graphics/effects.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/game.h"
+#include "core/input.h"
+#include "graphics/graphics.h"
+#include "graphics/pixel_kernels.h"
+
+namespace polmea {
+
+namespace {
+
+constexpr int32_t kDissolveLastStep = 8;
+constexpr int32_t kQuakeLastStep = 16;
+// The cross-fade draws its blends only up to this step.
+constexpr int32_t kCrossFadeMaxStep = 9999;
+
+struct CellPixel {
+  int row, column;
+};
+// The two pixels of every 4x4 cell that dissolve steps 1 to 7 bring in.
+constexpr CellPixel kDissolvePattern[7][2] = {
+    {{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}, {{1, 3}, {3, 1}}, {{1, 1}, {3, 3}},
+    {{0, 3}, {2, 1}}, {{0, 1}, {2, 3}}, {{1, 0}, {3, 2}},
+};
+
+struct Offset {
+  int dx, dy;
+};
+constexpr Offset kQuakeOffsets[kQuakeLastStep + 1] = {
+    {-16, -16}, {-16, 16}, {16, -16}, {16, 16}, {-8, -8}, {-8, 8}, {8, -8}, {8, 8}, {-4, -4},
+    {-4, 4},    {4, -4},   {4, 4},    {-2, -2}, {-2, 2},  {2, -2}, {2, 2},  {0, 0},
+};
+
+// Every effect step starts with the starter's pause. A negative delay (a
+// script can give one) is no pause rather than a wait of 49 days.
+void StepDelay(Game& g) { Delay(g, static_cast<uint32_t>(std::max<int32_t>(g.st.EffectDelay, 0))); }
+
+bool SkipWanted(const GameState& s) { return s.KeyCtrl || s.SkipMode || !s.System.EffectOn; }
+
+void EndStep(GameState& s, int32_t lastStep) {
+  if (++s.EffectStep > lastStep) s.TaskNo = s.NextTaskNo;
+}
+
+// One dissolve step's two pixels of every cell, from `to` into `work`.
+void DissolvePixels(Image& work, const Image& to, int step) {
+  uint8_t* dst = work.Data();
+  const uint8_t* src = to.Data();
+  const int stride = work.Stride();
+  for (const CellPixel& p : kDissolvePattern[step - 1])
+    for (int y = p.row; y < work.Height(); y += 4) {
+      const size_t row = static_cast<size_t>(y) * stride;
+      for (int x = p.column; x < work.Width(); x += 4) {
+        const size_t at = row + static_cast<size_t>(x) * 3;
+        dst[at] = src[at];
+        dst[at + 1] = src[at + 1];
+        dst[at + 2] = src[at + 2];
+      }
+    }
+}
+
+}  // namespace
+
+void DispEffect_01(Game& g) {
+  GameState& s = g.st;
+  Images& im = g.img;
+  StepDelay(g);
+  if (s.Save.CtrlSkipOn && SkipWanted(s)) s.EffectStep = kDissolveLastStep;
+  const int32_t step = s.EffectStep;
+  if (step == 0) {
+    im.WorkImage.CopyFrom(im.DispImage);
+  } else if (step >= 1 && step < kDissolveLastStep) {
+    DissolvePixels(im.WorkImage, im.MakeImage, step);
+    im.DispImage.CopyFrom(im.WorkImage);
+  } else if (step == kDissolveLastStep) {
+    im.DispImage.CopyFrom(im.MakeImage);
+  }
+  EndStep(s, kDissolveLastStep);
+}
+
+void DispEffect_02(Game& g) {
+  GameState& s = g.st;
+  Images& im = g.img;
+  const int32_t steps = s.EffectSteps;
+  StepDelay(g);
+  if (s.Save.CtrlSkipOn && SkipWanted(s)) s.EffectStep = steps;
+  const int32_t step = s.EffectStep;
+  if (step == 0) {
+    im.WorkImage.CopyFrom(im.DispImage);
+  } else if (step >= 1 && step <= kCrossFadeMaxStep) {
+    if (step == steps) {
+      im.DispImage.CopyFrom(im.MakeImage);
+    } else if (step < steps) {
+      // The screen's copy of WorkImage2 is written in the same pass.
+      CrossFadeBytes(std::as_const(im.WorkImage).Data(), std::as_const(im.MakeImage).Data(), im.WorkImage2.Data(),
+                     im.DispImage.Data(), im.WorkImage2.Size(), steps, step);
+    }
+  }
+  EndStep(s, steps);
+}
+
+void QuakeEffect(Game& g) {
+  GameState& s = g.st;
+  Images& im = g.img;
+  StepDelay(g);
+  if (s.EffectStep == 0) im.WorkImage.CopyFrom(im.DispImage);
+  if (SkipWanted(s)) s.EffectStep = kQuakeLastStep;
+  const int32_t step = s.EffectStep;
+  if (step >= 0 && step <= kQuakeLastStep) {
+    im.DispImage.Fill(kBlack);
+    im.DispImage.Draw(im.WorkImage, kQuakeOffsets[step].dx, kQuakeOffsets[step].dy);
+  }
+  EndStep(s, kQuakeLastStep);
+}
+
+void FadeOutDispImage(Game& g, int32_t nextTask) {
+  Images& im = g.img;
+  for (Image* layer : {&im.BgImage, &im.CharImage1, &im.CharAlpha1, &im.CharImage2, &im.CharAlpha2})
+    layer->Fill(kBlack);
+  DrawMakeImage(g);
+  GameState& s = g.st;
+  s.EffectDelay = 0;
+  s.TaskNo = 1510;
+  s.NextTaskNo = nextTask;
+  s.EffectStep = 0;
+}
+
+}  // namespace polmea

@@ -1,0 +1,48 @@
+#pragma once
+// Decoding the pictures of the picture archive: Windows bitmaps and JPEG
+// files, each given as the complete bytes of its file, into 24-bit pictures
+// laid out as the game's buffers are. Nothing here is tied to a toolkit.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace polmea {
+
+// Pictures larger than this on either side are refused before anything is
+// decoded: no picture of the game comes near it, and a hostile header must
+// not make us allocate gigabytes.
+inline constexpr int kMaxPictureSide = 16384;
+
+struct DecodedPicture {
+  Image image{0, 0};
+  std::string error;  // empty on success, otherwise the reason in plain words
+  bool ok() const { return error.empty(); }
+};
+
+struct PictureSize {
+  int width = 0, height = 0;
+  std::string error;  // empty on success
+  bool ok() const { return error.empty(); }
+};
+
+// A bitmap file (file header and all): 1, 4 and 8 bits with a palette (plain
+// or run-length encoded), 16 and 32 bits plain or with bit-field masks, and
+// 24 bits; bottom-up and top-down rows; the Windows 3 to 5 headers and the
+// old OS/2 header. A damaged or hostile file is refused with a reason.
+DecodedPicture DecodeBitmap(const uint8_t* data, size_t size);
+// A JPEG file, decoded at full size.
+DecodedPicture DecodeJpeg(const uint8_t* data, size_t size);
+
+// The size a bitmap's or a JPEG file's header gives, after the same checks
+// of the header that decoding makes.
+PictureSize BitmapSize(const uint8_t* data, size_t size);
+PictureSize JpegSize(const uint8_t* data, size_t size);
+
+// The picture as a 24-bit bottom-up bitmap file with a Windows 3 header.
+std::vector<uint8_t> EncodeBitmap(const Image& image);
+
+}  // namespace polmea
