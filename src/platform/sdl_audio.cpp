@@ -119,6 +119,9 @@ class PacedNullOutput : public NullAudioOutput {
 
 std::unique_ptr<AudioOutput> OpenDeviceAudio() {
   std::string why;
+  // SDL would otherwise turn SIGINT and SIGTERM into quit events nobody reads,
+  // and the game could no longer be stopped from outside.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
   } else {

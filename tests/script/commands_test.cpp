@@ -73,7 +73,7 @@ TEST_F(ScriptCommands, ShowTheSceneByMode) {
     SCOPED_TRACE(c.mode);
     GameState& s = f.st();
     Images& img = f.game->img;
-    img.MakeImage.Fill(Color{1, 2, 3});
+    img.BgImage.Fill(Color{1, 2, 3});  // with no character or window, the scene is the background
     img.DispImage.Fill(kBlack);
     s.EffectDelay = s.EffectSteps = -1;
     s.EffectStep = 9;
