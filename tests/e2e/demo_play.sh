@@ -12,7 +12,8 @@ src=$2
 # The demo is assembled by polmea-tool; while its commands are placeholders
 # there is no game to play.
 for cmd in script messages pictures; do
-  if "$build/polmea-tool" "$cmd" 2>&1 | grep -q "not built yet"; then
+  said=$("$build/polmea-tool" "$cmd" 2>&1 || true)
+  if grep -q "not built yet" <<<"$said"; then
     echo "demo_play: SKIPPED: 'polmea-tool $cmd' is not built yet, so build/demo cannot be assembled"
     exit 0
   fi
