@@ -26,7 +26,8 @@ enum class Style { Arpeggio, Pad, Waltz, Upbeat, Walking, MusicBox };
 
 struct Track {
   int bpm;
-  int root;  // MIDI note of the key's tonic, melody octave
+  int root;  // MIDI note of the key's tonic, melody octave (bells sit lower: their
+             // overtones must stay under half the sample rate)
   bool minor;
   std::array<int, 8> chords;  // scale degree 0..6 of each bar's chord
   Voice lead;
@@ -41,15 +42,15 @@ constexpr std::array<Track, 16> kTracks{{
     {128, 67, false, {0, 5, 3, 4, 0, 5, 1, 4}, Voice::Piano, Style::Upbeat, 3},     // 駅前ロータリー
     {100, 74, false, {0, 4, 5, 2, 3, 0, 3, 4}, Voice::Flute, Style::Walking, 4},    // ふたりの歩幅
     {96,  57, true,  {0, 0, 5, 4, 0, 0, 5, 4}, Voice::Piano, Style::Pad, 5},        // ざわめき
-    {88,  75, false, {0, 3, 0, 3, 5, 3, 4, 4}, Voice::Bell,  Style::Pad, 6},        // 水のうた
+    {88,  63, false, {0, 3, 0, 3, 5, 3, 4, 4}, Voice::Bell,  Style::Pad, 6},        // 水のうた
     {96,  70, false, {0, 5, 3, 4, 0, 5, 3, 4}, Voice::Flute, Style::Arpeggio, 7},   // 夕焼け通り
     {120, 72, false, {0, 5, 1, 4, 0, 5, 3, 4}, Voice::Piano, Style::Upbeat, 8},     // ミナのテーマ
     {108, 77, false, {0, 3, 4, 0, 5, 1, 4, 4}, Voice::Flute, Style::Waltz, 9},      // おだやかな午後
-    {96,  76, true,  {0, 5, 2, 6, 0, 5, 3, 4}, Voice::Bell,  Style::Arpeggio, 10},  // ソラのテーマ
+    {96,  64, true,  {0, 5, 2, 6, 0, 5, 3, 4}, Voice::Bell,  Style::Arpeggio, 10},  // ソラのテーマ
     {96,  74, true,  {0, 3, 6, 2, 5, 3, 4, 4}, Voice::Piano, Style::Pad, 11},       // ひみつの約束
     {104, 67, false, {0, 2, 3, 4, 0, 2, 3, 4}, Voice::Pluck, Style::Walking, 12},   // 雨あがり
-    {88,  76, false, {0, 3, 0, 3, 5, 3, 4, 4}, Voice::Bell,  Style::Pad, 13},       // 星をかぞえて
-    {100, 81, false, {0, 4, 5, 2, 3, 0, 1, 4}, Voice::Bell,  Style::MusicBox, 14},  // 思い出の箱
+    {88,  64, false, {5, 3, 0, 4, 5, 3, 1, 4}, Voice::Bell,  Style::Pad, 13},       // 星をかぞえて
+    {100, 69, false, {0, 4, 5, 2, 3, 0, 1, 4}, Voice::Bell,  Style::MusicBox, 14},  // 思い出の箱
     {92,  72, false, {3, 4, 2, 5, 1, 4, 0, 4}, Voice::Flute, Style::Arpeggio, 15},  // エピローグ
     {136, 70, false, {0, 3, 4, 0, 0, 3, 4, 4}, Voice::Pluck, Style::Upbeat, 16},    // おまけの小品
 }};
