@@ -115,10 +115,12 @@ void BM_CrossFadeBlendReference(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossFadeBlendReference);
 
-// A whole task-1512 step: the blend and the copy to the screen.
+// A whole task-1512 step: the blend and the copy to the screen. The argument
+// is the step count: up to 127 steps take the byte-weight path, more the
+// 32-bit one.
 void BM_CrossFadeStep(benchmark::State& state) {
   Bench b(true);
-  b.g.st.EffectSteps = 16;
+  b.g.st.EffectSteps = static_cast<int32_t>(state.range(0));
   b.g.st.TaskNo = 1512;
   for (auto _ : state) {
     b.g.st.EffectStep = 5;
@@ -127,11 +129,11 @@ void BM_CrossFadeStep(benchmark::State& state) {
   }
   Bytes(state, kImageBytes);
 }
-BENCHMARK(BM_CrossFadeStep);
+BENCHMARK(BM_CrossFadeStep)->Arg(16)->Arg(1000);
 
 void BM_CrossFadeStepReference(benchmark::State& state) {
   Bench b(true);
-  int32_t steps = 16;
+  auto steps = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     benchmark::DoNotOptimize(steps);
     ReferenceCrossFadeStep(b.im, steps, 5);
@@ -140,7 +142,7 @@ void BM_CrossFadeStepReference(benchmark::State& state) {
   }
   Bytes(state, kImageBytes);
 }
-BENCHMARK(BM_CrossFadeStepReference);
+BENCHMARK(BM_CrossFadeStepReference)->Arg(16)->Arg(1000);
 
 // A whole task-1510 step (step 3): two pixels of every cell and the copy to
 // the screen.

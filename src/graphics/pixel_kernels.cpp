@@ -179,6 +179,73 @@ void CrossFadeSse2(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t
   CrossFadePlain(from, to, out, screen, i, count, steps, step);
 }
 
+// Step counts up to 127 keep both weights within a signed byte, so one
+// multiply-add of unsigned bytes by signed bytes gives the 16-bit sum
+// from * (steps - step) + to * step (at most 255 * 126, no saturation), and
+// the quotient comes from the round-up multiply of Granlund and Montgomery,
+// exact for every 16-bit dividend: t = mulhi(x, m), q = (t + (x - t) / 2) >> (l - 1).
+struct SmallDivisor {
+  uint16_t magic;
+  int shift;  // l - 1
+};
+SmallDivisor SmallDivisorFor(int32_t steps) {
+  int l = 0;
+  while ((1 << l) < steps) ++l;
+  return {static_cast<uint16_t>((65536u * ((1u << l) - static_cast<uint32_t>(steps))) / static_cast<uint32_t>(steps) + 1u),
+          l - 1};
+}
+constexpr int32_t kSmallStepsMax = 127;
+
+POLMEA_AVX2 inline __m256i DivideAvx2(__m256i x, __m256i magic, __m128i shift) {
+  const __m256i t = _mm256_mulhi_epu16(x, magic);
+  return _mm256_srl_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(_mm256_sub_epi16(x, t), 1)), shift);
+}
+
+__attribute__((flatten)) POLMEA_AVX2 void CrossFadeAvx2Small(const uint8_t* from, const uint8_t* to, uint8_t* out,
+                                                             uint8_t* screen, size_t count, int32_t steps,
+                                                             int32_t step) {
+  const SmallDivisor d = SmallDivisorFor(steps);
+  const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((steps - step) | step << 8));
+  const __m256i magic = _mm256_set1_epi16(static_cast<int16_t>(d.magic));
+  const __m128i shift = _mm_cvtsi32_si128(d.shift);
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+    const __m256i lo = DivideAvx2(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), weights), magic, shift);
+    const __m256i hi = DivideAvx2(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), weights), magic, shift);
+    const __m256i bytes = _mm256_packus_epi16(lo, hi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + i), bytes);
+  }
+  CrossFadePlain(from, to, out, screen, i, count, steps, step);
+}
+
+POLMEA_AVX512 inline __m512i DivideAvx512(__m512i x, __m512i magic, __m128i shift) {
+  const __m512i t = _mm512_mulhi_epu16(x, magic);
+  return _mm512_srl_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(_mm512_sub_epi16(x, t), 1)), shift);
+}
+
+__attribute__((flatten)) POLMEA_AVX512 void CrossFadeAvx512Small(const uint8_t* from, const uint8_t* to,
+                                                                 uint8_t* out, uint8_t* screen, size_t count,
+                                                                 int32_t steps, int32_t step) {
+  const SmallDivisor d = SmallDivisorFor(steps);
+  const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>((steps - step) | step << 8));
+  const __m512i magic = _mm512_set1_epi16(static_cast<int16_t>(d.magic));
+  const __m128i shift = _mm_cvtsi32_si128(d.shift);
+  size_t i = 0;
+  for (; i + 64 <= count; i += 64) {
+    const __m512i a = _mm512_loadu_si512(from + i);
+    const __m512i b = _mm512_loadu_si512(to + i);
+    const __m512i lo = DivideAvx512(_mm512_maddubs_epi16(_mm512_unpacklo_epi8(a, b), weights), magic, shift);
+    const __m512i hi = DivideAvx512(_mm512_maddubs_epi16(_mm512_unpackhi_epi8(a, b), weights), magic, shift);
+    const __m512i bytes = _mm512_packus_epi16(lo, hi);
+    _mm512_storeu_si512(out + i, bytes);
+    _mm512_storeu_si512(screen + i, bytes);
+  }
+  CrossFadePlain(from, to, out, screen, i, count, steps, step);
+}
+
 // Per 128-bit half: the bytes widened to 16 bits and paired (from, to), so
 // that one multiply-add gives the sum from * (steps - step) + to * step in 32
 // bits. Every step stays within its 128-bit half, so the packs at the end
@@ -213,6 +280,7 @@ POLMEA_AVX2 inline void CrossFadeAvx2Body(const uint8_t* from, const uint8_t* to
 // division.
 __attribute__((flatten)) POLMEA_AVX2 void CrossFadeAvx2(const uint8_t* from, const uint8_t* to, uint8_t* out,
                                                         uint8_t* screen, size_t count, int32_t steps, int32_t step) {
+  if (steps <= kSmallStepsMax) return CrossFadeAvx2Small(from, to, out, screen, count, steps, step);
   const __m256i weights = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(steps - step) |
                                                                  static_cast<uint32_t>(step) << 16));
   const float inverse = 1.0f / static_cast<float>(steps);
@@ -253,6 +321,7 @@ POLMEA_AVX512 inline void CrossFadeAvx512Body(const uint8_t* from, const uint8_t
 __attribute__((flatten)) POLMEA_AVX512 void CrossFadeAvx512(const uint8_t* from, const uint8_t* to, uint8_t* out,
                                                             uint8_t* screen, size_t count, int32_t steps,
                                                             int32_t step) {
+  if (steps <= kSmallStepsMax) return CrossFadeAvx512Small(from, to, out, screen, count, steps, step);
   const __m512i weights = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(steps - step) |
                                                                  static_cast<uint32_t>(step) << 16));
   const float inverse = 1.0f / static_cast<float>(steps);
