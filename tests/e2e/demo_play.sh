@@ -9,15 +9,7 @@ set -euo pipefail
 build=$1
 src=$2
 
-# The demo is assembled by polmea-tool; while its commands are placeholders
-# there is no game to play.
-for cmd in script messages pictures; do
-  said=$("$build/polmea-tool" "$cmd" 2>&1 || true)
-  if grep -q "not built yet" <<<"$said"; then
-    echo "demo_play: SKIPPED: 'polmea-tool $cmd' is not built yet, so build/demo cannot be assembled"
-    exit 0
-  fi
-done
+# The build assembles the demo with polmea-tool.
 for f in DATA.IFC SCRIPT.DAT MESSAGE.HED MESSAGE.DAT Sound/M01.wav Sound/S01.wav; do
   [ -e "$build/demo/$f" ] || { echo "demo_play: build/demo/$f is missing: the demo target did not build"; exit 1; }
 done

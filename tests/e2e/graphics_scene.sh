@@ -9,11 +9,6 @@ SRC=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-script_tool=$("$BUILD/polmea-tool" script 2>&1 || true)
-if grep -q "not built yet" <<<"$script_tool"; then
-  echo "SKIP: the script tools and interpreter are not built yet; this run waits for them"
-  exit 0
-fi
 
 mkdir -p "$work/game" "$work/src"
 export PYTHONPATH="$SRC/tests/e2e"
@@ -62,12 +57,6 @@ data[offset:offset + size] = b'X' * size
 open(sys.argv[1], 'wb').write(data)
 EOF
 
-# The interpreter must be there to run the script at all.
-printf 'ticks 3\nexpect pos != -1\n' > "$work/probe.txt"
-if ! (cd "$work" && "$BUILD/polmea" --headless --game "$work/game" --events "$work/probe.txt") >/dev/null 2>&1; then
-  echo "SKIP: the script interpreter is not built yet; this run waits for it"
-  exit 0
-fi
 
 cat > "$work/events.txt" <<'EOF'
 until task 2512 600

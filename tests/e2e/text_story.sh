@@ -12,11 +12,6 @@ build=$1
 tool="$build/polmea-tool"
 game_bin="$build/polmea"
 
-probe=$("$tool" script 2>&1 || true)
-if grep -q "not built yet" <<<"$probe"; then
-  echo "SKIP: the script assembler (polmea-tool script) is not built yet; this story needs it"
-  exit 0
-fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
