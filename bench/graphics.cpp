@@ -116,8 +116,8 @@ void BM_CrossFadeBlendReference(benchmark::State& state) {
 BENCHMARK(BM_CrossFadeBlendReference);
 
 // A whole task-1512 step: the blend and the copy to the screen. The argument
-// is the step count: up to 127 steps take the byte-weight path, more the
-// 32-bit one.
+// is the step count: up to 127 steps take the byte-weight path, up to 257 the
+// 16-bit one, more the 32-bit one.
 void BM_CrossFadeStep(benchmark::State& state) {
   Bench b(true);
   b.g.st.EffectSteps = static_cast<int32_t>(state.range(0));
@@ -129,7 +129,7 @@ void BM_CrossFadeStep(benchmark::State& state) {
   }
   Bytes(state, kImageBytes);
 }
-BENCHMARK(BM_CrossFadeStep)->Arg(16)->Arg(1000);
+BENCHMARK(BM_CrossFadeStep)->Arg(16)->Arg(200)->Arg(1000);
 
 void BM_CrossFadeStepReference(benchmark::State& state) {
   Bench b(true);
@@ -142,7 +142,7 @@ void BM_CrossFadeStepReference(benchmark::State& state) {
   }
   Bytes(state, kImageBytes);
 }
-BENCHMARK(BM_CrossFadeStepReference)->Arg(16)->Arg(1000);
+BENCHMARK(BM_CrossFadeStepReference)->Arg(16)->Arg(200)->Arg(1000);
 
 // A whole task-1510 step (step 3): two pixels of every cell and the copy to
 // the screen.

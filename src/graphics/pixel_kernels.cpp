@@ -179,11 +179,12 @@ void CrossFadeSse2(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t
   CrossFadePlain(from, to, out, screen, i, count, steps, step);
 }
 
-// Step counts up to 127 keep both weights within a signed byte, so one
-// multiply-add of unsigned bytes by signed bytes gives the 16-bit sum
-// from * (steps - step) + to * step (at most 255 * 126, no saturation), and
-// the quotient comes from the round-up multiply of Granlund and Montgomery,
-// exact for every 16-bit dividend: t = mulhi(x, m), q = (t + (x - t) / 2) >> (l - 1).
+// Step counts up to 257 keep the sum from * (steps - step) + to * step within
+// 16 bits (at most 255 * 257), and the quotient comes from the round-up
+// multiply of Granlund and Montgomery, exact for every 16-bit dividend:
+// t = mulhi(x, m), q = (t + (x - t) / 2) >> (l - 1). Up to 127 steps both
+// weights also fit a signed byte, so one multiply-add of unsigned bytes by
+// signed bytes makes the sum (at most 255 * 126, no saturation).
 struct SmallDivisor {
   uint16_t magic;
   int shift;  // l - 1
@@ -194,7 +195,12 @@ SmallDivisor SmallDivisorFor(int32_t steps) {
   return {static_cast<uint16_t>((65536u * ((1u << l) - static_cast<uint32_t>(steps))) / static_cast<uint32_t>(steps) + 1u),
           l - 1};
 }
-constexpr int32_t kSmallStepsMax = 127;
+constexpr int32_t kSmallStepsMax = 257;
+constexpr int32_t kByteWeightStepsMax = 127;
+
+POLMEA_AVX2 inline __m256i SumAvx2(__m256i a16, __m256i b16, __m256i fromWeight, __m256i toWeight) {
+  return _mm256_add_epi16(_mm256_mullo_epi16(a16, fromWeight), _mm256_mullo_epi16(b16, toWeight));
+}
 
 POLMEA_AVX2 inline __m256i DivideAvx2(__m256i x, __m256i magic, __m128i shift) {
   const __m256i t = _mm256_mulhi_epu16(x, magic);
@@ -205,10 +211,25 @@ __attribute__((flatten)) POLMEA_AVX2 void CrossFadeAvx2Small(const uint8_t* from
                                                              uint8_t* screen, size_t count, int32_t steps,
                                                              int32_t step) {
   const SmallDivisor d = SmallDivisorFor(steps);
-  const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((steps - step) | step << 8));
   const __m256i magic = _mm256_set1_epi16(static_cast<int16_t>(d.magic));
   const __m128i shift = _mm_cvtsi32_si128(d.shift);
   size_t i = 0;
+  if (steps > kByteWeightStepsMax) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i fromWeight = _mm256_set1_epi16(static_cast<int16_t>(steps - step));
+    const __m256i toWeight = _mm256_set1_epi16(static_cast<int16_t>(step));
+    for (; i + 32 <= count; i += 32) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+      const __m256i lo = DivideAvx2(SumAvx2(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), fromWeight, toWeight), magic, shift);
+      const __m256i hi = DivideAvx2(SumAvx2(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), fromWeight, toWeight), magic, shift);
+      const __m256i bytes = _mm256_packus_epi16(lo, hi);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + i), bytes);
+    }
+    return CrossFadePlain(from, to, out, screen, i, count, steps, step);
+  }
+  const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((steps - step) | step << 8));
   for (; i + 32 <= count; i += 32) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
@@ -221,6 +242,10 @@ __attribute__((flatten)) POLMEA_AVX2 void CrossFadeAvx2Small(const uint8_t* from
   CrossFadePlain(from, to, out, screen, i, count, steps, step);
 }
 
+POLMEA_AVX512 inline __m512i SumAvx512(__m512i a16, __m512i b16, __m512i fromWeight, __m512i toWeight) {
+  return _mm512_add_epi16(_mm512_mullo_epi16(a16, fromWeight), _mm512_mullo_epi16(b16, toWeight));
+}
+
 POLMEA_AVX512 inline __m512i DivideAvx512(__m512i x, __m512i magic, __m128i shift) {
   const __m512i t = _mm512_mulhi_epu16(x, magic);
   return _mm512_srl_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(_mm512_sub_epi16(x, t), 1)), shift);
@@ -230,10 +255,25 @@ __attribute__((flatten)) POLMEA_AVX512 void CrossFadeAvx512Small(const uint8_t* 
                                                                  uint8_t* out, uint8_t* screen, size_t count,
                                                                  int32_t steps, int32_t step) {
   const SmallDivisor d = SmallDivisorFor(steps);
-  const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>((steps - step) | step << 8));
   const __m512i magic = _mm512_set1_epi16(static_cast<int16_t>(d.magic));
   const __m128i shift = _mm_cvtsi32_si128(d.shift);
   size_t i = 0;
+  if (steps > kByteWeightStepsMax) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i fromWeight = _mm512_set1_epi16(static_cast<int16_t>(steps - step));
+    const __m512i toWeight = _mm512_set1_epi16(static_cast<int16_t>(step));
+    for (; i + 64 <= count; i += 64) {
+      const __m512i a = _mm512_loadu_si512(from + i);
+      const __m512i b = _mm512_loadu_si512(to + i);
+      const __m512i lo = DivideAvx512(SumAvx512(_mm512_unpacklo_epi8(a, zero), _mm512_unpacklo_epi8(b, zero), fromWeight, toWeight), magic, shift);
+      const __m512i hi = DivideAvx512(SumAvx512(_mm512_unpackhi_epi8(a, zero), _mm512_unpackhi_epi8(b, zero), fromWeight, toWeight), magic, shift);
+      const __m512i bytes = _mm512_packus_epi16(lo, hi);
+      _mm512_storeu_si512(out + i, bytes);
+      _mm512_storeu_si512(screen + i, bytes);
+    }
+    return CrossFadePlain(from, to, out, screen, i, count, steps, step);
+  }
+  const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>((steps - step) | step << 8));
   for (; i + 64 <= count; i += 64) {
     const __m512i a = _mm512_loadu_si512(from + i);
     const __m512i b = _mm512_loadu_si512(to + i);

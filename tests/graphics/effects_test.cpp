@@ -250,7 +250,7 @@ TEST(CrossFadeBytes, EveryPairOfBytesFollowsTheFormula) {
       from[i] = static_cast<uint8_t>(i);
       to[i] = static_cast<uint8_t>(i >> 8);
     }
-    for (int32_t n : {2, 3, 7, 16, 100, 127, 128, 255, 256, 9999, 32767, 65535, 100000})
+    for (int32_t n : {2, 3, 7, 16, 100, 127, 128, 200, 255, 256, 257, 258, 9999, 32767, 65535, 100000})
       for (int32_t s : {1, n / 3 + 1, n / 2, n - 1}) {
         if (s <= 0 || s >= n) continue;
         CrossFadeBytes(from.data(), to.data(), out.data(), nullptr, out.size(), n, s);
