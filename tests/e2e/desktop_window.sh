@@ -40,7 +40,8 @@ system[1289:1295] = bytes([1, 1, 1, 1, 1, 0])
 open(os.path.join(d, "Save00.dat"), "wb").write(bytes(system))
 PY
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: the server must stay up when the last client (a killed game) goes.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
