@@ -10,26 +10,17 @@
 namespace {
 
 using polmea::ScriptCommand;
-
-ScriptCommand Cmd(int16_t code, int32_t p1 = 0, int16_t p2 = 0, int16_t p3 = 0, uint16_t indirect = 0) {
-  ScriptCommand c{};
-  c.code = code;
-  c.p1 = p1;
-  c.p2 = p2;
-  c.p3 = p3;
-  c.indirect = indirect;
-  return c;
-}
+using polmea::test::Cmd;
 
 void BM_ContinuingCommands(benchmark::State& state) {
   polmea::test::FakeHost host;
   polmea::Game g(host);
   constexpr uint16_t kF1 = 1, kF2 = 4;
   const ScriptCommand loop[] = {
-      Cmd(502, 1, 1, 0, kF1),                  // 0 add F[1] 1
-      Cmd(503, 2, 1, 0, kF1 | kF2),            // 1 sub F[2] F[1]
-      Cmd(507, 3, 100, 0, kF1),                // 2 random F[3] 100
-      Cmd(207, 3, 0, 4, kF1),                  // 3 jumpge F[3] 0 @4
+      Cmd(502, 1, 1, 0, 0, 0, 0, kF1),                  // 0 add F[1] 1
+      Cmd(503, 2, 1, 0, 0, 0, 0, kF1 | kF2),            // 1 sub F[2] F[1]
+      Cmd(507, 3, 100, 0, 0, 0, 0, kF1),                // 2 random F[3] 100
+      Cmd(207, 3, 0, 4, 0, 0, 0, kF1),                  // 3 jumpge F[3] 0 @4
       Cmd(281, 5),                                      // 4 label 5
       Cmd(211, 7),                                      // 5 call @7
       Cmd(201, 0),                                      // 6 jump @0

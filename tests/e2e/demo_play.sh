@@ -54,46 +54,18 @@ if [ $status -ne 0 ]; then
   exit 1
 fi
 
-if ! python3 - "$work/shots" "$build/demo-work" <<'PY'; then
-import json, os, struct, sys, zlib
+if ! PYTHONPATH="$src/tests/e2e" python3 - "$work/shots" "$build/demo-work" <<'PY'; then
+import json, os, struct, sys
+from pictures import read_png
 
 shots, gen = sys.argv[1], sys.argv[2]
 probes = json.load(open(os.path.join(gen, "probes.json")))
 failures = []
 
 def png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG"
-    pos, idat = 8, b""
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and ctype in (2, 6), (path, depth, ctype)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    bpp = 3 if ctype == 2 else 4
-    raw, stride = zlib.decompress(idat), w * bpp
-    rows, prev, i = [], bytearray(stride), 0
-    for _ in range(h):
-        f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if f == 1: line[x] = (line[x] + a) & 255
-            elif f == 2: line[x] = (line[x] + b) & 255
-            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
+    """The shot as a function of (x, y) giving (red, green, blue)."""
+    w, h, bgr = read_png(path)
+    return lambda x, y: (bgr[(y * w + x) * 3 + 2], bgr[(y * w + x) * 3 + 1], bgr[(y * w + x) * 3])
 
 def bmp(path):
     d = open(path, "rb").read()

@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 mkdir -p "$work/art dir"
 python3 - "$work" <<'EOF'
 import sys
-from graphics_pictures import *
+from pictures import *
 work = sys.argv[1]
 write_bmp(work + '/art dir/bg.bmp', 64, 32, picture(64, 32, lambda x, y: (x * 4, y * 8, 7)))
 write_png(work + '/art dir/face.png', 5, 3, picture(5, 3, lambda x, y: (x * 50, y * 100, 200)))
@@ -35,7 +35,7 @@ expected="# number kind offset size width height
 cmp "$work/out/0007.bmp" "$work/art dir/bg.bmp" || fail "the bitmap did not come out as it went in"
 python3 - "$work" <<'EOF' || fail "the PNG did not become its bitmap"
 import struct, sys
-from graphics_pictures import *
+from pictures import *
 work = sys.argv[1]
 data = open(work + '/out/1000.bmp', 'rb').read()
 w, h = struct.unpack('<ii', data[18:26])

@@ -16,7 +16,7 @@ export PYTHONPATH="$SRC/tests/e2e"
 # Pictures, the list, and the script archive.
 python3 - "$work" <<'EOF'
 import struct, sys
-from graphics_pictures import *
+from pictures import *
 work = sys.argv[1]
 src = work + '/src/'
 write_bmp(src + 'bg1.bmp', W, H, picture(W, H, lambda x, y: (x & 255, y & 255, (x + y) & 255)))
@@ -94,7 +94,7 @@ EOF
 
 python3 - "$work" <<'EOF'
 import json, sys
-from graphics_pictures import *
+from pictures import *
 work = sys.argv[1]
 def layer_with(pic_pixels, pw, ph, x, y):
     out = bytearray(W * H * 3)

@@ -143,44 +143,16 @@ EOF
 cd "$work"
 "$game_bin" --headless --game "$game" --events "$work/events"
 
-python3 - "$work" <<'EOF'
-import json, os, struct, sys, zlib
+PYTHONPATH="$2/tests/e2e" python3 - "$work" <<'EOF'
+import json, os, sys
+from pictures import read_png
 work = sys.argv[1]
 
 def png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, w = 8, b"", 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), (depth, colour)
-            bpp = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(w)])
-        prev = line
-    return rows
+    """Rows of (red, green, blue) pixels."""
+    w, h, bgr = read_png(path)
+    return [[(bgr[(y * w + x) * 3 + 2], bgr[(y * w + x) * 3 + 1], bgr[(y * w + x) * 3]) for x in range(w)]
+            for y in range(h)]
 
 def cell(r, k): return (20 + (k - 1) * 21, 372 + (r - 1) * 21, 21, 21)
 

@@ -1,4 +1,4 @@
-"""Pictures for the graphics end-to-end tests: 24-bit bitmaps and PNG files
+"""Pictures for the end-to-end tests: 24-bit bitmaps and PNG files
 written from a pixel function, PNG files read back, and the game's own byte
 arithmetic (composition, dissolve, cross-fade, quake) to work out what the
 screen must show. Pictures in memory are bytearrays of blue-green-red rows,
