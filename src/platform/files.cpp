@@ -79,25 +79,10 @@ std::optional<fs::path> FindGameFile(const fs::path& base, const std::string& na
 }
 
 FileBytes ReadWholeFile(const fs::path& path) {
-  FileBytes out;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    out.error = "cannot open";
-    return out;
-  }
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0) {
-    out.error = "cannot read";
-    return out;
-  }
-  out.bytes.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(out.bytes.data()), size)) {
-    out.bytes.clear();
-    out.error = "cannot read";
-  }
-  return out;
+  std::error_code ec;
+  const uint64_t size = fs::file_size(path, ec);
+  if (ec) return {{}, "cannot open"};
+  return ReadFileRange(path, 0, size);
 }
 
 FileBytes ReadFileRange(const fs::path& path, uint64_t offset, uint64_t count) {
