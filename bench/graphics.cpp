@@ -11,7 +11,7 @@
 #include "graphics/effects.h"
 #include "graphics/graphics.h"
 #include "graphics/picture_samples.h"
-#include "graphics/pixel_kernels.h"
+#include "platform/pixel_kernels.h"
 #include "graphics/reference.h"
 #include "platform/files.h"
 #include "support/fixture.h"

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/game.h"
+#include "flow/command_set.h"
 #include "script/interpreter.h"
 #include "support/fixture.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/headless_host.h"
-#include "ui/desktop.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/desktop/desktop.h"
 
 namespace {
 

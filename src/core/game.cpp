@@ -1,5 +1,7 @@
 #include "core/game.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace polmea {
@@ -8,6 +10,16 @@ void Report(Game& g, const std::string& text) { g.host.MessageBox(text); }
 
 std::filesystem::path GamePath(const Game& g, const std::string& name) {
   return ResolveGamePath(g.st.ExeDir, name);
+}
+
+void Delay(Game& g, uint32_t ms) {
+  uint32_t end = g.host.TickCount() + ms;
+  for (;;) {
+    uint32_t now = g.host.TickCount();
+    uint32_t left = now > end ? 0 : end - now;
+    g.host.ProcessMessages(static_cast<int>(std::min<uint32_t>(left, 5)));
+    if (g.host.TickCount() > end) break;
+  }
 }
 
 }  // namespace polmea

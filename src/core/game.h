@@ -46,6 +46,10 @@ struct Game {
 // message box; play goes on.
 void Report(Game& g, const std::string& text);
 
+// A blocking pause that keeps processing window messages until the clock has
+// passed now + ms.
+void Delay(Game& g, uint32_t ms);
+
 }  // namespace polmea
 
 #include <filesystem>

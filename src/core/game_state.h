@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphic_records.h"
-#include "script/script_records.h"
+#include "core/graphic_records.h"
+#include "core/script_records.h"
 
 namespace polmea {
 

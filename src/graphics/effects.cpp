@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/game.h"
-#include "core/input.h"
+#include "core/tasks.h"
 #include "graphics/graphics.h"
-#include "graphics/pixel_kernels.h"
+#include "platform/pixel_kernels.h"
 
 namespace polmea {
 
@@ -120,11 +120,26 @@ void FadeOutDispImage(Game& g, int32_t nextTask) {
   for (Image* layer : {&im.BgImage, &im.CharImage1, &im.CharAlpha1, &im.CharImage2, &im.CharAlpha2})
     layer->Fill(kBlack);
   DrawMakeImage(g);
+  StartDissolve(g, 0, nextTask);
+}
+
+void StartDissolve(Game& g, int32_t delay, int32_t nextTask) {
   GameState& s = g.st;
-  s.EffectDelay = 0;
-  s.TaskNo = 1510;
-  s.NextTaskNo = nextTask;
   s.EffectStep = 0;
+  s.EffectDelay = delay;
+  s.NextTaskNo = nextTask;
+  s.TaskNo = kTaskDissolve;
+}
+
+void StartCrossFade(Game& g, int32_t delay, int32_t steps, int32_t nextTask) {
+  StartDissolve(g, delay, nextTask);
+  g.st.EffectSteps = steps;
+  g.st.TaskNo = kTaskCrossFade;
+}
+
+void StartQuake(Game& g, int32_t nextTask) {
+  StartDissolve(g, 0, nextTask);
+  g.st.TaskNo = kTaskQuake;
 }
 
 }  // namespace polmea

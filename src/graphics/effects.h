@@ -7,9 +7,16 @@ namespace polmea {
 
 struct Game;
 
-void DispEffect_01(Game& g);  // task 1510, the dissolve
-void DispEffect_02(Game& g);  // task 1512, the cross-fade
-void QuakeEffect(Game& g);    // task 1910
+// Starting an effect hands the tick to its task; when the effect ends the
+// game goes on in `nextTask`. `delay` is the pause before every step in ms.
+void StartDissolve(Game& g, int32_t delay, int32_t nextTask);
+void StartCrossFade(Game& g, int32_t delay, int32_t steps, int32_t nextTask);
+void StartQuake(Game& g, int32_t nextTask);
+
+void DispEffect_01(Game& g);  // the dissolve's task
+void DispEffect_02(Game& g);  // the cross-fade's task
+void QuakeEffect(Game& g);    // the quake's task
+// Every layer black, then a dissolve to the black scene.
 void FadeOutDispImage(Game& g, int32_t nextTask);
 
 }  // namespace polmea

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/game.h"
-#include "graphics/pixel_kernels.h"
+#include "platform/pixel_kernels.h"
 #include "platform/files.h"
 #include "platform/picture_decoder.h"
 

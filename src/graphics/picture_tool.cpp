@@ -13,7 +13,7 @@
 #include <optional>
 #include <sstream>
 
-#include "graphics/graphic_records.h"
+#include "core/graphic_records.h"
 #include "platform/files.h"
 #include "platform/image_io.h"
 #include "platform/picture_decoder.h"

@@ -1,5 +1,6 @@
 #include "map/place_name.h"
 
+#include "core/engine_flags.h"
 #include "core/game.h"
 #include "platform/text_draw.h"
 
@@ -38,7 +39,7 @@ std::u16string GetPlaceName(int32_t code) {
 void MakePlace(Game& g) {
   g.img.MakeImage4.CopyRect(g.img.MakeImage3, kPlaceLabel);
   // Shadow at (481, 23), name at (480, 22).
-  DrawShadowedText(g.img.MakeImage4, 480, 22, GetPlaceName(g.st.Flg(11)), kLabelWhite);
+  DrawShadowedText(g.img.MakeImage4, 480, 22, GetPlaceName(g.st.Flg(kFlgPlace)), kLabelWhite);
 }
 
 }  // namespace polmea

@@ -1,9 +1,9 @@
 #include "script/interpreter.h"
 
+#include <array>
 #include <string>
 
 #include "core/game.h"
-#include "script/command_set.h"
 #include "script/command_table.h"
 #include "script/script_archive.h"
 
@@ -63,7 +63,7 @@ bool PushReturn(Game& g) {
 // One call of task 0.
 class Interpreter {
  public:
-  explicit Interpreter(Game& g) : g_(g), s_(g.st) {}
+  Interpreter(Game& g, const CommandHandlers& commands) : g_(g), s_(g.st), commands_(commands) {}
 
   void Run() {
     for (int run = 0; run < kContinueBound; ++run) {
@@ -129,48 +129,88 @@ class Interpreter {
 
   Flow Execute() {
     const int16_t code = s_.CmdCode;
-    // The codes 500 to 599 use their indirection bits themselves.
-    if (code >= 500 && code <= 599) {
-      if (code <= 507 && code != 500) Arithmetic();
+    const int row = CommandRow(code);
+    if (code >= kFirstArithmeticCode && code <= kLastArithmeticCode) {
+      // 500 and 508 to 599 are no commands: nothing is read or stored.
+      if (row >= 0) Arithmetic();
       return Flow::Next;
     }
     Indirect();
-    switch (code) {
-      case -1:
-        s_.Save.ScriptPos = 0;
-        s_.TaskNo = 0;
+    if (row < 0) return Flow::Next;
+    switch (kCommandTable[row].runner) {
+      case Runner::Interpreter: return (this->*kOwnCommands[static_cast<size_t>(row)])();
+      case Runner::CommandSet:
+        // These reach into other parts of the game, which may show a box or
+        // let the window paint.
+        Labels();
+        commands_[static_cast<size_t>(row)](g_);
         return Flow::Next;
-      case 201: return JumpTo(s_.CmdP1);
-      case 202: case 203: case 204: case 205: case 206: case 207:
-        return Compare(code, s_.CmdP1, s_.CmdP2) ? JumpTo(s_.CmdP3) : Flow::Next;
-      case 211: return CallTo(s_.CmdP1);
-      case 212: case 213: case 214: case 215: case 216: case 217:
-        return Compare(code, s_.CmdP1, s_.CmdP2) ? CallTo(s_.CmdP3) : Flow::Next;
-      case 221: return CallTo(int64_t{kBankCommands} + s_.CmdP1);
-      case 222: return CallTo(2 * kBankCommands);
-      case 271:
-        if (s_.CmdP1 == 0) {
-          s_.Save.SkipArmed = 0;
-        } else {
-          s_.Save.SkipArmed = 1;
-          s_.Save.SkipLabel = s_.CmdP1;
-        }
-        return Flow::Next;
-      case 281: return Flow::Next;
-      case 291: return Return();
-      case 609: ClearReturnAddr(g_); return Flow::Next;
-      default: break;
-    }
-    // Everything else reaches into other parts of the game, which may show
-    // a box or let the window paint.
-    Labels();
-    switch (code) {
-      case 601: ReadScript(g_, s_.CmdP1, 2); break;
-      case 602: ReadScript(g_, s_.CmdP1, 3); break;
-      default: RunCommand(g_); break;
+      case Runner::NotBuilt: break;
     }
     return Flow::Next;
   }
+
+  Flow Restart() {
+    s_.Save.ScriptPos = 0;
+    s_.TaskNo = kTaskScript;
+    return Flow::Next;
+  }
+  Flow Jump() { return JumpTo(s_.CmdP1); }
+  Flow JumpIf() { return Compare(s_.CmdCode, s_.CmdP1, s_.CmdP2) ? JumpTo(s_.CmdP3) : Flow::Next; }
+  Flow Call() { return CallTo(s_.CmdP1); }
+  Flow CallIf() { return Compare(s_.CmdCode, s_.CmdP1, s_.CmdP2) ? CallTo(s_.CmdP3) : Flow::Next; }
+  Flow CallBank2() { return CallTo(int64_t{kBankCommands} + s_.CmdP1); }
+  Flow CallBank3() { return CallTo(2 * kBankCommands); }
+  Flow SkipLabel() {
+    if (s_.CmdP1 == 0) {
+      s_.Save.SkipArmed = 0;
+    } else {
+      s_.Save.SkipArmed = 1;
+      s_.Save.SkipLabel = s_.CmdP1;
+    }
+    return Flow::Next;
+  }
+  // A label only marks a place for the key skip to find.
+  Flow Label() { return Flow::Next; }
+  Flow ClearCalls() {
+    ClearReturnAddr(g_);
+    return Flow::Next;
+  }
+  Flow LoadBank(int bank) {
+    Labels();
+    ReadScript(g_, s_.CmdP1, bank);
+    return Flow::Next;
+  }
+  Flow LoadBank2() { return LoadBank(2); }
+  Flow LoadBank3() { return LoadBank(3); }
+  // Arithmetic runs before indirection; its rows come here only by mistake.
+  Flow NoAction() { return Flow::Next; }
+
+  using OwnCommand = Flow (Interpreter::*)();
+  struct OwnBinding {
+    int16_t code;
+    OwnCommand run;
+  };
+  using OwnCommands = std::array<OwnCommand, kCommandCount>;
+
+  // The interpreter's own rows of the command table, checked like the
+  // command set's: each has exactly one handler here.
+  template <size_t N>
+  static consteval OwnCommands Bind(const OwnBinding (&bindings)[N]) {
+    OwnCommands rows{};
+    for (const OwnBinding& b : bindings) {
+      const int row = CommandRow(b.code);
+      if (row < 0 || kCommandTable[row].runner != Runner::Interpreter) throw "binding for a command the interpreter does not run";
+      if (rows[static_cast<size_t>(row)]) throw "two bindings for one command";
+      rows[static_cast<size_t>(row)] = b.run;
+    }
+    for (size_t i = 0; i < kCommandCount; ++i)
+      if (kCommandTable[i].runner == Runner::Interpreter && !rows[i]) throw "interpreter row without a handler";
+    return rows;
+  }
+
+  static const OwnBinding kOwnBindings[];
+  static const OwnCommands kOwnCommands;
 
   // Parameters read through the flags: all Flg reads first, then all
   // SystemFlg reads, so that both bits give SystemFlg[Flg[n]].
@@ -194,20 +234,20 @@ class Interpreter {
     else if (s_.ParamFromSystemFlg[2])
       r = ReadFlag(s_.System.SystemFlg, s_.CmdP2);
     int32_t l = 0;
-    if (s_.CmdCode != 501 && s_.CmdCode != 507) {
+    if (s_.CmdCode != kCmdSet && s_.CmdCode != kCmdRandom) {
       if (s_.ParamFromFlg[1]) l = ReadFlag(s_.Save.Flg, s_.CmdP1);
       if (s_.ParamFromSystemFlg[1]) l = ReadFlag(s_.System.SystemFlg, s_.CmdP1);
     }
     // Both operands are 16-bit, so no result overflows 32 bits.
     int32_t v = 0;
     switch (s_.CmdCode) {
-      case 501: v = r; break;
-      case 502: v = l + r; break;
-      case 503: v = l - r; break;
-      case 504: v = l * r; break;
-      case 505: v = r == 0 ? 0 : l / r; break;
-      case 506: v = r == 0 ? 0 : l % r; break;
-      default: v = ScriptRandom(s_, r); break;  // 507
+      case kCmdSet: v = r; break;
+      case kCmdAdd: v = l + r; break;
+      case kCmdSub: v = l - r; break;
+      case kCmdMul: v = l * r; break;
+      case kCmdDiv: v = r == 0 ? 0 : l / r; break;
+      case kCmdMod: v = r == 0 ? 0 : l % r; break;
+      default: v = ScriptRandom(s_, r); break;  // random
     }
     const auto low16 = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
     if (s_.ParamFromFlg[1]) WriteFlag(s_.Save.Flg, s_.CmdP1, low16);
@@ -281,10 +321,45 @@ class Interpreter {
 
   Game& g_;
   GameState& s_;
+  const CommandHandlers& commands_;
   int32_t fetchedAt_ = 0;
   bool labelsStale_ = false;
   bool flagReported_ = false;
 };
+
+constexpr Interpreter::OwnBinding Interpreter::kOwnBindings[] = {
+    {kCmdRestart, &Interpreter::Restart},
+    {kCmdJump, &Interpreter::Jump},
+    {CommandCode("jumpeq"), &Interpreter::JumpIf},
+    {CommandCode("jumpne"), &Interpreter::JumpIf},
+    {CommandCode("jumplt"), &Interpreter::JumpIf},
+    {CommandCode("jumple"), &Interpreter::JumpIf},
+    {CommandCode("jumpgt"), &Interpreter::JumpIf},
+    {CommandCode("jumpge"), &Interpreter::JumpIf},
+    {kCmdCall, &Interpreter::Call},
+    {CommandCode("calleq"), &Interpreter::CallIf},
+    {CommandCode("callne"), &Interpreter::CallIf},
+    {CommandCode("calllt"), &Interpreter::CallIf},
+    {CommandCode("callle"), &Interpreter::CallIf},
+    {CommandCode("callgt"), &Interpreter::CallIf},
+    {CommandCode("callge"), &Interpreter::CallIf},
+    {kCmdCallBank2, &Interpreter::CallBank2},
+    {kCmdCallBank3, &Interpreter::CallBank3},
+    {kCmdSkipLabel, &Interpreter::SkipLabel},
+    {kCmdLabel, &Interpreter::Label},
+    {kCmdReturn, &Interpreter::Return},
+    {kCmdSet, &Interpreter::NoAction},
+    {kCmdAdd, &Interpreter::NoAction},
+    {kCmdSub, &Interpreter::NoAction},
+    {kCmdMul, &Interpreter::NoAction},
+    {kCmdDiv, &Interpreter::NoAction},
+    {kCmdMod, &Interpreter::NoAction},
+    {kCmdRandom, &Interpreter::NoAction},
+    {kCmdLoadBank2, &Interpreter::LoadBank2},
+    {kCmdLoadBank3, &Interpreter::LoadBank3},
+    {kCmdClearCalls, &Interpreter::ClearCalls},
+};
+constexpr Interpreter::OwnCommands Interpreter::kOwnCommands = Interpreter::Bind(Interpreter::kOwnBindings);
 
 }  // namespace
 
@@ -301,6 +376,6 @@ void ClearReturnAddr(Game& g) {
   g.st.Save.ReturnDepth = 0;
 }
 
-void TaskScript(Game& g) { Interpreter(g).Run(); }
+void RunScript(Game& g, const CommandHandlers& commands) { Interpreter(g, commands).Run(); }
 
 }  // namespace polmea

@@ -1,19 +1,17 @@
 #pragma once
 // The script interpreter: fetch, decode, indirection, control flow, flag
-// arithmetic, and the dispatch of every command to its subsystem.
+// arithmetic and the banks; every other command goes to the handler that
+// the caller binds to its row of the command table.
 
 #include <cstdint>
+
+#include "core/tasks.h"
+#include "script/command_table.h"
 
 namespace polmea {
 
 struct Game;
 struct GameState;
-
-// The task the game idles in after the script reached a position outside the
-// banks. No task runs under this number, so nothing more of the broken script
-// is read; the popup menu still loads a game or quits, and an armed key skip
-// still jumps to its label.
-inline constexpr int32_t kTaskScriptStopped = -2;
 
 // Continuing commands one call of TaskScript runs before it gives the tick
 // back. A bank holds 10000 commands, so a real script passes through at most
@@ -22,7 +20,9 @@ inline constexpr int32_t kTaskScriptStopped = -2;
 // the window.
 inline constexpr int kContinueBound = 100000;
 
-void TaskScript(Game& g);  // task 0
+// One run of the script for the tick: commands until one yields, with
+// `commands` carrying out the command set's rows.
+void RunScript(Game& g, const CommandHandlers& commands);
 void SetReturnAddr(Game& g);
 void ClearReturnAddr(Game& g);
 

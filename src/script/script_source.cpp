@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "script/command_table.h"
-#include "script/script_records.h"
+#include "core/script_records.h"
 
 namespace polmea {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/engine_flags.h"
 #include "core/game.h"
 #include "platform/files.h"
 
@@ -82,9 +83,9 @@ void PlayBGM(Game& g, int32_t number, int32_t loop, int32_t rewind) {
   GameState& s = g.st;
   Mixer& m = g.mixer;
   g.host.SetTimer(Timer::SoundTimer, false);
-  s.Flg(15) = static_cast<int16_t>(number);
-  s.Flg(16) = static_cast<int16_t>(loop);
-  s.Flg(17) = static_cast<int16_t>(rewind);
+  s.Flg(kFlgMusicTrack) = static_cast<int16_t>(number);
+  s.Flg(kFlgMusicLoop) = static_cast<int16_t>(loop);
+  s.Flg(kFlgMusicRewind) = static_cast<int16_t>(rewind);
   if (number >= 1 && number <= kTrackLast) s.System.BgmHeard[number - 1] = 1;
   m.SetMusicVolume(Mixer::kVolumeFull);
   m.StopMusic();
@@ -117,8 +118,8 @@ void PlaySE(Game& g, int32_t channel, int32_t number, int32_t loop) {
   GameState& s = g.st;
   g.host.SetTimer(Timer::SoundTimer, false);
   if (channel >= 1 && channel <= 3) {
-    s.Flg(29 + 2 * channel) = static_cast<int16_t>(number);
-    s.Flg(30 + 2 * channel) = static_cast<int16_t>(loop);
+    s.Flg(FlgEffectNumber(channel)) = static_cast<int16_t>(number);
+    s.Flg(FlgEffectLoop(channel)) = static_cast<int16_t>(loop);
     const int b = kSeBuffers[channel - 1];
     g.mixer.StopBuffer(b);
     if (number != 0 && s.System.SeOn && LoadEffect(g, b, EffectFileName(number))) g.mixer.PlayBuffer(b, loop == 1);

@@ -1,7 +1,9 @@
 #include "text/message_display.h"
 
+#include "core/engine_flags.h"
 #include "core/game.h"
-#include "core/input.h"
+#include "core/tasks.h"
+#include "graphics/effects.h"
 #include "map/place_name.h"
 #include "save/save_slots.h"
 #include "script/interpreter.h"
@@ -18,17 +20,10 @@ namespace {
 constexpr int kQuickSaveSlot = 1;
 constexpr uint32_t kShowHideDelayMs = 300;
 
-void StartTransition(GameState& s, int32_t task, int32_t next) {
-  s.EffectDelay = 0;
-  s.EffectStep = 0;
-  s.NextTaskNo = next;
-  s.TaskNo = task;
-}
-
 // The end of the reveal: the shake first when asked, then the wait.
-void FinishReveal(GameState& s, bool shake) {
-  if (shake) StartTransition(s, 1910, 3011);
-  else s.TaskNo = 3011;
+void FinishReveal(Game& g, bool shake) {
+  if (shake) StartQuake(g, kTaskMessageWait);
+  else g.st.TaskNo = kTaskMessageWait;
 }
 
 void CopyCell(Game& g, int line, int column) { g.img.DispImage.CopyRect(g.img.MakeImage4, MessageCell(line, column)); }
@@ -59,7 +54,7 @@ void ShowMessage(Game& g, int32_t number) {
   AddMsgLog(g, number);
   s.MsgLogPos = 1;
   s.ShowingLog = 0;
-  s.Flg(13) = static_cast<int16_t>(number);
+  s.Flg(kFlgMessage) = static_cast<int16_t>(number);
   s.Save.CurrentMessage = number;
   MakeMessage(g, number);
   PlayVOICE(g, number);
@@ -71,9 +66,9 @@ void ShowMessage(Game& g, int32_t number) {
   if (s.TextWindowUp) {
     img.DispImage.CopyRect(img.MakeImage3, kMessageBand);
     if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
-    s.TaskNo = 3010;
+    s.TaskNo = kTaskTypeMessage;
   } else {
-    StartTransition(s, 1510, 3010);
+    StartDissolve(g, 0, kTaskTypeMessage);
   }
   s.TextWindowUp = 1;
 }
@@ -85,7 +80,7 @@ void CloseWindow(Game& g) {
   if (s.TextWindowUp) {
     img.DispImage.CopyRect(img.MakeImage3, kMessageBand);
     if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
-    StartTransition(s, 1510, 0);
+    StartDissolve(g, 0, kTaskScript);
   }
   s.TextWindowUp = 0;
 }
@@ -109,7 +104,7 @@ void DispMessage(Game& g) {
     ++s.MsgLine;
     if (s.MsgLine > s.MsgLineCount) {
       s.MsgWaitTicks = 0;
-      FinishReveal(s, s.CmdP2 % 2 != 0);
+      FinishReveal(g, s.CmdP2 % 2 != 0);
     }
   }
   const bool hurry = s.KeyReturn || s.KeyCtrl || s.Clicked || s.SkipMode || !s.System.MsgSpeedNormal;
@@ -118,7 +113,7 @@ void DispMessage(Game& g) {
     s.Clicked = 0;
     s.ReturnGuard = 10;
     s.MsgWaitTicks = 0;
-    FinishReveal(s, s.CmdP3 != 0);
+    FinishReveal(g, s.CmdP3 != 0);
   }
 }
 
@@ -153,7 +148,7 @@ void WaitMessage(Game& g) {
         ReturnToNewestMsgLog(g);
         return;
       }
-      s.TaskNo = 0;
+      s.TaskNo = kTaskScript;
       img.DispImage.CopyRect(img.MakeImage3, kWaitCursor);
       img.DispImage.CopyRect(img.MakeImage3, kButtonColumn);
       s.Clicked = 0;
@@ -185,7 +180,7 @@ void WaitMessage(Game& g) {
         SetReturnAddr(g);
         s.Save.ScriptPos = s.CmdP4 - 1;
       }
-      s.TaskNo = 0;
+      s.TaskNo = kTaskScript;
       return;
     }
   }

@@ -6,7 +6,7 @@
 
 #include "graphics/effects.h"
 #include "graphics/graphics.h"
-#include "graphics/pixel_kernels.h"
+#include "platform/pixel_kernels.h"
 #include "graphics/kernel_sets.h"
 #include "graphics/reference.h"
 #include "support/fixture.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/pixel_kernels.h"
+#include "platform/pixel_kernels.h"
 
 namespace polmea::test {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "graphics/graphic_records.h"
+#include "core/graphic_records.h"
 #include "graphics/picture_samples.h"
 #include "graphics/picture_tool.h"
 #include "platform/image_io.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/tick.h"
+#include "flow/tick.h"
+#include "flow/command_set.h"
 #include "script/interpreter.h"
 #include "support/fixture.h"
 

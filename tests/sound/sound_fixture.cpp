@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/input.h"
-#include "core/startup.h"
-#include "core/tick.h"
+#include "flow/input.h"
+#include "flow/startup.h"
+#include "flow/tick.h"
 #include "sound/sound.h"
 
 namespace polmea::test {

@@ -2,7 +2,7 @@
 // what the flags record, the fade, the music position and task 2513.
 #include <gtest/gtest.h>
 
-#include "core/tick.h"
+#include "flow/tick.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"
 

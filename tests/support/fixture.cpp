@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/startup.h"
-#include "graphics/graphic_records.h"
+#include "flow/startup.h"
+#include "core/graphic_records.h"
 
 namespace polmea::test {
 

@@ -12,7 +12,7 @@
 #include "core/game.h"
 #include "core/host.h"
 #include "platform/mixer.h"
-#include "script/script_records.h"
+#include "core/script_records.h"
 
 namespace polmea::test {
 

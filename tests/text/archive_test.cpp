@@ -6,7 +6,7 @@
 #include "text/message_archive.h"
 #include "text/message_compose.h"
 #include "text/message_window.h"
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 namespace polmea::test {
 namespace {

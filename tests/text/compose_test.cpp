@@ -8,7 +8,7 @@
 #include "platform/text_draw.h"
 #include "text/message_compose.h"
 #include "text/message_window.h"
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 namespace polmea::test {
 namespace {

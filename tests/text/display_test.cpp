@@ -1,13 +1,13 @@
 // The message command, the typewriter reveal (task 3010) and the wait (task
 // 3011), tick by tick.
 
-#include "core/input.h"
+#include "flow/input.h"
 #include "map/place_name.h"
 #include "save/save_slots.h"
 #include "text/message_display.h"
 #include "text/message_log.h"
 #include "text/message_window.h"
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 namespace polmea::test {
 namespace {

@@ -1,10 +1,10 @@
 // The message log: push, clear, and stepping back through it from the wait.
 
-#include "core/input.h"
+#include "flow/input.h"
 #include "text/message_display.h"
 #include "text/message_log.h"
 #include "text/message_window.h"
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 namespace polmea::test {
 namespace {

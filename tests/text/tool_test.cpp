@@ -5,7 +5,7 @@
 #include "text/message_archive.h"
 #include "text/message_source.h"
 #include "text/message_tool.h"
-#include "text_fixture.h"
+#include "support/text_fixture.h"
 
 namespace polmea::test {
 namespace {

@@ -1,0 +1,18 @@
+#pragma once
+// The command set: the scene, wait, message, sound and game-wide commands of
+// the script, each bound to its row of the command table and handing its
+// resolved parameters (CmdP1 .. CmdP6) to the subsystem that does the work.
+
+#include "script/command_table.h"
+
+namespace polmea {
+
+struct Game;
+
+// The handler of every command-set row of kCommandTable.
+extern const CommandHandlers kCommandHandlers;
+
+// Task 0: the interpreter, with the command set bound.
+void TaskScript(Game& g);
+
+}  // namespace polmea

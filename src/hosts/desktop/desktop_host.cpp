@@ -1,0 +1,426 @@
+#include "hosts/desktop/desktop_host.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+#include <chrono>
+#include <exception>
+#include <iostream>
+
+#include "flow/input.h"
+#include "flow/popup_menu.h"
+#include "flow/startup.h"
+#include "flow/tick.h"
+#include "platform/clock.h"
+#include "sound/sound.h"
+#include "hosts/desktop/flag_viewer.h"
+#include "hosts/desktop/main_window.h"
+#include "hosts/desktop/options_form.h"
+#include "hosts/desktop/query_form.h"
+
+namespace polmea {
+
+namespace {
+
+int64_t NowUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Menu captions are shown as they stand: an '&' is not an accelerator.
+QString MenuText(const std::string& caption) { return QString::fromStdString(caption).replace('&', "&&"); }
+
+constexpr uint32_t kFullScreenWaitMs = 2000;
+
+}  // namespace
+
+// While a menu or dialog of the host is open no tick starts, as the
+// original's idle-loop tick does not run inside a modal loop; the timers
+// and the window go on.
+class DesktopHost::Blocked {
+ public:
+  explicit Blocked(DesktopHost& h) : h_(h) { ++h_.blocked_; }
+  ~Blocked() {
+    --h_.blocked_;
+    h_.Unblocked();
+  }
+  Blocked(const Blocked&) = delete;
+  Blocked& operator=(const Blocked&) = delete;
+
+ private:
+  DesktopHost& h_;
+};
+
+template <typename F>
+void DesktopHost::Guarded(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Report(*game_, std::string(what) + ": " + e.what());
+  }
+}
+
+DesktopHost::DesktopHost(int tickMs)
+    : game_(std::make_unique<Game>(*this)), audio_(OpenDeviceAudio()), pacer_(int64_t{tickMs} * 1000) {
+  audio_->Attach(game_->mixer);
+  audioClock_ = SteadyMilliseconds();
+
+  MainWindow::Handlers handlers;
+  handlers.mouseDown = [this](MouseButton b, QPoint global) { MouseDown(b, global); };
+  handlers.closeCommand = [this] { CloseCommand(); };
+  window_ = std::make_unique<MainWindow>(game_->img.DispImage, std::move(handlers));
+  query_ = new QueryForm(window_.get());
+  options_ = new OptionsForm(window_.get());
+  flagViewer_ = new FlagViewer(*game_, window_.get());
+  BuildMenus();
+
+  tickTimer_.setSingleShot(true);
+  tickTimer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&tickTimer_, &QTimer::timeout, &tickTimer_, [this] { RunTick(); });
+
+  timer100_.setInterval(100);
+  timer100_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer100_, &QTimer::timeout, &timer100_, [this] {
+    if (inTimer100_ || closed_) return;
+    inTimer100_ = true;
+    Guarded("Timer100Timer", [&] { Timer100Timer(*game_); });
+    inTimer100_ = false;
+  });
+  timer100_.start();
+
+  soundTimer_.setInterval(30);
+  soundTimer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&soundTimer_, &QTimer::timeout, &soundTimer_, [this] {
+    if (inSoundTimer_ || closed_) return;
+    inSoundTimer_ = true;
+    AdvanceAudio();
+    Guarded("SoundTimerTimer", [&] { SoundTimerTimer(*game_); });
+    inSoundTimer_ = false;
+  });
+
+  // Only wakes a ProcessMessages that waits for events.
+  wakeTimer_.setSingleShot(true);
+  wakeTimer_.setTimerType(Qt::PreciseTimer);
+}
+
+DesktopHost::~DesktopHost() {
+  tickTimer_.stop();
+  timer100_.stop();
+  soundTimer_.stop();
+}
+
+QAction* DesktopHost::AddItem(QMenu* menu, MenuItem item, const QString& caption) {
+  QAction* a = menu->addAction(caption);
+  a->setData(static_cast<int>(item));
+  actions_[item] = a;
+  return a;
+}
+
+void DesktopHost::BuildMenus() {
+  auto caption = [](MenuItem item) { return QString::fromUtf8(MenuItemCaption(item)); };
+  popup1_ = new QMenu(window_.get());
+  popup1_->setObjectName("PopupMenu1");
+  for (MenuItem item : {MenuItem::N1, MenuItem::N2, MenuItem::N3}) AddItem(popup1_, item, caption(item));
+  actions_[MenuItem::N4] = popup1_->addSeparator();
+  // The save and load submenus: opening one runs its parent's handler,
+  // which writes the slot captions just before they show.
+  struct Sub {
+    MenuItem parent;
+    MenuItem (*slot)(int);
+    const char* name;
+  };
+  for (Sub sub : {Sub{MenuItem::N5, SaveItem, "S"}, Sub{MenuItem::N6, LoadItem, "L"}}) {
+    QMenu* menu = popup1_->addMenu(caption(sub.parent));
+    actions_[sub.parent] = menu->menuAction();
+    for (int slot = 1; slot <= 16; ++slot)
+      AddItem(menu, sub.slot(slot), QString())->setObjectName(QStringLiteral("%1%2").arg(sub.name).arg(slot));
+    MenuItem parent = sub.parent;
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, parent] { Click(parent); });
+  }
+  actions_[MenuItem::N7] = popup1_->addSeparator();
+  AddItem(popup1_, MenuItem::N8, caption(MenuItem::N8));
+  actions_[MenuItem::N9] = popup1_->addSeparator();
+  AddItem(popup1_, MenuItem::N10, caption(MenuItem::N10));
+  AddItem(popup1_, MenuItem::Exit1, caption(MenuItem::Exit1));
+
+  popup2_ = new QMenu(window_.get());
+  popup2_->setObjectName("PopupMenu2");
+  for (int slot = 1; slot <= 16; ++slot)
+    AddItem(popup2_, TitleLoadItem(slot), QString())->setObjectName(QStringLiteral("T%1").arg(slot));
+}
+
+QAction* DesktopHost::Action(MenuItem item) const {
+  auto it = actions_.find(item);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+bool DesktopHost::Start(const std::string& gameDir) {
+  bool ok = false;
+  Guarded("start-up", [&] { ok = FormCreate(*game_, gameDir); });
+  if (!window_->isVisible()) ShowWindowed();
+  window_->raise();
+  window_->activateWindow();
+  MaybeRepaint();
+  return ok;
+}
+
+void DesktopHost::RaiseWindow() {
+  if (window_->isMinimized()) window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void DesktopHost::MaybeRepaint() {
+  const Image& picture = game_->img.DispImage;
+  if (picture.Version() == paintedVersion_) return;
+  paintedVersion_ = picture.Version();
+  window_->update();
+}
+
+// --- time -------------------------------------------------------------------
+
+void DesktopHost::AdvanceAudio() {
+  uint32_t now = SteadyMilliseconds();
+  uint32_t elapsed = now - audioClock_;
+  if (elapsed == 0) return;
+  audioClock_ = now;
+  audio_->Advance(elapsed);
+}
+
+uint32_t DesktopHost::TickCount() {
+  AdvanceAudio();
+  return SteadyMilliseconds();
+}
+
+void DesktopHost::RunTick() {
+  if (!dxOn_ || inTick_ || blocked_ > 0 || closed_) return;
+  inTick_ = true;
+  AdvanceAudio();
+  pacer_.Started(NowUs());
+  Guarded("DXTimer1Timer", [&] { DXTimer1Timer(*game_); });
+  inTick_ = false;
+  MaybeRepaint();
+  Unblocked();
+}
+
+void DesktopHost::ScheduleTick() {
+  if (!dxOn_ || inTick_ || blocked_ > 0 || closed_) return;
+  int64_t waitUs = pacer_.Wait(NowUs());
+  tickTimer_.start(static_cast<int>((waitUs + 999) / 1000));
+}
+
+void DesktopHost::Unblocked() {
+  if (inTick_ || blocked_ > 0) return;
+  ScheduleTick();
+  if (closePending_) {
+    closePending_ = false;
+    RequestClose();
+  }
+}
+
+void DesktopHost::ProcessMessages(int maxSleepMs) {
+  // The idle-loop tick never runs inside message processing: a handler that
+  // waits between ticks does not get a tick in the middle of it.
+  Blocked blocked(*this);
+  // A tick that changes the picture and then waits (a transition with its
+  // Delay) shows every step.
+  MaybeRepaint();
+  if (maxSleepMs > 0) {
+    wakeTimer_.start(maxSleepMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wakeTimer_.stop();
+  }
+  // Everything pending, but bounded, so that a flood of events cannot hold
+  // the tick for ever.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  AdvanceAudio();
+}
+
+void DesktopHost::SetTimer(Timer timer, bool on) {
+  switch (timer) {
+    case Timer::DXTimer1:
+      if (on && !dxOn_) {
+        dxOn_ = true;
+        ScheduleTick();
+      } else if (!on) {
+        dxOn_ = false;
+        tickTimer_.stop();
+      }
+      break;
+    case Timer::Timer100:
+    case Timer::SoundTimer: {
+      // Switching on a running timer keeps its phase.
+      QTimer& t = timer == Timer::Timer100 ? timer100_ : soundTimer_;
+      if (on && !t.isActive()) t.start();
+      if (!on) t.stop();
+      break;
+    }
+  }
+}
+
+bool DesktopHost::TimerOn(Timer timer) const {
+  switch (timer) {
+    case Timer::DXTimer1: return dxOn_;
+    case Timer::Timer100: return timer100_.isActive();
+    case Timer::SoundTimer: return soundTimer_.isActive();
+  }
+  return false;
+}
+
+// --- input ------------------------------------------------------------------
+
+bool DesktopHost::KeyDown(Key key) { return window_->KeyDown(key); }
+
+void DesktopHost::CursorPos(int& x, int& y) {
+  QPoint p = window_->CursorOnPicture();
+  x = p.x();
+  y = p.y();
+}
+
+void DesktopHost::MouseDown(MouseButton button, QPoint global) {
+  Guarded("DispImageMouseDown", [&] { DispImageMouseDown(*game_, button); });
+  if (button != MouseButton::Right || !popupAttached_) return;
+  Guarded("PopupMenu1Popup", [&] { PopupMenu1Popup(*game_); });
+  OpenMenu(popup1_, global);
+}
+
+void DesktopHost::OpenMenu(QMenu* menu, QPoint global) {
+  Blocked blocked(*this);
+  QAction* chosen = menu->exec(global);
+  if (chosen && chosen->data().isValid()) Click(static_cast<MenuItem>(chosen->data().toInt()));
+}
+
+void DesktopHost::Click(MenuItem item) {
+  Guarded("menu", [&] {
+    if (!MenuItemClick(*game_, item)) std::cerr << "polmea: this menu item has no effect in this build\n";
+  });
+}
+
+void DesktopHost::SetMenuItem(MenuItem item, const std::string& caption, bool enabled) {
+  if (QAction* a = Action(item)) {
+    a->setText(MenuText(caption));
+    a->setEnabled(enabled);
+  }
+}
+
+void DesktopHost::SetMenuItemEnabled(MenuItem item, bool enabled) {
+  if (QAction* a = Action(item)) a->setEnabled(enabled);
+}
+
+void DesktopHost::ShowTitleLoadMenu() { OpenMenu(popup2_, QCursor::pos()); }
+
+void DesktopHost::SetCursorVisible(bool visible) { window_->setCursor(visible ? Qt::ArrowCursor : Qt::BlankCursor); }
+
+// --- dialogs ----------------------------------------------------------------
+
+void DesktopHost::MessageBox(const std::string& text) {
+  Blocked blocked(*this);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ポルメア"), QString::fromStdString(text), QMessageBox::Ok,
+                  window_.get());
+  box.exec();
+}
+
+bool DesktopHost::Confirm(const std::string& question) {
+  Blocked blocked(*this);
+  return query_->Ask(QString::fromStdString(question));
+}
+
+bool DesktopHost::EditOptions(OptionSettings& settings) {
+  Blocked blocked(*this);
+  return options_->Edit(settings);
+}
+
+void DesktopHost::ShowFlagViewer(bool visible) {
+  if (visible) flagViewer_->move(0, 0);
+  flagViewer_->setVisible(visible);
+}
+
+void DesktopHost::SetDebugLabel(int label, const std::string& text) { flagViewer_->SetLabel(label, text); }
+
+// --- closing ----------------------------------------------------------------
+
+void DesktopHost::CloseCommand() {
+  // The greyed Close command does nothing at all.
+  if (closed_ || !closeEnabled_) return;
+  HandleCloseRequest();
+}
+
+void DesktopHost::RequestClose() {
+  // Queued: a close asked for inside a handler or a tick is answered once
+  // that has returned, never in the middle of it.
+  QMetaObject::invokeMethod(window_.get(), [this] { HandleCloseRequest(); }, Qt::QueuedConnection);
+}
+
+void DesktopHost::HandleCloseRequest() {
+  if (closed_) return;
+  if (inTick_ || blocked_ > 0) {
+    closePending_ = true;
+    return;
+  }
+  bool allowed = false;
+  Guarded("FormCloseQuery", [&] { allowed = FormCloseQuery(*game_); });
+  if (!allowed) return;
+  Guarded("FormClose", [&] { FormClose(*game_); });
+  closed_ = true;
+  tickTimer_.stop();
+  timer100_.stop();
+  soundTimer_.stop();
+  flagViewer_->hide();
+  window_->hide();
+  if (onClosed_) onClosed_();
+}
+
+// --- display mode -----------------------------------------------------------
+
+void DesktopHost::ShowWindowed() {
+  fullscreen_ = false;
+  if (window_->isFullScreen())
+    window_->showNormal();
+  else
+    window_->show();
+  window_->setFixedSize(Image::kScreenWidth, Image::kScreenHeight);
+  CentreOnScreen(window_.get());
+}
+
+bool DesktopHost::SetFullScreen(bool on) {
+  if (!on) {
+    ShowWindowed();
+    return true;
+  }
+  Blocked blocked(*this);
+  window_->setMinimumSize(0, 0);
+  window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // A window manager sizes a full-screen window itself; without one (a bare
+  // X server) the full-screen state is only a hint, and the size is ours.
+  if (QScreen* screen = window_->screen()) window_->setGeometry(screen->geometry());
+  window_->showFullScreen();
+  // Full screen is what the window system makes of the request: wait until
+  // the window covers its screen, or give up and stay framed.
+  auto given = [&] {
+    QScreen* screen = window_->screen();
+    return screen && window_->isVisible() && window_->geometry() == screen->geometry();
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (!given() && waited.elapsed() < kFullScreenWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    if (!given()) QThread::msleep(5);
+  }
+  if (!given()) {
+    ShowWindowed();
+    return false;
+  }
+  fullscreen_ = true;
+  window_->raise();
+  window_->activateWindow();
+  window_->update();
+  return true;
+}
+
+}  // namespace polmea

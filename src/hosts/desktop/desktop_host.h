@@ -1,0 +1,125 @@
+#pragma once
+// The Qt desktop host: the game's window, dialogs, menus, timers and clock.
+
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/game.h"
+#include "core/host.h"
+#include "hosts/desktop/tick_pacer.h"
+
+class QAction;
+class QMenu;
+
+namespace polmea {
+
+class FlagViewer;
+class MainWindow;
+class OptionsForm;
+class QueryForm;
+
+class DesktopHost final : public Host {
+ public:
+  explicit DesktopHost(int tickMs = 16);
+  ~DesktopHost() override;
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // FormCreate on `gameDir`, then the window is shown. False when start-up
+  // stopped on a missing file (reported; the window stays empty).
+  bool Start(const std::string& gameDir);
+  // Runs once the game has allowed a close and FormClose has run.
+  void OnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
+  // Brings the window to the front (a second start asked for it).
+  void RaiseWindow();
+
+  Game& game() { return *game_; }
+  MainWindow& Window() { return *window_; }
+  QueryForm& QueryDialog() { return *query_; }
+  OptionsForm& OptionsDialog() { return *options_; }
+  FlagViewer& FlagViewerWindow() { return *flagViewer_; }
+  QMenu& PopupMenu1() { return *popup1_; }
+  QMenu& PopupMenu2() { return *popup2_; }
+  QAction* Action(MenuItem item) const;
+  bool CloseEnabled() const { return closeEnabled_; }
+  bool Closed() const { return closed_; }
+  bool FullScreenOn() const { return fullscreen_; }
+  // Repaints the window when DispImage changed since the last repaint.
+  void MaybeRepaint();
+
+  // Host
+  uint32_t TickCount() override;
+  bool KeyDown(Key key) override;
+  void CursorPos(int& x, int& y) override;
+  void ProcessMessages(int maxSleepMs = 0) override;
+  void SetTimer(Timer timer, bool on) override;
+  bool TimerOn(Timer timer) const override;
+  void MessageBox(const std::string& text) override;
+  bool Confirm(const std::string& question) override;
+  bool EditOptions(OptionSettings& settings) override;
+  void SetPopupAttached(bool attached) override { popupAttached_ = attached; }
+  void SetMenuItem(MenuItem item, const std::string& caption, bool enabled) override;
+  void SetMenuItemEnabled(MenuItem item, bool enabled) override;
+  void ShowTitleLoadMenu() override;
+  void SetCursorVisible(bool visible) override;
+  void SetCloseEnabled(bool enabled) override { closeEnabled_ = enabled; }
+  void RequestClose() override;
+  bool SetFullScreen(bool on) override;
+  void ShowFlagViewer(bool visible) override;
+  void SetDebugLabel(int label, const std::string& text) override;
+  AudioOutput& Audio() override { return *audio_; }
+
+ private:
+  class Blocked;  // a modal menu or dialog is up: no tick starts meanwhile
+
+  void BuildMenus();
+  QAction* AddItem(QMenu* menu, MenuItem item, const QString& caption);
+  void MouseDown(MouseButton button, QPoint global);
+  void OpenMenu(QMenu* menu, QPoint global);
+  void Click(MenuItem item);
+  void CloseCommand();
+  void HandleCloseRequest();
+  void RunTick();
+  void ScheduleTick();
+  void Unblocked();
+  void AdvanceAudio();
+  void ShowWindowed();
+  // Runs a game handler; what it throws is reported, never left to Qt.
+  template <typename F>
+  void Guarded(const char* what, F&& f);
+
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<MainWindow> window_;
+  QueryForm* query_ = nullptr;      // owned by the window
+  OptionsForm* options_ = nullptr;  // owned by the window
+  FlagViewer* flagViewer_ = nullptr;
+  QMenu* popup1_ = nullptr;
+  QMenu* popup2_ = nullptr;
+  std::map<MenuItem, QAction*> actions_;
+
+  TickPacer pacer_;
+  QTimer tickTimer_;
+  QTimer timer100_;
+  QTimer soundTimer_;
+  QTimer wakeTimer_;
+  bool dxOn_ = false;
+  bool inTick_ = false;
+  bool inTimer100_ = false;
+  bool inSoundTimer_ = false;
+  int blocked_ = 0;
+
+  bool popupAttached_ = false;
+  bool closeEnabled_ = true;
+  bool closePending_ = false;
+  bool closed_ = false;
+  bool fullscreen_ = false;
+  uint64_t paintedVersion_ = ~uint64_t{0};
+  uint32_t audioClock_ = 0;
+  std::function<void()> onClosed_;
+};
+
+}  // namespace polmea

@@ -1,0 +1,82 @@
+#include "hosts/desktop/single_instance.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <iostream>
+
+namespace polmea {
+
+namespace {
+
+constexpr char kRaise[] = "raise\n";
+constexpr char kRaised[] = "raised\n";
+
+}  // namespace
+
+QString InstanceName(const QString& programFile) {
+  QString base = QFileInfo(programFile).fileName();
+  QString safe;
+  for (QChar c : base) safe += (c.isLetterOrNumber() || c == '.' || c == '_' || c == '-') ? c : QChar('_');
+  return QStringLiteral("polmea-%1-%2").arg(safe).arg(getuid());
+}
+
+SingleInstance::SingleInstance(QString name) : name_(std::move(name)) {
+  server_.setSocketOptions(QLocalServer::UserAccessOption);
+  QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] { Accept(); });
+}
+
+SingleInstance::~SingleInstance() {
+  // Deleting the socket file is the counterpart of the original's atom.
+  server_.close();
+}
+
+QString SingleInstance::SocketPath() const {
+  return server_.isListening() ? server_.fullServerName() : QDir(QDir::tempPath()).filePath(name_);
+}
+
+bool SingleInstance::AskRunningInstance(int answerMs) {
+  // Two starts at the same moment must not both find the name free, nor
+  // remove each other's socket.
+  QLockFile lock(QDir(QDir::tempPath()).filePath(name_ + ".lock"));
+  lock.lock();
+
+  QLocalSocket socket;
+  socket.connectToServer(name_);
+  if (socket.waitForConnected(answerMs)) {
+    socket.write(kRaise);
+    if (socket.waitForBytesWritten(answerMs)) {
+      QByteArray reply;
+      while (!reply.contains('\n') && socket.waitForReadyRead(answerMs)) reply += socket.readAll();
+      reply += socket.readAll();
+      if (reply.startsWith(kRaised)) return true;
+    }
+    socket.abort();
+  }
+  // Nobody answered: what is left is the socket of an instance that ended
+  // without removing it.
+  QLocalServer::removeServer(name_);
+  if (!server_.listen(name_))
+    std::cerr << "polmea: cannot keep a single instance (" << server_.errorString().toStdString() << ")\n";
+  return false;
+}
+
+void SingleInstance::Accept() {
+  while (QLocalSocket* client = server_.nextPendingConnection()) {
+    QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    QObject::connect(client, &QLocalSocket::readyRead, client, [this, client] {
+      if (!client->canReadLine()) return;
+      if (client->readLine() == kRaise) {
+        if (raise_) raise_();
+        client->write(kRaised);
+        client->flush();
+      }
+      client->disconnectFromServer();
+    });
+  }
+}
+
+}  // namespace polmea

@@ -1,0 +1,520 @@
+#include "hosts/headless/headless_host.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "core/game.h"
+#include "flow/input.h"
+#include "flow/popup_menu.h"
+#include "flow/startup.h"
+#include "flow/tick.h"
+#include "platform/image_io.h"
+#include "sound/sound.h"
+
+namespace polmea {
+
+namespace {
+
+// Ends the run: an event failed or an expectation did not hold. Deliberately
+// not a std::exception, so that the tick's own error report lets it through.
+struct RunFailure {
+  std::string message;
+};
+
+struct EventLine {
+  int number;
+  std::vector<std::string> words;
+};
+
+// Splits a line into words; a double-quoted word may hold spaces.
+std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    std::string w;
+    if (line[i] == '"') {
+      size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) return std::nullopt;
+      w = line.substr(i + 1, end - i - 1);
+      i = end + 1;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+    }
+    words.push_back(w);
+  }
+  return words;
+}
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+template <typename T>
+std::string JsonArray(const T* values, size_t count) {
+  std::string out = "[";
+  for (size_t i = 0; i < count; ++i) {
+    if (i) out += ",";
+    out += std::to_string(static_cast<long long>(values[i]));
+  }
+  return out + "]";
+}
+
+bool ParseInt(const std::string& s, long long& v) {
+  try {
+    size_t used = 0;
+    v = std::stoll(s, &used, 10);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+const std::map<std::string, MenuItem>& PopupItemNames() {
+  static const std::map<std::string, MenuItem> names = [] {
+    std::map<std::string, MenuItem> m;
+    for (int i = 1; i <= 10; ++i) m["N" + std::to_string(i)] = static_cast<MenuItem>(i);
+    m["Exit1"] = MenuItem::Exit1;
+    for (int i = 1; i <= 16; ++i) {
+      m["S" + std::to_string(i)] = SaveItem(i);
+      m["L" + std::to_string(i)] = LoadItem(i);
+    }
+    return m;
+  }();
+  return names;
+}
+
+class HeadlessHost final : public Host {
+ public:
+  HeadlessHost(int tickMs, std::vector<EventLine> events, std::filesystem::path baseDir)
+      : tickMs_(tickMs), events_(std::move(events)), baseDir_(std::move(baseDir)) {
+    timers_[static_cast<int>(Timer::Timer100)] = {true, 100, 100};
+  }
+
+  int Run(const std::string& gameDir);
+
+  // Host
+  uint32_t TickCount() override { return clock_; }
+  bool KeyDown(Key key) override { return held_[static_cast<int>(key)] || pressed_[static_cast<int>(key)]; }
+  void CursorPos(int& x, int& y) override {
+    x = mouseX_;
+    y = mouseY_;
+  }
+  void ProcessMessages(int) override {
+    AdvanceClock(1);
+    DeliverInput();
+  }
+  void SetTimer(Timer timer, bool on) override {
+    TimerState& t = timers_[static_cast<int>(timer)];
+    if (on && !t.on) t.due = clock_ + t.interval;
+    t.on = on;
+  }
+  bool TimerOn(Timer timer) const override { return timers_[static_cast<int>(timer)].on; }
+  void MessageBox(const std::string& text) override {
+    std::cerr << "message box: " << text << "\n";
+    messageBoxes_.push_back(text);
+  }
+  bool Confirm(const std::string& question) override {
+    const EventLine& e = NextReply("the confirmation \"" + question + "\"");
+    if (e.words.size() == 2 && e.words[0] == "answer" && (e.words[1] == "ok" || e.words[1] == "cancel"))
+      return e.words[1] == "ok";
+    throw RunFailure{Where(e) + "the confirmation \"" + question + "\" is open; expected answer ok or answer cancel"};
+  }
+  bool EditOptions(OptionSettings& settings) override;
+  void SetPopupAttached(bool attached) override { popupAttached_ = attached; }
+  void SetMenuItem(MenuItem item, const std::string& caption, bool enabled) override {
+    captions_[item] = caption;
+    disabled_[item] = !enabled;
+  }
+  void SetMenuItemEnabled(MenuItem item, bool enabled) override { disabled_[item] = !enabled; }
+  void ShowTitleLoadMenu() override;
+  void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
+  void SetCloseEnabled(bool enabled) override { closeEnabled_ = enabled; }
+  void RequestClose() override { closeRequested_ = true; }
+  bool SetFullScreen(bool on) override {
+    // There is no window system: a full-screen request is not granted.
+    (void)on;
+    fullscreen_ = false;
+    return false;
+  }
+  void ShowFlagViewer(bool) override {}
+  void SetDebugLabel(int, const std::string&) override {}
+  AudioOutput& Audio() override { return audio_; }
+
+ private:
+  struct TimerState {
+    bool on = false;
+    uint32_t interval = 0;
+    uint32_t due = 0;
+  };
+
+  std::string Where(const EventLine& e) const { return "line " + std::to_string(e.number) + ": "; }
+
+  const EventLine& NextReply(const std::string& what) {
+    if (next_ >= events_.size()) throw RunFailure{"the events file ended while " + what + " was open"};
+    return events_[next_++];
+  }
+
+  void AdvanceClock(uint32_t ms) {
+    for (uint32_t i = 0; i < ms; ++i) {
+      ++clock_;
+      audio_.Advance(1);
+      FireTimer(Timer::Timer100);
+      FireTimer(Timer::SoundTimer);
+    }
+  }
+
+  void FireTimer(Timer timer) {
+    TimerState& t = timers_[static_cast<int>(timer)];
+    if (!t.on || static_cast<int32_t>(clock_ - t.due) < 0) return;
+    t.due = clock_ + t.interval;
+    if (!game_) return;
+    if (timer == Timer::Timer100) Timer100Timer(*game_);
+    if (timer == Timer::SoundTimer) SoundTimerTimer(*game_);
+  }
+
+  void DeliverInput() {
+    if (pendingClicks_ > 0 && game_) {
+      --pendingClicks_;
+      DispImageMouseDown(*game_, MouseButton::Left);
+    }
+  }
+
+  // One pass of the main loop: a tick when the main tick is on, then the
+  // clock moves to the next tick. A long tick is followed at once by the next.
+  void RunTick() {
+    uint32_t start = clock_;
+    if (TimerOn(Timer::DXTimer1)) {
+      DXTimer1Timer(*game_);
+      ++ticks_;
+    }
+    for (int k = 0; k < 3; ++k) pressed_[k] = false;
+    uint32_t target = start + static_cast<uint32_t>(tickMs_);
+    if (static_cast<int32_t>(target - clock_) > 0) AdvanceClock(target - clock_);
+    HandleCloseRequest();
+  }
+
+  void HandleCloseRequest() {
+    if (!closeRequested_) return;
+    closeRequested_ = false;
+    Close();
+  }
+
+  void Close() {
+    if (FormCloseQuery(*game_)) {
+      FormClose(*game_);
+      closed_ = true;
+    }
+  }
+
+  void Execute(const EventLine& e);
+  void Menu(const EventLine& e);
+  void Expect(const EventLine& e);
+  std::string WriteState(const std::string& path);
+  std::string Resolve(const std::string& file) const {
+    std::filesystem::path p(file);
+    return (p.is_absolute() ? p : baseDir_ / p).string();
+  }
+
+  int tickMs_;
+  std::vector<EventLine> events_;
+  size_t next_ = 0;
+  std::filesystem::path baseDir_;
+  Game* game_ = nullptr;
+
+  uint32_t clock_ = 0;
+  uint64_t ticks_ = 0;
+  TimerState timers_[3];
+  bool held_[3] = {false, false, false};
+  bool pressed_[3] = {false, false, false};
+  int mouseX_ = 0, mouseY_ = 0;
+  int pendingClicks_ = 0;
+  bool popupAttached_ = false;
+  bool cursorVisible_ = true;
+  bool closeEnabled_ = true;
+  bool fullscreen_ = false;
+  bool closeRequested_ = false;
+  bool closed_ = false;
+  std::map<MenuItem, std::string> captions_;
+  std::map<MenuItem, bool> disabled_;
+  std::vector<std::string> messageBoxes_;
+  NullAudioOutput audio_;
+};
+
+std::optional<Key> KeyByName(const std::string& name) {
+  if (name == "return") return Key::Return;
+  if (name == "ctrl") return Key::Ctrl;
+  if (name == "space") return Key::Space;
+  return std::nullopt;
+}
+
+bool HeadlessHost::EditOptions(OptionSettings& settings) {
+  const EventLine& e = NextReply("the options dialog");
+  const auto& w = e.words;
+  if (w.size() == 2 && w[0] == "options" && w[1] == "cancel") return false;
+  if (w.size() < 2 || w[0] != "options" || w.back() != "ok")
+    throw RunFailure{Where(e) + "the options dialog is open; expected options NAME=V ... ok or options cancel"};
+  OptionSettings next = settings;
+  std::map<std::string, bool*> fields = {
+      {"MsgSpeedNormal", &next.MsgSpeedNormal}, {"EffectOn", &next.EffectOn}, {"FullScreenOn", &next.FullScreenOn},
+      {"VoiceOn", &next.VoiceOn},               {"BgmOn", &next.BgmOn},       {"SeOn", &next.SeOn},
+  };
+  for (size_t i = 1; i + 1 < w.size(); ++i) {
+    size_t eq = w[i].find('=');
+    std::string name = eq == std::string::npos ? w[i] : w[i].substr(0, eq);
+    std::string value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+    auto it = fields.find(name);
+    if (it == fields.end() || (value != "0" && value != "1"))
+      throw RunFailure{Where(e) + "unknown option setting \"" + w[i] + "\""};
+    *it->second = value == "1";
+  }
+  settings = next;
+  return true;
+}
+
+void HeadlessHost::ShowTitleLoadMenu() {
+  const EventLine& e = NextReply("the title load menu");
+  const auto& w = e.words;
+  if (w.size() == 1 && w[0] == "dismiss") return;
+  long long slot = 0;
+  if (w.size() == 2 && w[0] == "menu" && w[1].size() > 1 && w[1][0] == 'T' && ParseInt(w[1].substr(1), slot) &&
+      slot >= 1 && slot <= 16) {
+    MenuItem item = TitleLoadItem(static_cast<int>(slot));
+    if (disabled_[item]) throw RunFailure{Where(e) + "menu item " + w[1] + " is disabled"};
+    MenuItemClick(*game_, item);
+    return;
+  }
+  throw RunFailure{Where(e) + "the title load menu is open; expected menu T1 .. T16 or dismiss"};
+}
+
+void HeadlessHost::Menu(const EventLine& e) {
+  if (!popupAttached_) throw RunFailure{Where(e) + "no popup menu is attached to the picture"};
+  DispImageMouseDown(*game_, MouseButton::Right);
+  PopupMenu1Popup(*game_);
+  for (size_t i = 1; i < e.words.size(); ++i) {
+    auto it = PopupItemNames().find(e.words[i]);
+    if (it == PopupItemNames().end()) throw RunFailure{Where(e) + "no menu item " + e.words[i]};
+    if (disabled_[it->second]) throw RunFailure{Where(e) + "menu item " + e.words[i] + " is disabled"};
+    if (!MenuItemClick(*game_, it->second))
+      throw RunFailure{Where(e) + "menu item " + e.words[i] + " is not built yet"};
+  }
+  HandleCloseRequest();
+}
+
+void HeadlessHost::Expect(const EventLine& e) {
+  const auto& w = e.words;
+  size_t op = (w.size() >= 2 && (w[1] == "flag" || w[1] == "sysflag")) ? 3 : 2;
+  long long want = 0, index = 0;
+  if (w.size() != op + 2 || (w[op] != "==" && w[op] != "!=") || !ParseInt(w[op + 1], want) ||
+      (op == 3 && !ParseInt(w[2], index)))
+    throw RunFailure{Where(e) + "expect WHAT == V, with WHAT one of task, pos, flag N, sysflag N, music"};
+  long long have = 0;
+  const GameState& s = game_->st;
+  if (w[1] == "task") {
+    have = s.TaskNo;
+  } else if (w[1] == "pos") {
+    have = s.Save.ScriptPos;
+  } else if (w[1] == "flag" || w[1] == "sysflag") {
+    if (index < 1 || index > kFlagCount) throw RunFailure{Where(e) + "flag index must be 1 to 512"};
+    have = w[1] == "flag" ? s.Flg(static_cast<int>(index)) : s.SystemFlg(static_cast<int>(index));
+  } else if (w[1] == "music") {
+    // The number of the track that plays, 0 when none does.
+    SoundReport r = ReportSound(*game_);
+    have = 0;
+    if (r.music_playing) {
+      size_t m = r.music_file.find_last_of("Mm");
+      if (m != std::string::npos) have = std::atoll(r.music_file.c_str() + m + 1);
+    }
+  } else {
+    throw RunFailure{Where(e) + "cannot expect \"" + w[1] + "\""};
+  }
+  bool holds = w[op] == "==" ? have == want : have != want;
+  if (!holds) {
+    std::string what = w[1] + (op == 3 ? " " + w[2] : "");
+    throw RunFailure{Where(e) + "expected " + what + " " + w[op] + " " + w[op + 1] + ", but it is " +
+                     std::to_string(have)};
+  }
+}
+
+std::string HeadlessHost::WriteState(const std::string& path) {
+  const GameState& s = game_->st;
+  const SystemRecord& sys = s.System;
+  SoundReport snd = ReportSound(*game_);
+  std::ostringstream j;
+  auto b = [](bool v) { return v ? "true" : "false"; };
+  j << "{\n";
+  j << "\"tick\":" << ticks_ << ",\n\"time_ms\":" << clock_ << ",\n";
+  j << "\"TaskNo\":" << s.TaskNo << ",\n\"NextTaskNo\":" << s.NextTaskNo << ",\n";
+  j << "\"ScriptPos\":" << s.Save.ScriptPos << ",\n\"ReturnDepth\":" << s.Save.ReturnDepth << ",\n";
+  j << "\"Flg\":" << JsonArray(s.Save.Flg, kFlagCount) << ",\n";
+  j << "\"SystemFlg\":" << JsonArray(sys.SystemFlg, kFlagCount) << ",\n";
+  j << "\"MsgLog\":" << JsonArray(s.MsgLog.data() + 1, kMsgLogSize) << ",\n";
+  j << "\"MsgLogPos\":" << s.MsgLogPos << ",\n\"ShowingLog\":" << int(s.ShowingLog) << ",\n";
+  j << "\"TextWindowUp\":" << int(s.TextWindowUp) << ",\n\"TextWindowVisible\":" << int(s.TextWindowVisible)
+    << ",\n\"SelectWindowVisible\":" << int(s.SelectWindowVisible) << ",\n";
+  j << "\"CgSeen\":" << JsonArray(sys.CgSeen, kCgCount) << ",\n";
+  j << "\"BgmHeard\":" << JsonArray(sys.BgmHeard, kTrackCount) << ",\n";
+  j << "\"options\":{\"MsgSpeedNormal\":" << int(sys.MsgSpeedNormal) << ",\"EffectOn\":" << int(sys.EffectOn)
+    << ",\"FullScreenOn\":" << int(sys.FullScreenOn) << ",\"VoiceOn\":" << int(sys.VoiceOn)
+    << ",\"BgmOn\":" << int(sys.BgmOn) << ",\"SeOn\":" << int(sys.SeOn) << "},\n";
+  j << "\"music\":{\"playing\":" << b(snd.music_playing) << ",\"file\":" << JsonString(snd.music_file)
+    << ",\"position_tenths\":" << snd.music_position_tenths << ",\"volume\":" << snd.music_volume << "},\n";
+  j << "\"se\":[";
+  for (int c = 0; c < 3; ++c)
+    j << (c ? "," : "") << "{\"playing\":" << b(snd.se[c].playing) << ",\"file\":" << JsonString(snd.se[c].file)
+      << ",\"looped\":" << b(snd.se[c].looped) << "}";
+  j << "],\n";
+  j << "\"voice\":{\"playing\":" << b(snd.voice.playing) << ",\"file\":" << JsonString(snd.voice.file) << "},\n";
+  j << "\"popup_attached\":" << b(popupAttached_) << ",\n\"cursor_visible\":" << b(cursorVisible_) << ",\n";
+  j << "\"close_enabled\":" << b(closeEnabled_) << ",\n\"fullscreen\":" << b(fullscreen_) << ",\n";
+  j << "\"message_boxes\":[";
+  for (size_t i = 0; i < messageBoxes_.size(); ++i) j << (i ? "," : "") << JsonString(messageBoxes_[i]);
+  j << "]\n}\n";
+  std::ofstream out(path, std::ios::binary);
+  if (!(out << j.str())) return "cannot write " + path;
+  return {};
+}
+
+void HeadlessHost::Execute(const EventLine& e) {
+  const auto& w = e.words;
+  const std::string& op = w[0];
+  long long n = 0;
+  auto needInt = [&](size_t i, const char* usage) {
+    if (w.size() <= i || !ParseInt(w[i], n) || n < 0) throw RunFailure{Where(e) + "usage: " + usage};
+    return n;
+  };
+  if (closed_) throw RunFailure{Where(e) + "the game has already closed"};
+  if (op == "ticks") {
+    long long count = needInt(1, "ticks N");
+    for (long long i = 0; i < count && !closed_; ++i) RunTick();
+  } else if (op == "wait") {
+    long long ms = needInt(1, "wait MS");
+    uint32_t start = clock_;
+    while (static_cast<long long>(clock_ - start) < ms && !closed_) RunTick();
+  } else if (op == "until") {
+    long long task = 0, max = 100000;
+    if (w.size() < 3 || w[1] != "task" || !ParseInt(w[2], task) || (w.size() > 3 && !ParseInt(w[3], max)))
+      throw RunFailure{Where(e) + "usage: until task N [MAX]"};
+    for (long long i = 0; game_->st.TaskNo != task; ++i) {
+      if (i >= max || closed_)
+        throw RunFailure{Where(e) + "task " + std::to_string(task) + " not reached in " + std::to_string(max) +
+                         " ticks (task is " + std::to_string(game_->st.TaskNo) + ")"};
+      RunTick();
+    }
+  } else if (op == "mouse" || op == "click") {
+    long long x = 0, y = 0;
+    if (w.size() == 3 && ParseInt(w[1], x) && ParseInt(w[2], y)) {
+      mouseX_ = static_cast<int>(x);
+      mouseY_ = static_cast<int>(y);
+    } else if (!(op == "click" && w.size() == 1)) {
+      throw RunFailure{Where(e) + (op == "mouse" ? "usage: mouse X Y" : "usage: click [X Y]")};
+    }
+    if (op == "click") ++pendingClicks_;
+  } else if (op == "hold" || op == "release" || op == "press") {
+    auto key = w.size() == 2 ? KeyByName(w[1]) : std::nullopt;
+    if (!key) throw RunFailure{Where(e) + "usage: " + op + " return|ctrl|space"};
+    int k = static_cast<int>(*key);
+    if (op == "hold") held_[k] = true;
+    if (op == "release") held_[k] = false;
+    if (op == "press") {
+      pressed_[k] = true;
+      RunTick();
+    }
+  } else if (op == "menu") {
+    if (w.size() < 2) throw RunFailure{Where(e) + "usage: menu ITEM [ITEM ...]"};
+    if (w[1].size() > 1 && w[1][0] == 'T') throw RunFailure{Where(e) + "the title load menu is not open"};
+    Menu(e);
+  } else if (op == "dismiss" || op == "answer" || op == "options") {
+    throw RunFailure{Where(e) + op + " replies to a dialog or menu, but none is open"};
+  } else if (op == "close") {
+    if (!closeEnabled_) {
+      std::cerr << Where(e) << "the Close command is greyed; nothing happens\n";
+    } else {
+      Close();
+    }
+  } else if (op == "quit") {
+    Close();
+  } else if (op == "shot" || op == "state") {
+    if (w.size() != 2) throw RunFailure{Where(e) + "usage: " + op + " FILE"};
+    std::string err = op == "shot" ? WritePng(game_->img.DispImage, Resolve(w[1])) : WriteState(Resolve(w[1]));
+    if (!err.empty()) throw RunFailure{Where(e) + err};
+  } else if (op == "expect") {
+    Expect(e);
+  } else {
+    throw RunFailure{Where(e) + "unknown event \"" + op + "\""};
+  }
+}
+
+int HeadlessHost::Run(const std::string& gameDir) {
+  Game game(*this);
+  game_ = &game;
+  audio_.Attach(game.mixer);
+  int status = 0;
+  try {
+    FormCreate(game, gameDir);
+    while (next_ < events_.size()) {
+      const EventLine& e = events_[next_++];
+      Execute(e);
+    }
+  } catch (const RunFailure& f) {
+    std::cerr << "polmea: " << f.message << "\n";
+    status = 1;
+  }
+  game_ = nullptr;
+  return status;
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options) {
+  std::ifstream in(options.eventsFile);
+  if (!in) {
+    std::cerr << "polmea: cannot read the events file " << options.eventsFile << "\n";
+    return 2;
+  }
+  std::vector<EventLine> events;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos || line[start] == '#') continue;
+    auto words = SplitWords(line);
+    if (!words) {
+      std::cerr << "polmea: " << options.eventsFile << " line " << number << ": unterminated quote\n";
+      return 2;
+    }
+    events.push_back({number, *words});
+  }
+  // Files named by events are relative to the folder the run started in; the
+  // game itself works in its game folder.
+  HeadlessHost host(options.tickMs, std::move(events), std::filesystem::current_path());
+  return host.Run(options.gameDir);
+}
+
+}  // namespace polmea

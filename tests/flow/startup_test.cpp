@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "flow/startup.h"
+#include "flow/tick.h"
+#include "platform/files.h"
+#include "save/save_slots.h"
+#include "support/fixture.h"
+
+namespace polmea {
+namespace {
+
+using test::Cmd;
+using test::FakeHost;
+using test::GameFixture;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+class CwdGuard {
+ public:
+  CwdGuard() : cwd_(std::filesystem::current_path()) {}
+  ~CwdGuard() { std::filesystem::current_path(cwd_); }
+
+ private:
+  std::filesystem::path cwd_;
+};
+
+TEST(Startup, FirstRunCreatesTheSystemFileAndEverySlot) {
+  GameFixture f;
+  std::vector<uint8_t> sys = ReadBytes(f.dir / "Save00.dat");
+  ASSERT_EQ(sys.size(), 1296u);
+  for (size_t i = 0; i < sys.size(); ++i) EXPECT_EQ(sys[i], (i >= 1289 && i <= 1294) ? 1 : 0) << "byte " << i;
+  for (int slot = 1; slot <= 16; ++slot) {
+    std::vector<uint8_t> rec = ReadBytes(f.dir / SaveFileName(slot));
+    EXPECT_EQ(rec, std::vector<uint8_t>(1260, 0)) << SaveFileName(slot);
+  }
+  EXPECT_TRUE(FindGameFile(f.dir.path(), "Save09.dat"));
+  EXPECT_TRUE(FindGameFile(f.dir.path(), "Save10.dat"));
+}
+
+TEST(Startup, TheTickGoesOnWithTaskMinusOneThenInitGameHandsOverToTheScript) {
+  GameFixture f;
+  EXPECT_EQ(f.st().TaskNo, -1);
+  EXPECT_TRUE(f.host.TimerOn(Timer::DXTimer1));
+  EXPECT_FALSE(f.host.closeEnabled);
+  EXPECT_FALSE(f.host.popupAttached);
+  EXPECT_FALSE(f.host.cursorVisible);
+  DXTimer1Timer(*f.game);
+  EXPECT_EQ(f.st().TaskNo, 0);
+  EXPECT_EQ(f.st().Save.ScriptPos, -1);
+}
+
+TEST(Startup, ExistingFilesAreReadNotReplacedAndCloseWritesExactly1296Bytes) {
+  TempDir dir;
+  test::MakeGameFolder(dir.path());
+  std::vector<uint8_t> sys(1300, 0);  // longer than the record: only 1296 bytes count
+  sys[0] = 0xFF;
+  sys[1] = 0xFF;   // SystemFlg 1 = -1
+  sys[1292] = 1;   // music on, the rest off
+  sys[1295] = 42;  // reserved byte
+  WriteBytes(dir / "Save00.dat", sys);
+  WriteBytes(dir / "Save05.dat", std::vector<uint8_t>(1260, 3));
+  CwdGuard cwd;
+  FakeHost host;
+  Game g(host);
+  ASSERT_TRUE(FormCreate(g, dir.path().string()));
+  EXPECT_EQ(g.st.SystemFlg(1), -1);
+  EXPECT_EQ(g.st.System.MsgSpeedNormal, 0);
+  EXPECT_EQ(g.st.System.BgmOn, 1);
+  EXPECT_EQ(ReadBytes(dir / "Save05.dat"), std::vector<uint8_t>(1260, 3));
+  EXPECT_TRUE(host.messageBoxes.empty());
+
+  host.confirmAnswer = true;
+  ASSERT_TRUE(FormCloseQuery(g));
+  FormClose(g);
+  std::vector<uint8_t> written = ReadBytes(dir / "Save00.dat");
+  ASSERT_EQ(written.size(), 1296u);
+  EXPECT_TRUE(std::equal(written.begin(), written.end(), sys.begin()));
+}
+
+TEST(Startup, MissingOrShortArchivesStopStartUpWithTheTickOff) {
+  struct Case {
+    const char* remove;
+    const char* shorten;
+    size_t keep;
+    std::string message;
+  } cases[] = {
+      {"Data.ifc", nullptr, 0, "\\Data.ifc: cannot open"},
+      {"Script.dat", nullptr, 0, "\\Script.dat: cannot open"},
+      {nullptr, "Data.ifc", 31999, "\\Data.ifc: shorter than 32000 bytes"},
+      {nullptr, "Script.dat", 100, "\\Script.dat: shorter than 320 bytes"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    test::MakeGameFolder(dir.path());
+    if (c.remove) std::filesystem::remove(dir / c.remove);
+    if (c.shorten) std::filesystem::resize_file(dir / c.shorten, c.keep);
+    CwdGuard cwd;
+    FakeHost host;
+    host.timers[0] = false;
+    Game g(host);
+    EXPECT_FALSE(FormCreate(g, dir.path().string()));
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{c.message});
+    EXPECT_FALSE(host.TimerOn(Timer::DXTimer1));
+  }
+}
+
+TEST(Startup, AGameFolderThatCannotBeEnteredIsReported) {
+  CwdGuard cwd;
+  FakeHost host;
+  Game g(host);
+  EXPECT_FALSE(FormCreate(g, "/nonexistent/polmea-game"));
+  ASSERT_EQ(host.messageBoxes.size(), 1u);
+  EXPECT_NE(host.messageBoxes[0].find("/nonexistent/polmea-game"), std::string::npos);
+}
+
+TEST(Startup, ADamagedSystemFileIsMovedAsideAndPlayStartsWithDefaults) {
+  TempDir dir;
+  test::MakeGameFolder(dir.path());
+  WriteBytes(dir / "Save00.dat", std::vector<uint8_t>(100, 9));
+  CwdGuard cwd;
+  FakeHost host;
+  Game g(host);
+  ASSERT_TRUE(FormCreate(g, dir.path().string()));
+  ASSERT_EQ(host.messageBoxes.size(), 1u);
+  EXPECT_EQ(host.messageBoxes[0].rfind("Save00.dat is damaged", 0), 0u) << host.messageBoxes[0];
+  EXPECT_EQ(ReadBytes(dir / "Save00.dat.bad"), std::vector<uint8_t>(100, 9));
+  std::vector<uint8_t> fresh = ReadBytes(dir / "Save00.dat");
+  ASSERT_EQ(fresh.size(), 1296u);
+  EXPECT_EQ(fresh[1289], 1);
+  EXPECT_EQ(fresh[0], 0);
+  EXPECT_EQ(g.st.System.EffectOn, 1);
+  EXPECT_EQ(g.st.TaskNo, -1);
+}
+
+TEST(Shutdown, CancelledCloseChangesNothingAndTheTickGoesOn) {
+  GameFixture f;
+  f.st().SystemFlg(3) = 5;
+  std::vector<uint8_t> before = ReadBytes(f.dir / "Save00.dat");
+  f.host.confirmAnswer = false;
+  EXPECT_FALSE(FormCloseQuery(*f.game));
+  EXPECT_EQ(f.host.questions, std::vector<std::string>{"ポルメアを終了します。"});
+  EXPECT_TRUE(f.host.TimerOn(Timer::DXTimer1));
+  EXPECT_EQ(f.st().QueryOk, 0);
+  EXPECT_EQ(ReadBytes(f.dir / "Save00.dat"), before);
+}
+
+TEST(Shutdown, ConfirmedCloseWritesTheSystemFileWithTheTickLeftOff) {
+  GameFixture f;
+  f.st().SystemFlg(3) = 5;
+  f.host.confirmAnswer = true;
+  EXPECT_TRUE(FormCloseQuery(*f.game));
+  EXPECT_FALSE(f.host.TimerOn(Timer::DXTimer1));
+  FormClose(*f.game);
+  EXPECT_EQ(ReadBytes(f.dir / "Save00.dat")[4], 5);
+}
+
+TEST(Shutdown, ASystemFileThatCannotBeWrittenIsReportedAndTheCloseGoesOn) {
+  GameFixture f;
+  std::filesystem::create_directory(f.dir / "Save00.dat.tmp");
+  FormClose(*f.game);
+  ASSERT_EQ(f.host.messageBoxes.size(), 1u);
+  EXPECT_NE(f.host.messageBoxes[0].find("Save00.dat"), std::string::npos);
+}
+
+TEST(Startup, CdRootIsTheFirstMountedDiscFileSystem) {
+  EXPECT_EQ(CdRootFromMounts("/dev/vda / ext4 rw 0 0\nproc /proc proc rw 0 0\n"), "");
+  EXPECT_EQ(CdRootFromMounts("/dev/sda1 / ext4 rw 0 0\n/dev/sr0 /media/cdrom0 iso9660 ro 0 0\n"
+                             "/dev/sr1 /media/cdrom1 udf ro 0 0\n"),
+            "/media/cdrom0/");
+  EXPECT_EQ(CdRootFromMounts("/dev/sr0 /media/user/MY\\040DISC udf ro 0 0\n"), "/media/user/MY DISC/");
+}
+
+}  // namespace
+}  // namespace polmea
