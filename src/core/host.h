@@ -1,7 +1,7 @@
 #pragma once
 // Everything the game needs from the world outside comes through Host. The Qt
-// desktop host (ui/) and the headless host (platform/) implement it; nothing
-// in the game's own folders knows which one it runs on.
+// desktop host (hosts/desktop/) and the headless host (hosts/headless/)
+// implement it; nothing in the game's own folders knows which one it runs on.
 
 #include <cstdint>
 #include <string>
@@ -11,20 +11,42 @@ namespace polmea {
 class AudioOutput;
 
 enum class Key { Ctrl, Space, Return };
-enum class Timer { DXTimer1, Timer100, SoundTimer };
+// The game's three timers: the main tick (DXTimer1 in the original layout),
+// the tenth-of-a-second counter (Timer100) and the music refill (SoundTimer).
+enum class Timer { MainTick, Tenths, Sound };
 enum class MouseButton { Left, Right, Middle };
 
-// Items of the two popup menus: PopupMenu1 (N1..N10, Exit1 and the S and L
-// submenu items) and PopupMenu2 (T1..T16, the title screen's load menu).
+// Items of the game menu (the right-click menu of the picture, with the save
+// and load submenus) and of the title screen's load menu. The comments give
+// the names the events language and the original layout use.
 enum class MenuItem : int {
-  N1 = 1, N2, N3, N4, N5, N6, N7, N8, N9, N10, Exit1,
-  S1 = 101,  // S1 .. S16 are S1 + 0 .. S1 + 15
-  L1 = 201,  // L1 .. L16
-  T1 = 301,  // T1 .. T16
+  Skip = 1,       // N1 "メッセージスキップ"
+  Rewind,         // N2 "テキストの巻き戻し"
+  HideWindow,     // N3 "ウィンドウ消去"
+  Rule1,          // N4, a separator
+  SaveMenu,       // N5 "ＳＡＶＥ", the save submenu
+  LoadMenu,       // N6 "ＬＯＡＤ", the load submenu
+  Rule2,          // N7
+  Options,        // N8 "オプション"
+  Rule3,          // N9
+  ReturnToTitle,  // N10 "タイトルへ戻る"
+  Quit,           // Exit1 "終了"
+  SaveSlot1 = 101,       // S1 .. S16: SaveSlot1 + 0 .. 15
+  LoadSlot1 = 201,       // L1 .. L16
+  TitleLoadSlot1 = 301,  // T1 .. T16
 };
-inline MenuItem SaveItem(int slot) { return static_cast<MenuItem>(static_cast<int>(MenuItem::S1) + slot - 1); }
-inline MenuItem LoadItem(int slot) { return static_cast<MenuItem>(static_cast<int>(MenuItem::L1) + slot - 1); }
-inline MenuItem TitleLoadItem(int slot) { return static_cast<MenuItem>(static_cast<int>(MenuItem::T1) + slot - 1); }
+inline constexpr int kSlotCount = 16;
+inline MenuItem SaveItem(int slot) { return static_cast<MenuItem>(static_cast<int>(MenuItem::SaveSlot1) + slot - 1); }
+inline MenuItem LoadItem(int slot) { return static_cast<MenuItem>(static_cast<int>(MenuItem::LoadSlot1) + slot - 1); }
+inline MenuItem TitleLoadItem(int slot) {
+  return static_cast<MenuItem>(static_cast<int>(MenuItem::TitleLoadSlot1) + slot - 1);
+}
+
+// The name of an item in the events language and in the original layout
+// ("N5", "Exit1", "S3", "T16"), empty for a value that is no item.
+std::string MenuItemName(MenuItem item);
+// The item of such a name; false for an unknown one.
+bool MenuItemByName(const std::string& name, MenuItem& item);
 
 // The six settings of the options dialog, as the system file holds them.
 struct OptionSettings {
@@ -56,17 +78,17 @@ class Host {
 
   // A modal box with the text and one OK button.
   virtual void MessageBox(const std::string& text) = 0;
-  // The confirmation dialog (TQueryForm) with its question: true for OK.
+  // The confirmation dialog with its question: true for OK.
   virtual bool Confirm(const std::string& question) = 0;
   // The options dialog: true for OK, with `settings` holding the choices.
   virtual bool EditOptions(OptionSettings& settings) = 0;
 
-  // PopupMenu1 as the right-click menu of the picture, or none.
+  // The game menu as the right-click menu of the picture, or none.
   virtual void SetPopupAttached(bool attached) = 0;
   // Caption and greying of a menu item, shown the next time its menu opens.
   virtual void SetMenuItem(MenuItem item, const std::string& caption, bool enabled) = 0;
   virtual void SetMenuItemEnabled(MenuItem item, bool enabled) = 0;
-  // Opens PopupMenu2 at the cursor; a chosen item comes back through the
+  // Opens the title load menu at the cursor; a chosen item comes back through the
   // game's MenuItemClick.
   virtual void ShowTitleLoadMenu() = 0;
 

@@ -47,7 +47,7 @@ void DispImageMouseDown(Game& g, MouseButton button) {
   if (std::find(std::begin(kClickTasks), std::end(kClickTasks), s.TaskNo) != std::end(kClickTasks)) s.Clicked = 1;
 }
 
-void Timer100Timer(Game& g) {
+void TenthsTick(Game& g) {
   GameState& s = g.st;
   ++s.Tick100;
   if (s.TaskNo == kTaskMessageWait && s.ShowingLog == 0 && s.TextWindowVisible == 1) ++s.MsgWaitTicks;

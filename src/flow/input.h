@@ -11,7 +11,7 @@ struct Game;
 
 void CheckKeyPush(Game& g);
 void DispImageMouseDown(Game& g, MouseButton button);
-void Timer100Timer(Game& g);
+void TenthsTick(Game& g);
 
 void WaitKeyPush(Game& g);   // task 2512
 void WaitKeyPush3(Game& g);  // task 10003

@@ -8,14 +8,14 @@ namespace polmea {
 
 struct Game;
 
-// Runs just before PopupMenu1 opens.
-void PopupMenu1Popup(Game& g);
+// Runs just before the game menu opens (PopupMenu1Popup).
+void GameMenuOpening(Game& g);
 
 // Runs the handler of a chosen item (or of a submenu parent being opened).
 // Returns false when that item's part of the game is not built yet.
 bool MenuItemClick(Game& g, MenuItem item);
 
-// Caption of an item of PopupMenu1 (N1 .. Exit1), for the hosts that build it.
+// Caption of an item of the game menu, for the hosts that build it.
 const char* MenuItemCaption(MenuItem item);
 
 }  // namespace polmea

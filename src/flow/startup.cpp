@@ -136,7 +136,7 @@ bool FormCreate(Game& g, const std::string& gameDir) {
   CloseMenuOff(g);
   g.host.SetCursorVisible(false);
   g.started = true;
-  g.host.SetTimer(Timer::DXTimer1, true);
+  g.host.SetTimer(Timer::MainTick, true);
   return true;
 }
 
@@ -148,10 +148,10 @@ void InitGame(Game& g) {
 }
 
 bool FormCloseQuery(Game& g) {
-  g.host.SetTimer(Timer::DXTimer1, false);
+  g.host.SetTimer(Timer::MainTick, false);
   g.st.QueryOk = 0;
   g.st.QueryOk = g.host.Confirm("ポルメアを終了します。") ? 1 : 0;
-  if (!g.st.QueryOk) g.host.SetTimer(Timer::DXTimer1, true);
+  if (!g.st.QueryOk) g.host.SetTimer(Timer::MainTick, true);
   return g.st.QueryOk == 1;
 }
 
@@ -161,7 +161,7 @@ void FormClose(Game& g) {
   DisplaySettingUndo(g);
 }
 
-void Exit1Click(Game& g) { g.host.RequestClose(); }
+void QuitItemClick(Game& g) { g.host.RequestClose(); }
 
 void CloseMenuOff(Game& g) { g.host.SetCloseEnabled(false); }
 void CloseMenuOn(Game& g) { g.host.SetCloseEnabled(true); }

@@ -20,7 +20,7 @@ bool FormCloseQuery(Game& g);
 // Writes the system file and restores the display mode.
 void FormClose(Game& g);
 // The popup item "終了": asks the main window to close.
-void Exit1Click(Game& g);
+void QuitItemClick(Game& g);
 
 void CloseMenuOff(Game& g);
 void CloseMenuOn(Game& g);

@@ -71,9 +71,9 @@ void KeySkip(Game& g) {
   s.Save.SkipArmed = 0;
 }
 
-void DXTimer1Timer(Game& g) {
+void MainTick(Game& g) {
   GameState& s = g.st;
-  g.host.SetTimer(Timer::DXTimer1, false);
+  g.host.SetTimer(Timer::MainTick, false);
   g.host.SetDebugLabel(11, std::to_string(BgmPositionTenths(g)));
   g.host.SetDebugLabel(12, std::to_string(s.MsgWaitTicks));
   if (--s.ReturnGuard < 0) s.ReturnGuard = 0;
@@ -92,7 +92,7 @@ void DXTimer1Timer(Game& g) {
   }
   if (s.BgmFading) BgmFadeOut(g);
   KeySkip(g);
-  g.host.SetTimer(Timer::DXTimer1, true);
+  g.host.SetTimer(Timer::MainTick, true);
 }
 
 }  // namespace polmea

@@ -18,8 +18,8 @@ struct TaskEntry {
 // The task that TaskNo `task` runs, or nullptr for a number outside the table.
 const TaskEntry* FindTask(int32_t task);
 
-// One tick (DXTimer1Timer).
-void DXTimer1Timer(Game& g);
+// One tick (MainTick).
+void MainTick(Game& g);
 
 // The key skip of the tick: with the skip armed, a key or click jumps to the
 // command after the skip label in bank 1, or to position 1 without one.

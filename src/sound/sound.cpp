@@ -82,7 +82,7 @@ void DXSound1Initialize(Game& g) {
 void PlayBGM(Game& g, int32_t number, int32_t loop, int32_t rewind) {
   GameState& s = g.st;
   Mixer& m = g.mixer;
-  g.host.SetTimer(Timer::SoundTimer, false);
+  g.host.SetTimer(Timer::Sound, false);
   s.Flg(kFlgMusicTrack) = static_cast<int16_t>(number);
   s.Flg(kFlgMusicLoop) = static_cast<int16_t>(loop);
   s.Flg(kFlgMusicRewind) = static_cast<int16_t>(rewind);
@@ -111,12 +111,12 @@ void PlayBGM(Game& g, int32_t number, int32_t loop, int32_t rewind) {
   if (rewind == 1) m.SetMusicPosition(0);
   m.SetMusicVolume(Mixer::kVolumeFull);
   m.PlayMusic();
-  g.host.SetTimer(Timer::SoundTimer, true);
+  g.host.SetTimer(Timer::Sound, true);
 }
 
 void PlaySE(Game& g, int32_t channel, int32_t number, int32_t loop) {
   GameState& s = g.st;
-  g.host.SetTimer(Timer::SoundTimer, false);
+  g.host.SetTimer(Timer::Sound, false);
   if (channel >= 1 && channel <= 3) {
     s.Flg(FlgEffectNumber(channel)) = static_cast<int16_t>(number);
     s.Flg(FlgEffectLoop(channel)) = static_cast<int16_t>(loop);
@@ -124,13 +124,13 @@ void PlaySE(Game& g, int32_t channel, int32_t number, int32_t loop) {
     g.mixer.StopBuffer(b);
     if (number != 0 && s.System.SeOn && LoadEffect(g, b, EffectFileName(number))) g.mixer.PlayBuffer(b, loop == 1);
   }
-  g.host.SetTimer(Timer::SoundTimer, true);
+  g.host.SetTimer(Timer::Sound, true);
 }
 
 void PlayVOICE(Game& g, int32_t number) {
   GameState& s = g.st;
   Mixer& m = g.mixer;
-  g.host.SetTimer(Timer::SoundTimer, false);
+  g.host.SetTimer(Timer::Sound, false);
   m.StopBuffer(Mixer::kVoiceBuffer);
   if (number != 0 && s.System.VoiceOn) {
     // Voices are looked for beside the game, then on the disc; a voice that
@@ -152,10 +152,10 @@ void PlayVOICE(Game& g, int32_t number) {
         ReportUnplayable(g, shown, why);
     }
   }
-  g.host.SetTimer(Timer::SoundTimer, true);
+  g.host.SetTimer(Timer::Sound, true);
 }
 
-void SoundTimerTimer(Game& g) {
+void SoundTick(Game& g) {
   g.mixer.RefillMusic();
   if (!g.mixer.MusicPlaying()) PlayBGM(g, 0, 0, 0);
 }

@@ -12,7 +12,7 @@ void DXSound1Initialize(Game& g);
 void PlayBGM(Game& g, int32_t number, int32_t loop, int32_t rewind);
 void PlaySE(Game& g, int32_t channel, int32_t number, int32_t loop);
 void PlayVOICE(Game& g, int32_t number);
-void SoundTimerTimer(Game& g);
+void SoundTick(Game& g);
 void BgmFadeOut(Game& g);
 // Command 405: starts the fade-out with `step` (100 for 0).
 void StartBgmFadeOut(Game& g, int32_t step);

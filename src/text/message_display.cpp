@@ -190,11 +190,11 @@ void WaitMessage(Game& g) {
   }
 }
 
-void N1Click(Game& g) {
+void SkipItemClick(Game& g) {
   if (g.st.Save.CtrlSkipOn) g.st.SkipMode = 1;
 }
 
-void N3Click(Game& g) {
+void HideWindowItemClick(Game& g) {
   g.st.TextWindowVisible = 0;
   g.st.SelectWindowVisible = 0;
   g.img.DispImage.Draw(g.img.MakeImage2, 0, 0);

@@ -11,7 +11,7 @@ struct Game;
 void MessageCommand(Game& g, int32_t number);
 void DispMessage(Game& g);  // task 3010
 void WaitMessage(Game& g);  // task 3011
-void N1Click(Game& g);      // "メッセージスキップ"
-void N3Click(Game& g);      // "ウィンドウ消去"
+void SkipItemClick(Game& g);      // "メッセージスキップ"
+void HideWindowItemClick(Game& g);      // "ウィンドウ消去"
 
 }  // namespace polmea

@@ -17,7 +17,7 @@ void ClearMsgLog(Game& g) {
   g.st.MsgLogPos = 0;
 }
 
-void N2Click(Game& g) { g.st.RewindRequest = 1; }
+void RewindItemClick(Game& g) { g.st.RewindRequest = 1; }
 
 bool CanStepBack(const Game& g) {
   const GameState& s = g.st;

@@ -18,7 +18,7 @@
 #include "core/game_state.h"
 #include "support/fixture.h"
 #include "hosts/desktop/main_window.h"
-#include "hosts/desktop/query_form.h"
+#include "hosts/desktop/confirm_dialog.h"
 #include "ui_support.h"
 
 namespace polmea {
@@ -135,7 +135,7 @@ TEST(DesktopHost, KeysAreHeldFromPressToRelease) {
 TEST(DesktopHost, ClicksReachTheGameAndARightClickOpensTheAttachedMenu) {
   DesktopFixture f;
   WaitUntil([&] { return f.st().TaskNo == 0; });
-  f.host.SetTimer(Timer::DXTimer1, false);
+  f.host.SetTimer(Timer::MainTick, false);
   f.st().TaskNo = 2512;
   MouseDown(&f.window(), {100, 100}, Qt::LeftButton);
   EXPECT_EQ(f.st().Clicked, 1);
@@ -154,16 +154,16 @@ TEST(DesktopHost, ClicksReachTheGameAndARightClickOpensTheAttachedMenu) {
   std::map<std::string, bool> enabled;
   QString question;
   WhenModalOpens([&](QWidget* menu) {
-    EXPECT_EQ(menu, &f.host.PopupMenu1());
-    for (auto [item, name] : {std::pair{MenuItem::N1, "N1"}, {MenuItem::N2, "N2"}, {MenuItem::N3, "N3"},
-                              {MenuItem::N5, "N5"}, {MenuItem::N6, "N6"}, {MenuItem::Exit1, "Exit1"}})
+    EXPECT_EQ(menu, &f.host.GameMenu());
+    for (auto [item, name] : {std::pair{MenuItem::Skip, "N1"}, {MenuItem::Rewind, "N2"}, {MenuItem::HideWindow, "N3"},
+                              {MenuItem::SaveMenu, "N5"}, {MenuItem::LoadMenu, "N6"}, {MenuItem::Quit, "Exit1"}})
       enabled[name] = f.host.Action(item)->isEnabled();
-    EXPECT_EQ(f.host.Action(MenuItem::Exit1)->text(), QStringLiteral("終了"));
+    EXPECT_EQ(f.host.Action(MenuItem::Quit)->text(), QStringLiteral("終了"));
     WhenModalOpens([&](QWidget* dialog) {
-      question = f.host.QueryDialog().Label1()->text();
+      question = f.host.ConfirmWindow().Label1()->text();
       ClickButton(dialog, "Button2");
     });
-    f.host.PopupMenu1().setActiveAction(f.host.Action(MenuItem::Exit1));
+    f.host.GameMenu().setActiveAction(f.host.Action(MenuItem::Quit));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(menu, &enter);
   });
@@ -195,7 +195,7 @@ TEST(DesktopHost, TheCloseCommandAsksAndOkEndsTheGameAfterWritingTheSystemFile) 
   f.window().close();
   EXPECT_TRUE(*asked);
   EXPECT_FALSE(f.host.Closed());
-  EXPECT_TRUE(f.host.TimerOn(Timer::DXTimer1)) << "a refused close lets the game go on";
+  EXPECT_TRUE(f.host.TimerOn(Timer::MainTick)) << "a refused close lets the game go on";
 
   f.st().SystemFlg(3) = 0x1234;
   asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "Button1"); });

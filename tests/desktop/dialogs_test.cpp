@@ -10,8 +10,8 @@
 #include <QScreen>
 
 #include "hosts/desktop/fonts.h"
-#include "hosts/desktop/options_form.h"
-#include "hosts/desktop/query_form.h"
+#include "hosts/desktop/options_dialog.h"
+#include "hosts/desktop/confirm_dialog.h"
 #include "ui_support.h"
 
 namespace polmea {
@@ -20,8 +20,8 @@ namespace {
 using test::ClickButton;
 using test::WhenModalOpens;
 
-TEST(QueryForm, HasTheDesignedLayout) {
-  QueryForm form;
+TEST(ConfirmDialog, HasTheDesignedLayout) {
+  ConfirmDialog form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("確認"));
   EXPECT_EQ(form.size(), QSize(287, 99));
   EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the dialog border is fixed";
@@ -35,8 +35,8 @@ TEST(QueryForm, HasTheDesignedLayout) {
   EXPECT_EQ(form.Button2()->geometry(), QRect(160, 64, 75, 25));
 }
 
-TEST(QueryForm, OnlyOkAnswersYesAndTheDialogSitsAtTheScreenCentre) {
-  QueryForm form;
+TEST(ConfirmDialog, OnlyOkAnswersYesAndTheDialogSitsAtTheScreenCentre) {
+  ConfirmDialog form;
   struct Case {
     const char* what;
     std::function<void(QWidget*)> answer;
@@ -76,25 +76,25 @@ TEST(Fonts, TheWindowsFacesMapToIpaFonts) {
   EXPECT_TRUE(FontFamilyFor(QStringLiteral("No Such Face")).isEmpty());
 }
 
-TEST(OptionsForm, HasTheDesignedLayout) {
-  OptionsForm form;
+TEST(OptionsDialog, HasTheDesignedLayout) {
+  OptionsDialog form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("オプション"));
   EXPECT_EQ(form.size(), QSize(360, 185));
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
   struct Box {
-    OptionsForm::Box box;
+    OptionsDialog::Box box;
     const char* name;
     const char* caption;
     QPoint at;
     const char* first;
     const char* second;
   } boxes[] = {
-      {OptionsForm::Speed, "GroupBox2", "メッセージ速度", {9, 8}, "普通", "速い"},
-      {OptionsForm::Effect, "GroupBox3", "画面演出", {9, 56}, "あり", "なし"},
-      {OptionsForm::Full, "GroupBox1", "全画面表示", {9, 104}, "ON", "OFF"},
-      {OptionsForm::Voice, "GroupBox4", "ボイス", {185, 8}, "あり", "なし"},
-      {OptionsForm::Bgm, "GroupBox5", "ＢＧＭ", {185, 56}, "あり", "なし"},
-      {OptionsForm::Se, "GroupBox6", "効果音", {185, 104}, "あり", "なし"},
+      {OptionsDialog::Speed, "GroupBox2", "メッセージ速度", {9, 8}, "普通", "速い"},
+      {OptionsDialog::Effect, "GroupBox3", "画面演出", {9, 56}, "あり", "なし"},
+      {OptionsDialog::Full, "GroupBox1", "全画面表示", {9, 104}, "ON", "OFF"},
+      {OptionsDialog::Voice, "GroupBox4", "ボイス", {185, 8}, "あり", "なし"},
+      {OptionsDialog::Bgm, "GroupBox5", "ＢＧＭ", {185, 56}, "あり", "なし"},
+      {OptionsDialog::Se, "GroupBox6", "効果音", {185, 104}, "あり", "なし"},
   };
   for (const Box& b : boxes) {
     QGroupBox* g = form.GroupBox(b.box);
@@ -112,22 +112,22 @@ TEST(OptionsForm, HasTheDesignedLayout) {
   EXPECT_EQ(form.Button2()->geometry(), QRect(272, 152, 75, 25));
 }
 
-TEST(OptionsForm, ShowsTheSettingsAndOnlyOkStoresTheChoices) {
-  OptionsForm form;
+TEST(OptionsDialog, ShowsTheSettingsAndOnlyOkStoresTheChoices) {
+  OptionsDialog form;
   OptionSettings start;
   start.MsgSpeedNormal = false;
   start.SeOn = false;
 
   // Shown as stored; the player sets fast-off, music off and effects on.
   auto choose = [&](QWidget*) {
-    EXPECT_FALSE(form.First(OptionsForm::Speed)->isChecked());
-    EXPECT_TRUE(form.Second(OptionsForm::Speed)->isChecked());
-    EXPECT_TRUE(form.First(OptionsForm::Bgm)->isChecked());
-    EXPECT_TRUE(form.Second(OptionsForm::Se)->isChecked());
-    form.First(OptionsForm::Speed)->click();
-    form.Second(OptionsForm::Bgm)->click();
-    form.First(OptionsForm::Se)->click();
-    EXPECT_FALSE(form.Second(OptionsForm::Speed)->isChecked()) << "the two buttons of a box exclude each other";
+    EXPECT_FALSE(form.First(OptionsDialog::Speed)->isChecked());
+    EXPECT_TRUE(form.Second(OptionsDialog::Speed)->isChecked());
+    EXPECT_TRUE(form.First(OptionsDialog::Bgm)->isChecked());
+    EXPECT_TRUE(form.Second(OptionsDialog::Se)->isChecked());
+    form.First(OptionsDialog::Speed)->click();
+    form.Second(OptionsDialog::Bgm)->click();
+    form.First(OptionsDialog::Se)->click();
+    EXPECT_FALSE(form.Second(OptionsDialog::Speed)->isChecked()) << "the two buttons of a box exclude each other";
   };
 
   struct Case {

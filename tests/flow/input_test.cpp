@@ -97,7 +97,7 @@ TEST(Timer100, CountsAndAddsWaitTicksOnlyOnAVisibleNewestMessage) {
     s.ShowingLog = c.showingLog;
     s.TextWindowVisible = c.visible;
     int32_t tick = s.Tick100, wait = s.MsgWaitTicks;
-    Timer100Timer(*f.game);
+    TenthsTick(*f.game);
     EXPECT_EQ(s.Tick100, tick + 1);
     EXPECT_EQ(s.MsgWaitTicks, wait + c.addsWait) << c.task;
   }

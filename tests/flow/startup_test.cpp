@@ -43,11 +43,11 @@ TEST(Startup, FirstRunCreatesTheSystemFileAndEverySlot) {
 TEST(Startup, TheTickGoesOnWithTaskMinusOneThenInitGameHandsOverToTheScript) {
   GameFixture f;
   EXPECT_EQ(f.st().TaskNo, -1);
-  EXPECT_TRUE(f.host.TimerOn(Timer::DXTimer1));
+  EXPECT_TRUE(f.host.TimerOn(Timer::MainTick));
   EXPECT_FALSE(f.host.closeEnabled);
   EXPECT_FALSE(f.host.popupAttached);
   EXPECT_FALSE(f.host.cursorVisible);
-  DXTimer1Timer(*f.game);
+  MainTick(*f.game);
   EXPECT_EQ(f.st().TaskNo, 0);
   EXPECT_EQ(f.st().Save.ScriptPos, -1);
 }
@@ -103,7 +103,7 @@ TEST(Startup, MissingOrShortArchivesStopStartUpWithTheTickOff) {
     Game g(host);
     EXPECT_FALSE(FormCreate(g, dir.path().string()));
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{c.message});
-    EXPECT_FALSE(host.TimerOn(Timer::DXTimer1));
+    EXPECT_FALSE(host.TimerOn(Timer::MainTick));
   }
 }
 
@@ -142,7 +142,7 @@ TEST(Shutdown, CancelledCloseChangesNothingAndTheTickGoesOn) {
   f.host.confirmAnswer = false;
   EXPECT_FALSE(FormCloseQuery(*f.game));
   EXPECT_EQ(f.host.questions, std::vector<std::string>{"ポルメアを終了します。"});
-  EXPECT_TRUE(f.host.TimerOn(Timer::DXTimer1));
+  EXPECT_TRUE(f.host.TimerOn(Timer::MainTick));
   EXPECT_EQ(f.st().QueryOk, 0);
   EXPECT_EQ(ReadBytes(f.dir / "Save00.dat"), before);
 }
@@ -152,7 +152,7 @@ TEST(Shutdown, ConfirmedCloseWritesTheSystemFileWithTheTickLeftOff) {
   f.st().SystemFlg(3) = 5;
   f.host.confirmAnswer = true;
   EXPECT_TRUE(FormCloseQuery(*f.game));
-  EXPECT_FALSE(f.host.TimerOn(Timer::DXTimer1));
+  EXPECT_FALSE(f.host.TimerOn(Timer::MainTick));
   FormClose(*f.game);
   EXPECT_EQ(ReadBytes(f.dir / "Save00.dat")[4], 5);
 }

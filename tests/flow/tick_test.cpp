@@ -30,13 +30,13 @@ TEST(Tick, RunsItsStepsInOrder) {
   bool tickOffInside = false;
   f.host.onProcess = [&] {
     guardSeen = s.ReturnGuard;
-    tickOffInside = !f.host.TimerOn(Timer::DXTimer1);
+    tickOffInside = !f.host.TimerOn(Timer::MainTick);
     DispImageMouseDown(*f.game, MouseButton::Left);
   };
-  DXTimer1Timer(*f.game);
+  MainTick(*f.game);
   EXPECT_EQ(guardSeen, 2) << "ReturnGuard counts down before messages are processed";
   EXPECT_TRUE(tickOffInside) << "the tick is off while it runs";
-  EXPECT_TRUE(f.host.TimerOn(Timer::DXTimer1)) << "and on again after";
+  EXPECT_TRUE(f.host.TimerOn(Timer::MainTick)) << "and on again after";
   EXPECT_EQ(s.AnyKey, 1) << "the keys are read after the click landed";
   EXPECT_EQ(s.TaskNo, 0) << "the task saw the click in the same tick";
   EXPECT_EQ(s.MouseX, 123);
@@ -47,7 +47,7 @@ TEST(Tick, RunsItsStepsInOrder) {
 TEST(Tick, ReturnGuardNeverGoesBelowZero) {
   GameFixture f;
   f.st().TaskNo = 5;  // no such task: the game idles
-  for (int i = 0; i < 3; ++i) DXTimer1Timer(*f.game);
+  for (int i = 0; i < 3; ++i) MainTick(*f.game);
   EXPECT_EQ(f.st().ReturnGuard, 0);
 }
 

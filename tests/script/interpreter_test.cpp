@@ -373,12 +373,12 @@ TEST(ScriptFlow, PositionsOutsideTheBanksStopTheScript) {
     EXPECT_EQ(s.Save.ScriptPos, c.stoppedAt);
     EXPECT_EQ(s.Save.ReturnDepth, depth) << "a stopped call or return leaves the stack";
     // The game idles: ticks run nothing of the script and report nothing more.
-    for (int i = 0; i < 5; ++i) DXTimer1Timer(*r.game);
+    for (int i = 0; i < 5; ++i) MainTick(*r.game);
     EXPECT_EQ(s.TaskNo, kTaskScriptStopped);
     EXPECT_EQ(s.Save.ScriptPos, c.stoppedAt);
     EXPECT_EQ(r.host.messageBoxes.size(), 1u);
     EXPECT_TRUE(r.host.popupAttached);
-    EXPECT_TRUE(r.host.timers[static_cast<int>(Timer::DXTimer1)]);
+    EXPECT_TRUE(r.host.timers[static_cast<int>(Timer::MainTick)]);
   }
 }
 
@@ -432,7 +432,7 @@ struct SkipRun : ScriptRun {
     Tick();
     Tick();
   }
-  void Tick() { DXTimer1Timer(*game); }
+  void Tick() { MainTick(*game); }
 };
 
 TEST(KeySkip, JumpsToTheCommandAfterTheLabel) {
@@ -472,7 +472,7 @@ TEST(KeySkip, DisarmedSkipIgnoresKeys) {
   EXPECT_EQ(r.st().Save.SkipArmed, 0);
   EXPECT_EQ(r.st().Save.SkipLabel, 7);
   r.host.keys[static_cast<int>(Key::Space)] = true;
-  DXTimer1Timer(*r.game);
+  MainTick(*r.game);
   EXPECT_EQ(r.st().TaskNo, 1910);
   EXPECT_EQ(r.st().Save.ScriptPos, 2);
 }

@@ -21,7 +21,7 @@ void RunRealTime(Game& g, int ms) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    SoundTimerTimer(g);
+    SoundTick(g);
   }
 }
 

@@ -13,13 +13,13 @@ void ClockHost::Pass(uint32_t ms) {
   for (uint32_t i = 0; i < ms; ++i) {
     ++clock;
     audio.Advance(1);
-    for (Timer t : {Timer::Timer100, Timer::SoundTimer}) {
+    for (Timer t : {Timer::Tenths, Timer::Sound}) {
       int k = static_cast<int>(t);
       if (!timers[k] || static_cast<int32_t>(clock - due[k]) < 0) continue;
       due[k] = clock + interval[k];
       if (!game) continue;
-      if (t == Timer::Timer100) Timer100Timer(*game);
-      if (t == Timer::SoundTimer) SoundTimerTimer(*game);
+      if (t == Timer::Tenths) TenthsTick(*game);
+      if (t == Timer::Sound) SoundTick(*game);
     }
   }
 }
@@ -41,7 +41,7 @@ SoundGame::~SoundGame() {
 
 void SoundGame::Tick() {
   uint32_t start = host.clock;
-  DXTimer1Timer(*game);
+  MainTick(*game);
   uint32_t target = start + 16;
   if (static_cast<int32_t>(target - host.clock) > 0) host.Pass(target - host.clock);
 }

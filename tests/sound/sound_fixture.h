@@ -80,7 +80,7 @@ struct SoundGame {
   // One main tick, then the clock moves to the next 16 ms, as the headless
   // runner does.
   void Tick();
-  bool SoundTimerOn() const { return host.timers[static_cast<int>(Timer::SoundTimer)]; }
+  bool SoundTimerOn() const { return host.timers[static_cast<int>(Timer::Sound)]; }
 };
 
 }  // namespace polmea::test

@@ -155,7 +155,7 @@ TEST(PlaySe, ChannelsRecordPlayAndStop) {
   EXPECT_EQ(Flg(f, 31), 8);  // the record stays: a load does not replay a one-shot anyway
 
   PlaySE(f.g(), 3, 7, 1);
-  f.host.SetTimer(Timer::SoundTimer, false);
+  f.host.SetTimer(Timer::Sound, false);
   PlaySE(f.g(), 4, 7, 0);  // no such channel: stores, stops and plays nothing
   EXPECT_TRUE(ReportSound(f.g()).se[2].playing);
   EXPECT_FALSE(ReportSound(f.g()).se[0].playing);

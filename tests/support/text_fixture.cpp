@@ -50,7 +50,7 @@ void TextTest::WriteMessages(const std::vector<std::vector<std::u16string>>& mes
 
 void TextTest::Tick() {
   ASSERT_TRUE(s().TaskNo == 3010 || s().TaskNo == 3011) << "task " << s().TaskNo;
-  DXTimer1Timer(g());
+  MainTick(g());
 }
 
 int TextTest::TicksWhile(int32_t task, int max) {

@@ -318,7 +318,7 @@ TEST_F(DisplayTest, SpaceHidesTheWindowAndTheNextKeyOnlyShowsItAgain) {
   EXPECT_GE(f.host.clock - before, 300u);
 
   // Hidden, the wait does not count.
-  Timer100Timer(g());
+  TenthsTick(g());
   EXPECT_EQ(s().MsgWaitTicks, 0);
 
   s().Clicked = 1;
@@ -333,7 +333,7 @@ TEST_F(DisplayTest, SpaceHidesTheWindowAndTheNextKeyOnlyShowsItAgain) {
 
 TEST_F(DisplayTest, WindowEraseItemHidesUntilTheNextKey) {
   ShowAndReveal(2);
-  N3Click(g());
+  HideWindowItemClick(g());
   EXPECT_EQ(img().DispImage, img().MakeImage2);
   EXPECT_EQ(s().TextWindowVisible, 0);
   f.host.keys[static_cast<int>(Key::Return)] = true;
@@ -344,10 +344,10 @@ TEST_F(DisplayTest, WindowEraseItemHidesUntilTheNextKey) {
 }
 
 TEST_F(DisplayTest, SkipItemNeedsCtrlSkipOn) {
-  N1Click(g());
+  SkipItemClick(g());
   EXPECT_EQ(s().SkipMode, 0);
   s().Save.CtrlSkipOn = 1;
-  N1Click(g());
+  SkipItemClick(g());
   EXPECT_EQ(s().SkipMode, 1);
 }
 

@@ -101,7 +101,7 @@ TEST_F(LogTest, NineteenStepsBackAtMost) {
   EXPECT_EQ(s().MsgLogPos, 20);
   EXPECT_FALSE(CanStepBack(g()));
   // A pending request from the menu does not walk off the end of the log.
-  N2Click(g());
+  RewindItemClick(g());
   Tick();
   EXPECT_EQ(s().MsgLogPos, 20);
   EXPECT_EQ(s().RewindRequest, 0);
@@ -113,7 +113,7 @@ TEST_F(LogTest, MenuRequestStepsBackOnTheNextWaitTick) {
   s().TaskNo = 0;
   ShowAndReveal(4);
   s().MsgWaitTicks = 8;
-  N2Click(g());
+  RewindItemClick(g());
   EXPECT_EQ(s().ShowingLog, 0) << "only the wait takes the request";
   Tick();
   EXPECT_EQ(s().RewindRequest, 0);
@@ -124,7 +124,7 @@ TEST_F(LogTest, MenuRequestStepsBackOnTheNextWaitTick) {
   // While the older message shows, the wait does not count and the cursor
   // is not drawn.
   img().DispImage.Fill(kWaitCursor, kScreen);
-  Timer100Timer(g());
+  TenthsTick(g());
   Tick();
   EXPECT_EQ(s().MsgWaitTicks, 0);
   EXPECT_EQ(Count(img().DispImage, kWaitCursor, kScreen), 32 * 32);

@@ -20,8 +20,8 @@
 #include "sound/sound.h"
 #include "hosts/desktop/flag_viewer.h"
 #include "hosts/desktop/main_window.h"
-#include "hosts/desktop/options_form.h"
-#include "hosts/desktop/query_form.h"
+#include "hosts/desktop/options_dialog.h"
+#include "hosts/desktop/confirm_dialog.h"
 
 namespace polmea {
 
@@ -74,8 +74,8 @@ DesktopHost::DesktopHost(int tickMs)
   handlers.mouseDown = [this](MouseButton b, QPoint global) { MouseDown(b, global); };
   handlers.closeCommand = [this] { CloseCommand(); };
   window_ = std::make_unique<MainWindow>(game_->img.DispImage, std::move(handlers));
-  query_ = new QueryForm(window_.get());
-  options_ = new OptionsForm(window_.get());
+  query_ = new ConfirmDialog(window_.get());
+  options_ = new OptionsDialog(window_.get());
   flagViewer_ = new FlagViewer(*game_, window_.get());
   BuildMenus();
 
@@ -83,24 +83,24 @@ DesktopHost::DesktopHost(int tickMs)
   tickTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&tickTimer_, &QTimer::timeout, &tickTimer_, [this] { RunTick(); });
 
-  timer100_.setInterval(100);
-  timer100_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer100_, &QTimer::timeout, &timer100_, [this] {
-    if (inTimer100_ || closed_) return;
-    inTimer100_ = true;
-    Guarded("Timer100Timer", [&] { Timer100Timer(*game_); });
-    inTimer100_ = false;
+  tenthsTimer_.setInterval(100);
+  tenthsTimer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&tenthsTimer_, &QTimer::timeout, &tenthsTimer_, [this] {
+    if (inTenthsTick_ || closed_) return;
+    inTenthsTick_ = true;
+    Guarded("TenthsTick", [&] { TenthsTick(*game_); });
+    inTenthsTick_ = false;
   });
-  timer100_.start();
+  tenthsTimer_.start();
 
   soundTimer_.setInterval(30);
   soundTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&soundTimer_, &QTimer::timeout, &soundTimer_, [this] {
-    if (inSoundTimer_ || closed_) return;
-    inSoundTimer_ = true;
+    if (inSoundTick_ || closed_) return;
+    inSoundTick_ = true;
     AdvanceAudio();
-    Guarded("SoundTimerTimer", [&] { SoundTimerTimer(*game_); });
-    inSoundTimer_ = false;
+    Guarded("SoundTick", [&] { SoundTick(*game_); });
+    inSoundTick_ = false;
   });
 
   // Only wakes a ProcessMessages that waits for events.
@@ -110,48 +110,48 @@ DesktopHost::DesktopHost(int tickMs)
 
 DesktopHost::~DesktopHost() {
   tickTimer_.stop();
-  timer100_.stop();
+  tenthsTimer_.stop();
   soundTimer_.stop();
 }
 
 QAction* DesktopHost::AddItem(QMenu* menu, MenuItem item, const QString& caption) {
   QAction* a = menu->addAction(caption);
   a->setData(static_cast<int>(item));
+  a->setObjectName(QString::fromStdString(MenuItemName(item)));
   actions_[item] = a;
   return a;
 }
 
 void DesktopHost::BuildMenus() {
   auto caption = [](MenuItem item) { return QString::fromUtf8(MenuItemCaption(item)); };
-  popup1_ = new QMenu(window_.get());
-  popup1_->setObjectName("PopupMenu1");
-  for (MenuItem item : {MenuItem::N1, MenuItem::N2, MenuItem::N3}) AddItem(popup1_, item, caption(item));
-  actions_[MenuItem::N4] = popup1_->addSeparator();
+  gameMenu_ = new QMenu(window_.get());
+  gameMenu_->setObjectName("GameMenu");  // PopupMenu1
+  for (MenuItem item : {MenuItem::Skip, MenuItem::Rewind, MenuItem::HideWindow}) AddItem(gameMenu_, item, caption(item));
+  actions_[MenuItem::Rule1] = gameMenu_->addSeparator();
   // The save and load submenus: opening one runs its parent's handler,
   // which writes the slot captions just before they show.
   struct Sub {
     MenuItem parent;
     MenuItem (*slot)(int);
-    const char* name;
   };
-  for (Sub sub : {Sub{MenuItem::N5, SaveItem, "S"}, Sub{MenuItem::N6, LoadItem, "L"}}) {
-    QMenu* menu = popup1_->addMenu(caption(sub.parent));
+  for (Sub sub : {Sub{MenuItem::SaveMenu, SaveItem}, Sub{MenuItem::LoadMenu, LoadItem}}) {
+    QMenu* menu = gameMenu_->addMenu(caption(sub.parent));
     actions_[sub.parent] = menu->menuAction();
     for (int slot = 1; slot <= 16; ++slot)
-      AddItem(menu, sub.slot(slot), QString())->setObjectName(QStringLiteral("%1%2").arg(sub.name).arg(slot));
+      AddItem(menu, sub.slot(slot), QString());
     MenuItem parent = sub.parent;
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, parent] { Click(parent); });
   }
-  actions_[MenuItem::N7] = popup1_->addSeparator();
-  AddItem(popup1_, MenuItem::N8, caption(MenuItem::N8));
-  actions_[MenuItem::N9] = popup1_->addSeparator();
-  AddItem(popup1_, MenuItem::N10, caption(MenuItem::N10));
-  AddItem(popup1_, MenuItem::Exit1, caption(MenuItem::Exit1));
+  actions_[MenuItem::Rule2] = gameMenu_->addSeparator();
+  AddItem(gameMenu_, MenuItem::Options, caption(MenuItem::Options));
+  actions_[MenuItem::Rule3] = gameMenu_->addSeparator();
+  AddItem(gameMenu_, MenuItem::ReturnToTitle, caption(MenuItem::ReturnToTitle));
+  AddItem(gameMenu_, MenuItem::Quit, caption(MenuItem::Quit));
 
-  popup2_ = new QMenu(window_.get());
-  popup2_->setObjectName("PopupMenu2");
+  titleLoadMenu_ = new QMenu(window_.get());
+  titleLoadMenu_->setObjectName("TitleLoadMenu");  // PopupMenu2
   for (int slot = 1; slot <= 16; ++slot)
-    AddItem(popup2_, TitleLoadItem(slot), QString())->setObjectName(QStringLiteral("T%1").arg(slot));
+    AddItem(titleLoadMenu_, TitleLoadItem(slot), QString());
 }
 
 QAction* DesktopHost::Action(MenuItem item) const {
@@ -203,7 +203,7 @@ void DesktopHost::RunTick() {
   inTick_ = true;
   AdvanceAudio();
   pacer_.Started(NowUs());
-  Guarded("DXTimer1Timer", [&] { DXTimer1Timer(*game_); });
+  Guarded("MainTick", [&] { MainTick(*game_); });
   inTick_ = false;
   MaybeRepaint();
   Unblocked();
@@ -244,7 +244,7 @@ void DesktopHost::ProcessMessages(int maxSleepMs) {
 
 void DesktopHost::SetTimer(Timer timer, bool on) {
   switch (timer) {
-    case Timer::DXTimer1:
+    case Timer::MainTick:
       if (on && !dxOn_) {
         dxOn_ = true;
         ScheduleTick();
@@ -253,10 +253,10 @@ void DesktopHost::SetTimer(Timer timer, bool on) {
         tickTimer_.stop();
       }
       break;
-    case Timer::Timer100:
-    case Timer::SoundTimer: {
+    case Timer::Tenths:
+    case Timer::Sound: {
       // Switching on a running timer keeps its phase.
-      QTimer& t = timer == Timer::Timer100 ? timer100_ : soundTimer_;
+      QTimer& t = timer == Timer::Tenths ? tenthsTimer_ : soundTimer_;
       if (on && !t.isActive()) t.start();
       if (!on) t.stop();
       break;
@@ -266,9 +266,9 @@ void DesktopHost::SetTimer(Timer timer, bool on) {
 
 bool DesktopHost::TimerOn(Timer timer) const {
   switch (timer) {
-    case Timer::DXTimer1: return dxOn_;
-    case Timer::Timer100: return timer100_.isActive();
-    case Timer::SoundTimer: return soundTimer_.isActive();
+    case Timer::MainTick: return dxOn_;
+    case Timer::Tenths: return tenthsTimer_.isActive();
+    case Timer::Sound: return soundTimer_.isActive();
   }
   return false;
 }
@@ -286,8 +286,8 @@ void DesktopHost::CursorPos(int& x, int& y) {
 void DesktopHost::MouseDown(MouseButton button, QPoint global) {
   Guarded("DispImageMouseDown", [&] { DispImageMouseDown(*game_, button); });
   if (button != MouseButton::Right || !popupAttached_) return;
-  Guarded("PopupMenu1Popup", [&] { PopupMenu1Popup(*game_); });
-  OpenMenu(popup1_, global);
+  Guarded("GameMenuOpening", [&] { GameMenuOpening(*game_); });
+  OpenMenu(gameMenu_, global);
 }
 
 void DesktopHost::OpenMenu(QMenu* menu, QPoint global) {
@@ -313,7 +313,7 @@ void DesktopHost::SetMenuItemEnabled(MenuItem item, bool enabled) {
   if (QAction* a = Action(item)) a->setEnabled(enabled);
 }
 
-void DesktopHost::ShowTitleLoadMenu() { OpenMenu(popup2_, QCursor::pos()); }
+void DesktopHost::ShowTitleLoadMenu() { OpenMenu(titleLoadMenu_, QCursor::pos()); }
 
 void DesktopHost::SetCursorVisible(bool visible) { window_->setCursor(visible ? Qt::ArrowCursor : Qt::BlankCursor); }
 
@@ -369,7 +369,7 @@ void DesktopHost::HandleCloseRequest() {
   Guarded("FormClose", [&] { FormClose(*game_); });
   closed_ = true;
   tickTimer_.stop();
-  timer100_.stop();
+  tenthsTimer_.stop();
   soundTimer_.stop();
   flagViewer_->hide();
   window_->hide();

@@ -18,8 +18,8 @@ namespace polmea {
 
 class FlagViewer;
 class MainWindow;
-class OptionsForm;
-class QueryForm;
+class OptionsDialog;
+class ConfirmDialog;
 
 class DesktopHost final : public Host {
  public:
@@ -38,11 +38,11 @@ class DesktopHost final : public Host {
 
   Game& game() { return *game_; }
   MainWindow& Window() { return *window_; }
-  QueryForm& QueryDialog() { return *query_; }
-  OptionsForm& OptionsDialog() { return *options_; }
+  ConfirmDialog& ConfirmWindow() { return *query_; }
+  OptionsDialog& OptionsWindow() { return *options_; }
   FlagViewer& FlagViewerWindow() { return *flagViewer_; }
-  QMenu& PopupMenu1() { return *popup1_; }
-  QMenu& PopupMenu2() { return *popup2_; }
+  QMenu& GameMenu() { return *gameMenu_; }
+  QMenu& TitleLoadMenu() { return *titleLoadMenu_; }
   QAction* Action(MenuItem item) const;
   bool CloseEnabled() const { return closeEnabled_; }
   bool Closed() const { return closed_; }
@@ -94,22 +94,22 @@ class DesktopHost final : public Host {
   std::unique_ptr<Game> game_;
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<MainWindow> window_;
-  QueryForm* query_ = nullptr;      // owned by the window
-  OptionsForm* options_ = nullptr;  // owned by the window
+  ConfirmDialog* query_ = nullptr;      // owned by the window
+  OptionsDialog* options_ = nullptr;  // owned by the window
   FlagViewer* flagViewer_ = nullptr;
-  QMenu* popup1_ = nullptr;
-  QMenu* popup2_ = nullptr;
+  QMenu* gameMenu_ = nullptr;
+  QMenu* titleLoadMenu_ = nullptr;
   std::map<MenuItem, QAction*> actions_;
 
   TickPacer pacer_;
   QTimer tickTimer_;
-  QTimer timer100_;
+  QTimer tenthsTimer_;
   QTimer soundTimer_;
   QTimer wakeTimer_;
   bool dxOn_ = false;
   bool inTick_ = false;
-  bool inTimer100_ = false;
-  bool inSoundTimer_ = false;
+  bool inTenthsTick_ = false;
+  bool inSoundTick_ = false;
   int blocked_ = 0;
 
   bool popupAttached_ = false;

@@ -46,7 +46,7 @@ FlagViewer::FlagViewer(Game& game, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       game_(game) {
-  setObjectName("TForm2");
+  setObjectName("FlagViewer");  // TForm2
   setWindowTitle(QStringLiteral("ポルメア Ver.210418a"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(562, 160);

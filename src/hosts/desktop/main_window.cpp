@@ -32,7 +32,7 @@ MainWindow::MainWindow(const Image& picture, Handlers handlers)
                            Qt::MSWindowsFixedSizeDialogHint),
       picture_(picture),
       handlers_(std::move(handlers)) {
-  setObjectName("TForm1");
+  setObjectName("MainWindow");  // TForm1
   setWindowTitle(QStringLiteral("ポルメア"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(Image::kScreenWidth, Image::kScreenHeight);

@@ -97,25 +97,11 @@ bool ParseInt(const std::string& s, long long& v) {
   }
 }
 
-const std::map<std::string, MenuItem>& PopupItemNames() {
-  static const std::map<std::string, MenuItem> names = [] {
-    std::map<std::string, MenuItem> m;
-    for (int i = 1; i <= 10; ++i) m["N" + std::to_string(i)] = static_cast<MenuItem>(i);
-    m["Exit1"] = MenuItem::Exit1;
-    for (int i = 1; i <= 16; ++i) {
-      m["S" + std::to_string(i)] = SaveItem(i);
-      m["L" + std::to_string(i)] = LoadItem(i);
-    }
-    return m;
-  }();
-  return names;
-}
-
 class HeadlessHost final : public Host {
  public:
   HeadlessHost(int tickMs, std::vector<EventLine> events, std::filesystem::path baseDir)
       : tickMs_(tickMs), events_(std::move(events)), baseDir_(std::move(baseDir)) {
-    timers_[static_cast<int>(Timer::Timer100)] = {true, 100, 100};
+    timers_[static_cast<int>(Timer::Tenths)] = {true, 100, 100};
   }
 
   int Run(const std::string& gameDir);
@@ -186,8 +172,8 @@ class HeadlessHost final : public Host {
     for (uint32_t i = 0; i < ms; ++i) {
       ++clock_;
       audio_.Advance(1);
-      FireTimer(Timer::Timer100);
-      FireTimer(Timer::SoundTimer);
+      FireTimer(Timer::Tenths);
+      FireTimer(Timer::Sound);
     }
   }
 
@@ -196,8 +182,8 @@ class HeadlessHost final : public Host {
     if (!t.on || static_cast<int32_t>(clock_ - t.due) < 0) return;
     t.due = clock_ + t.interval;
     if (!game_) return;
-    if (timer == Timer::Timer100) Timer100Timer(*game_);
-    if (timer == Timer::SoundTimer) SoundTimerTimer(*game_);
+    if (timer == Timer::Tenths) TenthsTick(*game_);
+    if (timer == Timer::Sound) SoundTick(*game_);
   }
 
   void DeliverInput() {
@@ -211,8 +197,8 @@ class HeadlessHost final : public Host {
   // clock moves to the next tick. A long tick is followed at once by the next.
   void RunTick() {
     uint32_t start = clock_;
-    if (TimerOn(Timer::DXTimer1)) {
-      DXTimer1Timer(*game_);
+    if (TimerOn(Timer::MainTick)) {
+      MainTick(*game_);
       ++ticks_;
     }
     for (int k = 0; k < 3; ++k) pressed_[k] = false;
@@ -317,12 +303,14 @@ void HeadlessHost::ShowTitleLoadMenu() {
 void HeadlessHost::Menu(const EventLine& e) {
   if (!popupAttached_) throw RunFailure{Where(e) + "no popup menu is attached to the picture"};
   DispImageMouseDown(*game_, MouseButton::Right);
-  PopupMenu1Popup(*game_);
+  GameMenuOpening(*game_);
   for (size_t i = 1; i < e.words.size(); ++i) {
-    auto it = PopupItemNames().find(e.words[i]);
-    if (it == PopupItemNames().end()) throw RunFailure{Where(e) + "no menu item " + e.words[i]};
-    if (disabled_[it->second]) throw RunFailure{Where(e) + "menu item " + e.words[i] + " is disabled"};
-    if (!MenuItemClick(*game_, it->second))
+    MenuItem item{};
+    // The title load menu's items are replies to the game, not items of this menu.
+    if (!MenuItemByName(e.words[i], item) || static_cast<int>(item) >= static_cast<int>(MenuItem::TitleLoadSlot1))
+      throw RunFailure{Where(e) + "no menu item " + e.words[i]};
+    if (disabled_[item]) throw RunFailure{Where(e) + "menu item " + e.words[i] + " is disabled"};
+    if (!MenuItemClick(*game_, item))
       throw RunFailure{Where(e) + "menu item " + e.words[i] + " is not built yet"};
   }
   HandleCloseRequest();

@@ -11,12 +11,12 @@ class QRadioButton;
 
 namespace polmea {
 
-class OptionsForm : public QDialog {
+class OptionsDialog : public QDialog {
  public:
   // The boxes in the order of their rows in the dialog's design.
   enum Box { Speed, Effect, Full, Voice, Bgm, Se, kBoxes };
 
-  explicit OptionsForm(QWidget* parent = nullptr);
+  explicit OptionsDialog(QWidget* parent = nullptr);
 
   // Loads the buttons from `settings` (FormShow), shows the dialog modally
   // and, for "OK", stores the first button of every box into `settings`.

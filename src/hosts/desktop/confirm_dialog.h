@@ -9,9 +9,9 @@ class QPushButton;
 
 namespace polmea {
 
-class QueryForm : public QDialog {
+class ConfirmDialog : public QDialog {
  public:
-  explicit QueryForm(QWidget* parent = nullptr);
+  explicit ConfirmDialog(QWidget* parent = nullptr);
 
   // Shows `question` modally at the centre of the screen. True only for
   // "ＯＫ"; "キャンセル" and the close box answer false.

@@ -1,4 +1,4 @@
-#include "hosts/desktop/query_form.h"
+#include "hosts/desktop/confirm_dialog.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,10 +31,10 @@ void CentreOnScreen(QWidget* window) {
   QTimer::singleShot(0, window, [window] { MoveToCentre(window); });
 }
 
-QueryForm::QueryForm(QWidget* parent)
+ConfirmDialog::ConfirmDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
-  setObjectName("TQueryForm");
+  setObjectName("ConfirmDialog");  // TQueryForm
   setWindowTitle(QStringLiteral("確認"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(287, 99);
@@ -55,7 +55,7 @@ QueryForm::QueryForm(QWidget* parent)
   connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool QueryForm::Ask(const QString& question) {
+bool ConfirmDialog::Ask(const QString& question) {
   label1_->setText(question);
   CentreOnScreen(this);
   button1_->setFocus();

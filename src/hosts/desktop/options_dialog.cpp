@@ -1,11 +1,11 @@
-#include "hosts/desktop/options_form.h"
+#include "hosts/desktop/options_dialog.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "hosts/desktop/fonts.h"
-#include "hosts/desktop/query_form.h"
+#include "hosts/desktop/confirm_dialog.h"
 
 namespace polmea {
 
@@ -22,7 +22,7 @@ struct BoxDesign {
   bool OptionSettings::*option;
 };
 
-constexpr BoxDesign kBoxDesign[OptionsForm::kBoxes] = {
+constexpr BoxDesign kBoxDesign[OptionsDialog::kBoxes] = {
     {"GroupBox2", "メッセージ速度", 9, 8, "RB11", "普通", "RB12", "速い", &OptionSettings::MsgSpeedNormal},
     {"GroupBox3", "画面演出", 9, 56, "RB21", "あり", "RB22", "なし", &OptionSettings::EffectOn},
     {"GroupBox1", "全画面表示", 9, 104, "RB51", "ON", "RB52", "OFF", &OptionSettings::FullScreenOn},
@@ -33,10 +33,10 @@ constexpr BoxDesign kBoxDesign[OptionsForm::kBoxes] = {
 
 }  // namespace
 
-OptionsForm::OptionsForm(QWidget* parent)
+OptionsDialog::OptionsDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
-  setObjectName("TForm4");
+  setObjectName("OptionsDialog");  // TForm4
   setWindowTitle(QStringLiteral("オプション"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(360, 185);
@@ -64,7 +64,7 @@ OptionsForm::OptionsForm(QWidget* parent)
   connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void OptionsForm::FormShow(const OptionSettings& settings) {
+void OptionsDialog::FormShow(const OptionSettings& settings) {
   for (int b = 0; b < kBoxes; ++b) {
     bool on = settings.*kBoxDesign[b].option;
     first_[b]->setChecked(on);
@@ -72,7 +72,7 @@ void OptionsForm::FormShow(const OptionSettings& settings) {
   }
 }
 
-bool OptionsForm::Edit(OptionSettings& settings) {
+bool OptionsDialog::Edit(OptionSettings& settings) {
   FormShow(settings);
   CentreOnScreen(this);
   if (exec() != QDialog::Accepted) return false;
