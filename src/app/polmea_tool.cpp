@@ -1,39 +1,44 @@
 // polmea-tool: builds, lists, dumps and extracts the game's content files.
 
-#include <QGuiApplication>
-#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/picture_tool.h"
+#include "platform/tool_usage.h"
 #include "script/script_tool.h"
 #include "text/message_tool.h"
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: polmea-tool script asm SRC -o SCRIPT.DAT\n"
-               "       polmea-tool script disasm SCRIPT.DAT [-o SRC]\n"
-               "       polmea-tool pictures build LIST -o DATA.IFC\n"
-               "       polmea-tool pictures list DATA.IFC\n"
-               "       polmea-tool pictures extract DATA.IFC DIR\n"
-               "       polmea-tool messages build SRC -o DIR\n"
-               "       polmea-tool messages dump DIR\n";
-  return 2;
+struct Subcommand {
+  std::string_view name;
+  const char* usage;
+  int (*run)(const std::vector<std::string>&);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"script", polmea::kScriptToolUsage, polmea::ScriptTool},
+    {"pictures", polmea::kPicturesToolUsage, polmea::PicturesTool},
+    {"messages", polmea::kMessagesToolUsage, polmea::MessagesTool},
+};
+
+int Usage(bool asked) {
+  std::string lines;
+  for (const Subcommand& c : kSubcommands) lines += std::string(c.usage) + "\n";
+  lines.pop_back();
+  return polmea::PrintUsage(lines, asked);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  // Picture conversion goes through Qt's image I/O; no display is needed.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  std::string what = argv[1];
-  std::vector<std::string> args(argv + 2, argv + argc);
-  if (what == "script") return polmea::ScriptTool(args);
-  if (what == "pictures") return polmea::PicturesTool(args);
-  if (what == "messages") return polmea::MessagesTool(args);
-  return Usage();
+  if (argc < 2) return Usage(false);
+  const std::string what = argv[1];
+  if (polmea::IsHelpRequest(what) || what == "help") return Usage(argc == 2);
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  for (const Subcommand& c : kSubcommands)
+    if (what == c.name) return c.run(args);
+  return Usage(false);
 }

@@ -80,11 +80,11 @@ std::string CdRootFromMounts(const std::string& mounts) {
 
 bool FormCreate(Game& g, const std::string& gameDir) {
   GameState& s = g.st;
-  // Step 2. (Step 1, the client size, is the host's; step 3, clearing DOS file
-  // attributes, has nothing to do on Linux.)
+  // The window's size is the host's matter, and Linux files carry no DOS
+  // attributes to clear.
   for (int i = 1; i <= kFlagCount; ++i) s.Flg(i) = s.SystemFlg(i) = 0;
 
-  // Step 4: the game folder becomes the working directory.
+  // The game folder becomes the working directory, as the game expects.
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::absolute(gameDir, ec);
   if (!ec) std::filesystem::current_path(dir, ec);
@@ -95,11 +95,11 @@ bool FormCreate(Game& g, const std::string& gameDir) {
   s.ExeDir = dir.string();
   if (s.ExeDir.empty() || s.ExeDir.back() != '/') s.ExeDir += '/';
 
-  // Step 5.
+  // The disc, if one is mounted, holds the voices a game folder lacks.
   s.CdRoot = ReadCdRoot();
   DXSound1Initialize(g);
 
-  // Steps 6 and 7: the two indexes.
+  // The picture index and the script index: without them nothing can play.
   FileBytes index = ReadFileRange(GamePath(g, "\\Data.ifc"), 0, kGraphicIndexBytes);
   if (!index.ok()) {
     Report(g, "\\Data.ifc: " + index.error);
@@ -111,23 +111,24 @@ bool FormCreate(Game& g, const std::string& gameDir) {
     return false;
   }
 
-  // Steps 8 and 9.
+  // The settings and the seen marks.
   LoadSystemFileAtStart(g);
 
-  // Step 10: slots 1 to 16 always exist after start-up.
+  // Slots 1 to 16 always exist after start-up.
   for (int slot = 1; slot <= 16; ++slot)
     if (!CheckSaveFile(g, slot))
       if (std::string err = CreateSaveFile(g, slot); !err.empty()) Report(g, err);
 
-  // Steps 11 to 13.
+  // Bank 1, the image layers, the window, the wait cursor and the parts sheet.
   ReadScript(g, 1, 1);
   InitImage(g);
   ReadGraphic(g, 5, 97, 0, 0);
   ReadGraphic(g, 6, 98, 0, 0);
   ReadGraphic(g, 9, 85, 0, 0);
 
-  // Steps 14 to 18. Every fade starts from full volume (the level is set
-  // when a fade starts), so the start value here is 0.
+  // Every fade starts from full volume (the level is set when a fade
+  // starts), so the start value here is 0. The game waits hidden behind a
+  // closed popup and cursor until the first tick runs InitGame.
   FillAlbumTables(s);
   s.BgmFading = 0;
   s.BgmFadeVolume = 0;

@@ -2,6 +2,7 @@
 // its entries and extracts its pictures. The list format is described in
 // docs/picture-list.md.
 #include "graphics/picture_tool.h"
+#include "platform/tool_usage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Usage() {
-  std::cerr << "usage: polmea-tool pictures build LIST -o DATA.IFC\n"
-               "       polmea-tool pictures list DATA.IFC\n"
-               "       polmea-tool pictures extract DATA.IFC DIR\n";
-  return 2;
-}
+int Usage() { return PrintUsage(kPicturesToolUsage, false); }
 
 struct ListLine {
   int line = 0;
@@ -306,7 +302,13 @@ int Extract(const fs::path& path, const fs::path& dir) {
 
 }  // namespace
 
+const char kPicturesToolUsage[] =
+    "polmea-tool pictures build LIST -o DATA.IFC\n"
+    "polmea-tool pictures list DATA.IFC\n"
+    "polmea-tool pictures extract DATA.IFC DIR";
+
 int PicturesTool(const std::vector<std::string>& args) {
+  if (args.size() == 1 && IsHelpRequest(args[0])) return PrintUsage(kPicturesToolUsage, true);
   if (args.size() == 4 && args[0] == "build" && args[2] == "-o") return Build(args[1], args[3]);
   if (args.size() == 4 && args[0] == "build" && args[1] == "-o") return Build(args[3], args[2]);
   if (args.size() == 2 && args[0] == "list") return List(args[1]);

@@ -6,6 +6,9 @@
 
 namespace polmea {
 
+// Its lines of the usage text, one call a line.
+extern const char kPicturesToolUsage[];
+
 // `args` are the words after "pictures". Returns the exit status.
 int PicturesTool(const std::vector<std::string>& args);
 

@@ -68,10 +68,10 @@ class Interpreter {
   void Run() {
     for (int run = 0; run < kContinueBound; ++run) {
       if (!Fetch()) return Stop();
-      Flow flow = Execute();
+      const int row = CommandRow(s_.CmdCode);
+      const Flow flow = Execute(row);
       if (flow == Flow::Stop) return Stop();
-      const CommandInfo* info = FindCommand(s_.CmdCode);
-      if (flow == Flow::Yield || (info && info->yields)) break;
+      if (flow == Flow::Yield || (row >= 0 && kCommandTable[row].yields)) break;
     }
     Labels();
   }
@@ -127,9 +127,9 @@ class Interpreter {
     return true;
   }
 
-  Flow Execute() {
+  // `row` is the command's row of the command table, -1 for an unknown code.
+  Flow Execute(int row) {
     const int16_t code = s_.CmdCode;
-    const int row = CommandRow(code);
     if (code >= kFirstArithmeticCode && code <= kLastArithmeticCode) {
       // 500 and 508 to 599 are no commands: nothing is read or stored.
       if (row >= 0) Arithmetic();
@@ -138,7 +138,7 @@ class Interpreter {
     Indirect();
     if (row < 0) return Flow::Next;
     switch (kCommandTable[row].runner) {
-      case Runner::Interpreter: return (this->*kOwnCommands[static_cast<size_t>(row)])();
+      case Runner::Interpreter: return kOwnCommands[static_cast<size_t>(row)](*this);
       case Runner::CommandSet:
         // These reach into other parts of the game, which may show a box or
         // let the window paint.
@@ -186,7 +186,7 @@ class Interpreter {
   // Arithmetic runs before indirection; its rows come here only by mistake.
   Flow NoAction() { return Flow::Next; }
 
-  using OwnCommand = Flow (Interpreter::*)();
+  using OwnCommand = Flow (*)(Interpreter&);
   struct OwnBinding {
     int16_t code;
     OwnCommand run;
@@ -328,36 +328,36 @@ class Interpreter {
 };
 
 constexpr Interpreter::OwnBinding Interpreter::kOwnBindings[] = {
-    {kCmdRestart, &Interpreter::Restart},
-    {kCmdJump, &Interpreter::Jump},
-    {CommandCode("jumpeq"), &Interpreter::JumpIf},
-    {CommandCode("jumpne"), &Interpreter::JumpIf},
-    {CommandCode("jumplt"), &Interpreter::JumpIf},
-    {CommandCode("jumple"), &Interpreter::JumpIf},
-    {CommandCode("jumpgt"), &Interpreter::JumpIf},
-    {CommandCode("jumpge"), &Interpreter::JumpIf},
-    {kCmdCall, &Interpreter::Call},
-    {CommandCode("calleq"), &Interpreter::CallIf},
-    {CommandCode("callne"), &Interpreter::CallIf},
-    {CommandCode("calllt"), &Interpreter::CallIf},
-    {CommandCode("callle"), &Interpreter::CallIf},
-    {CommandCode("callgt"), &Interpreter::CallIf},
-    {CommandCode("callge"), &Interpreter::CallIf},
-    {kCmdCallBank2, &Interpreter::CallBank2},
-    {kCmdCallBank3, &Interpreter::CallBank3},
-    {kCmdSkipLabel, &Interpreter::SkipLabel},
-    {kCmdLabel, &Interpreter::Label},
-    {kCmdReturn, &Interpreter::Return},
-    {kCmdSet, &Interpreter::NoAction},
-    {kCmdAdd, &Interpreter::NoAction},
-    {kCmdSub, &Interpreter::NoAction},
-    {kCmdMul, &Interpreter::NoAction},
-    {kCmdDiv, &Interpreter::NoAction},
-    {kCmdMod, &Interpreter::NoAction},
-    {kCmdRandom, &Interpreter::NoAction},
-    {kCmdLoadBank2, &Interpreter::LoadBank2},
-    {kCmdLoadBank3, &Interpreter::LoadBank3},
-    {kCmdClearCalls, &Interpreter::ClearCalls},
+    {kCmdRestart, [](Interpreter& i) { return i.Restart(); }},
+    {kCmdJump, [](Interpreter& i) { return i.Jump(); }},
+    {CommandCode("jumpeq"), [](Interpreter& i) { return i.JumpIf(); }},
+    {CommandCode("jumpne"), [](Interpreter& i) { return i.JumpIf(); }},
+    {CommandCode("jumplt"), [](Interpreter& i) { return i.JumpIf(); }},
+    {CommandCode("jumple"), [](Interpreter& i) { return i.JumpIf(); }},
+    {CommandCode("jumpgt"), [](Interpreter& i) { return i.JumpIf(); }},
+    {CommandCode("jumpge"), [](Interpreter& i) { return i.JumpIf(); }},
+    {kCmdCall, [](Interpreter& i) { return i.Call(); }},
+    {CommandCode("calleq"), [](Interpreter& i) { return i.CallIf(); }},
+    {CommandCode("callne"), [](Interpreter& i) { return i.CallIf(); }},
+    {CommandCode("calllt"), [](Interpreter& i) { return i.CallIf(); }},
+    {CommandCode("callle"), [](Interpreter& i) { return i.CallIf(); }},
+    {CommandCode("callgt"), [](Interpreter& i) { return i.CallIf(); }},
+    {CommandCode("callge"), [](Interpreter& i) { return i.CallIf(); }},
+    {kCmdCallBank2, [](Interpreter& i) { return i.CallBank2(); }},
+    {kCmdCallBank3, [](Interpreter& i) { return i.CallBank3(); }},
+    {kCmdSkipLabel, [](Interpreter& i) { return i.SkipLabel(); }},
+    {kCmdLabel, [](Interpreter& i) { return i.Label(); }},
+    {kCmdReturn, [](Interpreter& i) { return i.Return(); }},
+    {kCmdSet, [](Interpreter& i) { return i.NoAction(); }},
+    {kCmdAdd, [](Interpreter& i) { return i.NoAction(); }},
+    {kCmdSub, [](Interpreter& i) { return i.NoAction(); }},
+    {kCmdMul, [](Interpreter& i) { return i.NoAction(); }},
+    {kCmdDiv, [](Interpreter& i) { return i.NoAction(); }},
+    {kCmdMod, [](Interpreter& i) { return i.NoAction(); }},
+    {kCmdRandom, [](Interpreter& i) { return i.NoAction(); }},
+    {kCmdLoadBank2, [](Interpreter& i) { return i.LoadBank2(); }},
+    {kCmdLoadBank3, [](Interpreter& i) { return i.LoadBank3(); }},
+    {kCmdClearCalls, [](Interpreter& i) { return i.ClearCalls(); }},
 };
 constexpr Interpreter::OwnCommands Interpreter::kOwnCommands = Interpreter::Bind(Interpreter::kOwnBindings);
 

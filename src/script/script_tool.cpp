@@ -1,4 +1,5 @@
 #include "script/script_tool.h"
+#include "platform/tool_usage.h"
 
 #include <fstream>
 #include <iostream>
@@ -11,11 +12,7 @@ namespace polmea {
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: polmea-tool script asm SRC -o SCRIPT.DAT\n"
-               "       polmea-tool script disasm SCRIPT.DAT [-o SRC]\n";
-  return 2;
-}
+int Usage() { return PrintUsage(kScriptToolUsage, false); }
 
 bool ReadAll(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -73,7 +70,12 @@ int Disassemble(const std::string& src, const std::string& dst) {
 
 }  // namespace
 
+const char kScriptToolUsage[] =
+    "polmea-tool script asm SRC -o SCRIPT.DAT\n"
+    "polmea-tool script disasm SCRIPT.DAT [-o SRC]";
+
 int ScriptTool(const std::vector<std::string>& args) {
+  if (args.size() == 1 && IsHelpRequest(args[0])) return PrintUsage(kScriptToolUsage, true);
   if (args.empty()) return Usage();
   const std::string& verb = args[0];
   std::string input, output;

@@ -6,6 +6,9 @@
 
 namespace polmea {
 
+// Its lines of the usage text, one call a line.
+extern const char kScriptToolUsage[];
+
 // `args` are the words after "script". Returns the exit status.
 int ScriptTool(const std::vector<std::string>& args);
 

@@ -1,4 +1,5 @@
 #include "text/message_tool.h"
+#include "platform/tool_usage.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Usage() {
-  std::cerr << "usage: polmea-tool messages build SRC -o DIR\n"
-               "       polmea-tool messages dump DIR [-o SRC]\n";
-  return 2;
-}
+int Usage() { return PrintUsage(kMessagesToolUsage, false); }
 
 int Build(const std::vector<std::string>& args) {
   if (args.size() != 4 || args[2] != "-o") return Usage();
@@ -87,7 +84,12 @@ int Dump(const std::vector<std::string>& args) {
 
 }  // namespace
 
+const char kMessagesToolUsage[] =
+    "polmea-tool messages build SRC -o DIR\n"
+    "polmea-tool messages dump DIR [-o SRC]";
+
 int MessagesTool(const std::vector<std::string>& args) {
+  if (args.size() == 1 && IsHelpRequest(args[0])) return PrintUsage(kMessagesToolUsage, true);
   if (args.empty()) return Usage();
   if (args[0] == "build") return Build(args);
   if (args[0] == "dump") return Dump(args);

@@ -6,6 +6,9 @@
 
 namespace polmea {
 
+// Its lines of the usage text, one call a line.
+extern const char kMessagesToolUsage[];
+
 // `args` are the words after "messages". Returns the exit status.
 int MessagesTool(const std::vector<std::string>& args);
 
