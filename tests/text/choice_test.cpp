@@ -357,6 +357,19 @@ TEST_F(ChoiceTest, AnEntryWithNothingToPickIsReportedAndTheStoryGoesOn) {
   }
 }
 
+TEST_F(ChoiceTest, TheScriptGoesOnAfterAnEntryWithNothingToPick) {
+  s().ScriptBanks[0] = Cmd(311, kNone);
+  s().ScriptBanks[1] = Cmd(251, 0, 2);  // a wait for a press
+  s().Save.ScriptPos = -1;
+  s().TaskNo = 0;
+  MainTick(g());
+  EXPECT_EQ(s().TaskNo, 0);
+  EXPECT_EQ(f.host.messageBoxes.size(), 1u);
+  MainTick(g());
+  EXPECT_EQ(s().TaskNo, 2512) << "the command after the choice ran";
+  EXPECT_EQ(s().Flg(1), kUntouched);
+}
+
 TEST_F(ChoiceTest, ADamagedArchiveIsReportedWithoutACrash) {
   std::filesystem::remove(f.dir / "MESSAGE.DAT");
   s().Save.CurrentMessage = 0;
