@@ -32,13 +32,6 @@ int32_t LineLength(const GameState& s, int32_t line) {
   return line >= 1 && line <= kMessageLines ? s.MsgLineLengths[line] : 0;
 }
 
-void QuickSave(Game& g) {
-  std::string err;
-  if (!CheckSaveFile(g, kQuickSaveSlot)) err = CreateSaveFile(g, kQuickSaveSlot);
-  if (err.empty()) err = CreateSaveFile(g, kQuickSaveSlot);
-  if (!err.empty()) Report(g, "The quick save failed: " + err);
-}
-
 bool OnButton(const GameState& s, const WindowButton& b) {
   return s.MouseX >= kButtonHitLeft && s.MouseX <= kButtonHitRight && s.MouseY >= b.hitTop && s.MouseY <= b.hitBottom;
 }
@@ -86,6 +79,13 @@ void CloseWindow(Game& g) {
 }
 
 }  // namespace
+
+void QuickSave(Game& g) {
+  std::string err;
+  if (!CheckSaveFile(g, kQuickSaveSlot)) err = CreateSaveFile(g, kQuickSaveSlot);
+  if (err.empty()) err = CreateSaveFile(g, kQuickSaveSlot);
+  if (!err.empty()) Report(g, "The quick save failed: " + err);
+}
 
 void MessageCommand(Game& g, int32_t number) {
   if (number != 0) ShowMessage(g, number);
