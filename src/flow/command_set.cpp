@@ -129,6 +129,8 @@ void SoundEffect(Game& g) { PlaySE(g, g.st.CmdP1, g.st.CmdP2, g.st.CmdP3); }
 void PlaceName(Game& g) { g.st.Save.PlaceNameOn = g.st.CmdP1 != 0 ? 1 : 0; }
 void CtrlSkip(Game& g) { g.st.Save.CtrlSkipOn = g.st.CmdP1 != 0 ? 1 : 0; }
 void SaveLoad(Game& g) { SaveLoadPermission(g.st); }
+// The rebuild runs on the next tick, from the record as it then stands.
+void Restore(Game& g) { g.st.TaskNo = kTaskRestore; }
 
 constexpr CommandBinding kBindings[] = {
     {kCmdBackground, Background},
@@ -146,6 +148,7 @@ constexpr CommandBinding kBindings[] = {
     {kCmdSaveLoad, SaveLoad},
     {kCmdPopup, Popup},
     {kCmdCursor, Cursor},
+    {kCmdRestore, Restore},
 };
 
 }  // namespace

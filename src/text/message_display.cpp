@@ -5,7 +5,7 @@
 #include "core/tasks.h"
 #include "graphics/effects.h"
 #include "map/place_name.h"
-#include "save/save_slots.h"
+#include "save/save_menus.h"
 #include "script/interpreter.h"
 #include "sound/sound.h"
 #include "text/message_archive.h"
@@ -32,12 +32,7 @@ int32_t LineLength(const GameState& s, int32_t line) {
   return line >= 1 && line <= kMessageLines ? s.MsgLineLengths[line] : 0;
 }
 
-void QuickSave(Game& g) {
-  std::string err;
-  if (!CheckSaveFile(g, kQuickSaveSlot)) err = CreateSaveFile(g, kQuickSaveSlot);
-  if (err.empty()) err = CreateSaveFile(g, kQuickSaveSlot);
-  if (!err.empty()) Report(g, "The quick save failed: " + err);
-}
+void QuickSave(Game& g) { SaveGame(g, kQuickSaveSlot); }
 
 bool OnButton(const GameState& s, const WindowButton& b) {
   return s.MouseX >= kButtonHitLeft && s.MouseX <= kButtonHitRight && s.MouseY >= b.hitTop && s.MouseY <= b.hitBottom;
