@@ -87,7 +87,7 @@ void OptionsItemClick(Game& g) {
     bool changed = false;
     for (const OptionField& f : kOptionFields) {
       const uint8_t v = chosen.*f.setting ? 1 : 0;
-      changed = changed || v != sys.*f.stored;
+      changed = changed || (v != 0) != (sys.*f.stored != 0);
       sys.*f.stored = v;
     }
     if (sys.BgmOn != wasBgm) {
