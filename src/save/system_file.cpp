@@ -53,9 +53,11 @@ void LoadSystemFileAtStart(Game& g) {
   std::filesystem::path aside = path;
   aside += ".bad";
   std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  Report(g, std::string(kSystemFile) + " is damaged (" + err + "); it was moved aside as " +
-                aside.filename().string() + " and the settings start afresh.");
+  if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, aside, ec);
+  const bool moved = !ec && std::filesystem::exists(aside, ec);
+  Report(g, std::string(kSystemFile) + " is damaged (" + err + ")" +
+                (moved ? "; it was moved aside as " + aside.filename().string() : std::string()) +
+                " and the settings start afresh.");
   g.st.System = SystemRecord{};
   SetDefaultOptions(g.st.System);
   if (std::string werr = CreateSystemFile(g); !werr.empty()) Report(g, werr);

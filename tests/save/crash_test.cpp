@@ -45,7 +45,7 @@ TEST(CrashSafety, WritesKilledAtRandomMomentsLeaveTheOldOrTheNewBytesAndALaterSt
   FillGeneration(g.st.System, 0);
   for (int slot = 1; slot <= 16; ++slot) ASSERT_EQ(CreateSaveFile(g, slot), "");
   ASSERT_EQ(CreateSystemFile(g), "");
-  const std::vector<uint8_t> first = ReadBytes(f.dir / "Save01.dat");
+  const std::vector<uint8_t> first = ReadBytes(f.dir / "Save01.dat");  // generation 0, as every slot
 
   std::mt19937 rng(20261221);
   constexpr int kRounds = 200;
@@ -58,7 +58,7 @@ TEST(CrashSafety, WritesKilledAtRandomMomentsLeaveTheOldOrTheNewBytesAndALaterSt
       for (uint32_t gen = 1 + static_cast<uint32_t>(round) * 1000;; ++gen) {
         FillGeneration(g.st.Save, gen);
         FillGeneration(g.st.System, gen);
-        (void)CreateSaveFile(g, static_cast<int>(gen % 16) + 1);
+        (void)CreateSaveFile(g, static_cast<int>((gen + static_cast<uint32_t>(round) * 5) % 16) + 1);
         if (gen % 3 == 0) (void)CreateSystemFile(g);
       }
     }
@@ -75,10 +75,13 @@ TEST(CrashSafety, WritesKilledAtRandomMomentsLeaveTheOldOrTheNewBytesAndALaterSt
   int leftTemporaries = 0;
   for (const auto& entry : fs::directory_iterator(f.dir.path()))
     if (entry.path().extension() == ".tmp") ++leftTemporaries;
-  std::cout << "SIGKILLs: " << kills << "; temporary files left for the next start: " << leftTemporaries << "\n";
+  int rewritten = 0;
+  for (int slot = 1; slot <= 16; ++slot) rewritten += ReadBytes(f.dir / SaveFileName(slot)) != first;
+  std::cout << "SIGKILLs: " << kills << "; slots rewritten: " << rewritten
+            << "; temporary files left for the next start: " << leftTemporaries << "\n";
   RecordProperty("sigkills", kills);
   EXPECT_EQ(kills, kRounds);
-  EXPECT_NE(ReadBytes(f.dir / "Save01.dat"), first) << "the children did write";
+  EXPECT_GT(rewritten, 0) << "the children did write";
 
   // A new start on the folder: it reads what is there and nothing stops it.
   std::map<int, std::vector<uint8_t>> before;
