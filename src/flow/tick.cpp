@@ -12,6 +12,8 @@
 #include "save/restore.h"
 #include "script/command_table.h"
 #include "sound/sound.h"
+#include "map/town_map.h"
+#include "text/choice.h"
 #include "text/message_display.h"
 
 namespace polmea {
@@ -32,8 +34,8 @@ constexpr TaskEntry kTaskTable[] = {
     {kTaskMusicWait, "Delay3", Delay3},
     {kTaskTypeMessage, "DispMessage", DispMessage},
     {kTaskMessageWait, "WaitMessage", WaitMessage},
-    {kTaskShowChoice, "DispSelect", nullptr},
-    {kTaskChoiceWait, "WaitSelect", nullptr},
+    {kTaskShowChoice, "DispSelect", DispSelect},
+    {kTaskChoiceWait, "WaitSelect", WaitSelect},
     {kTaskShowTitle, "DispTitleMenu", nullptr},
     {kTaskTitleWait, "WaitTitleMenu", nullptr},
     {kTaskShowExtras, "DispAlbumMenu", nullptr},
@@ -44,7 +46,7 @@ constexpr TaskEntry kTaskTable[] = {
     {kTaskCgAlbumWait, "WaitCgAlbum", nullptr},
     {kTaskShowBgmAlbum, "DispBgmAlbum", nullptr},
     {kTaskBgmAlbumWait, "WaitBgmAlbum", nullptr},
-    {kTaskMapWait, "WaitMap", nullptr},
+    {kTaskMapWait, "WaitMap", WaitMap},
     {kTaskFullViewWait, "WaitKeyPush3", WaitKeyPush3},
 };
 

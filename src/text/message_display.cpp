@@ -32,8 +32,6 @@ int32_t LineLength(const GameState& s, int32_t line) {
   return line >= 1 && line <= kMessageLines ? s.MsgLineLengths[line] : 0;
 }
 
-void QuickSave(Game& g) { SaveGame(g, kQuickSaveSlot); }
-
 bool OnButton(const GameState& s, const WindowButton& b) {
   return s.MouseX >= kButtonHitLeft && s.MouseX <= kButtonHitRight && s.MouseY >= b.hitTop && s.MouseY <= b.hitBottom;
 }
@@ -81,6 +79,8 @@ void CloseWindow(Game& g) {
 }
 
 }  // namespace
+
+void QuickSave(Game& g) { SaveGame(g, kQuickSaveSlot); }
 
 void MessageCommand(Game& g, int32_t number) {
   if (number != 0) ShowMessage(g, number);

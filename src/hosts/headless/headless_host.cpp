@@ -394,6 +394,7 @@ std::string HeadlessHost::WriteState(const std::string& path) {
   j << "\"MsgLogPos\":" << s.MsgLogPos << ",\n\"ShowingLog\":" << int(s.ShowingLog) << ",\n";
   j << "\"TextWindowUp\":" << int(s.TextWindowUp) << ",\n\"TextWindowVisible\":" << int(s.TextWindowVisible)
     << ",\n\"SelectWindowVisible\":" << int(s.SelectWindowVisible) << ",\n";
+  j << "\"SelectCount\":" << s.SelectCount << ",\n";
   j << "\"CgSeen\":" << JsonArray(sys.CgSeen, kCgCount) << ",\n";
   j << "\"BgmHeard\":" << JsonArray(sys.BgmHeard, kTrackCount) << ",\n";
   j << "\"options\":{\"MsgSpeedNormal\":" << int(sys.MsgSpeedNormal) << ",\"EffectOn\":" << int(sys.EffectOn)
