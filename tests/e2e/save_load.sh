@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saving and loading in headless runs of the demo: a save at a message, a
 # load that comes back to the same picture, the slot menus' captions, a
-# damaged slot, the options and the return to the title; then a run on a
+# damaged slot, the options and the return to the title; saves at the map
+# and at a choice that load back to the same picture; then a run on a
 # read-only copy of the game folder, which saves into the per-user folder
 # and loads from there.
 set -euo pipefail
@@ -95,6 +96,7 @@ expand "$work/play.src" "$work/play.events"
   { cat "$work/play.err"; echo "save_load: the run failed"; exit 1; }
 
 "$build/polmea-tool" save dump "$work/game/Save03.dat" > "$work/slot3.txt"
+cp "$work/game/Save03.dat" "$work/saved_at_message.dat"
 PYTHONPATH="$src/tests/e2e" python3 - "$work" <<'PY'
 import json, struct, sys
 from pictures import read_png
@@ -147,12 +149,89 @@ boxes = [m for m in t["message_boxes"] if "Save05" in m]
 assert boxes == [], boxes  # the damaged slot is shown in its menu item, not in a box
 PY
 
+# --- saved at the map and at a choice: the play of demo_play.events up to
+# there, then a save, a step on, and the load back
+upto() {  # demo_play.events up to and including its first line $1
+  python3 - "$src/tests/e2e/demo_play.events" "$1" <<'PY'
+import sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    print(line, end="")
+    if line.strip() == sys.argv[2]:
+        break
+else:
+    sys.exit("no line " + sys.argv[2])
+PY
+}
+for place in map choice; do
+  rm -f "$work"/game/Save*.dat
+  if [ $place = map ]; then
+    { upto "until task 9110"; cat <<'EOF2'
+mouse 600 460
+ticks 3
+shot shots/map_before.png
+state shots/map_before.json
+menu N5 S6
+mouse 353 295
+ticks 3
+click 353 295
+until task 3011
+expect flag 13 == 36
+menu N6 L6
+until task 999
+until task 9110
+mouse 600 460
+ticks 3
+shot shots/map_after.png
+state shots/map_after.json
+EOF2
+    } > "$work/$place.src"
+  else
+    { upto "until task 3111"; cat <<'EOF2'
+mouse 200 250
+ticks 3
+shot shots/choice_before.png
+state shots/choice_before.json
+menu N5 S7
+click 200 250
+until task 3011
+expect flag 13 == 42
+menu N6 L7
+until task 999
+until task 3111
+mouse 200 250
+ticks 3
+shot shots/choice_after.png
+state shots/choice_after.json
+EOF2
+    } > "$work/$place.src"
+  fi
+  expand "$work/$place.src" "$work/$place.events"
+  (cd "$work" && "$build/polmea" --headless --game game --events $place.events) 2> "$work/$place.err" ||
+    { cat "$work/$place.err"; echo "save_load: the run that saves at the $place failed"; exit 1; }
+done
+PYTHONPATH="$src/tests/e2e" python3 - "$work" <<'PY'
+import json, sys
+from pictures import read_png
+w = sys.argv[1]
+for place, task in (("map", 9110), ("choice", 3111)):
+    _, _, before = read_png(f"{w}/shots/{place}_before.png")
+    _, _, after = read_png(f"{w}/shots/{place}_after.png")
+    differ = sum(1 for i in range(0, len(before), 3) if before[i:i + 3] != after[i:i + 3])
+    assert differ == 0, f"the game loaded at the {place} shows another picture ({differ} pixels differ)"
+    b = json.load(open(f"{w}/shots/{place}_before.json"))
+    a = json.load(open(f"{w}/shots/{place}_after.json"))
+    assert a["TaskNo"] == b["TaskNo"] == task and a["ScriptPos"] == b["ScriptPos"], (place, a["ScriptPos"])
+    assert a["Flg"] == b["Flg"], place
+    assert a["music"]["playing"] == b["music"]["playing"], place
+    assert [c["playing"] for c in a["se"]] == [c["playing"] for c in b["se"]], place
+PY
+
 # --- a read-only copy of the game folder, with a game saved in it
 ro="$work/ro/polmea-demo"
 mkdir -p "$work/ro" "$work/data" "$work/out"
 cp -r "$build/demo" "$ro"
 rm -f "$ro"/Save*.dat
-cp "$work/game/Save03.dat" "$ro/Save02.dat"
+cp "$work/saved_at_message.dat" "$ro/Save02.dat"
 cat > "$work/ro.src" <<'EOF2'
 # @title
 until task 3011
