@@ -236,7 +236,13 @@ int Set(const std::string& file, const std::vector<std::string>& settings) {
     int index = 0;
     int64_t value = 0;
     if (eq == std::string::npos || !FindItem(*kind, s.substr(0, eq), f, index)) {
-      std::cerr << "polmea-tool: " << kind->what << " has no field " << s.substr(0, eq) << "\n";
+      std::cerr << "polmea-tool: " << kind->what << " has no field " << s.substr(0, eq);
+      const std::string base = s.substr(0, std::min(eq, s.find('[')));
+      for (size_t k = 0; k < kind->fieldCount; ++k)
+        if (kind->fields[k].name == base && kind->fields[k].count > 1)
+          std::cerr << "; " << base << " runs from [" << kind->fields[k].first << "] to ["
+                    << kind->fields[k].first + kind->fields[k].count - 1 << "]";
+      std::cerr << " (NAME=VALUE, NAME as dump shows it)\n";
       return 2;
     }
     if (!ParseNumber(s.substr(eq + 1), value) || !Fits(*f, value)) {
