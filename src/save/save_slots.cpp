@@ -107,7 +107,7 @@ std::string ReadSaveRecordFile(const fs::path& path, const std::string& shownNam
     return shownName + " is damaged: " + std::to_string(size) + " bytes, a save holds " +
            std::to_string(sizeof(SaveRecord));
   FileBytes f = ReadFileRange(path, 0, sizeof(SaveRecord));
-  if (!f.ok()) return shownName + " cannot be read: " + f.error;
+  if (!f.ok()) return shownName + " cannot be read: " + (f.error == "cannot open" ? "it cannot be opened" : f.error);
   FromBytes(f.bytes.data(), record);
   return {};
 }
