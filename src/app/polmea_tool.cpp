@@ -7,6 +7,7 @@
 
 #include "graphics/picture_tool.h"
 #include "platform/tool_usage.h"
+#include "save/save_tool.h"
 #include "script/script_tool.h"
 #include "text/message_tool.h"
 
@@ -22,6 +23,7 @@ constexpr Subcommand kSubcommands[] = {
     {"script", polmea::kScriptToolUsage, polmea::ScriptTool},
     {"pictures", polmea::kPicturesToolUsage, polmea::PicturesTool},
     {"messages", polmea::kMessagesToolUsage, polmea::MessagesTool},
+    {"save", polmea::kSaveToolUsage, polmea::SaveTool},
 };
 
 int Usage(bool asked) {

@@ -133,6 +133,8 @@ void SoundEffect(Game& g) { PlaySE(g, g.st.CmdP1, g.st.CmdP2, g.st.CmdP3); }
 void PlaceName(Game& g) { g.st.Save.PlaceNameOn = g.st.CmdP1 != 0 ? 1 : 0; }
 void CtrlSkip(Game& g) { g.st.Save.CtrlSkipOn = g.st.CmdP1 != 0 ? 1 : 0; }
 void SaveLoad(Game& g) { SaveLoadPermission(g.st); }
+// The rebuild runs on the next tick, from the record as it then stands.
+void Restore(Game& g) { g.st.TaskNo = kTaskRestore; }
 
 constexpr CommandBinding kBindings[] = {
     {kCmdBackground, Background},
@@ -152,6 +154,7 @@ constexpr CommandBinding kBindings[] = {
     {kCmdPopup, Popup},
     {kCmdCursor, Cursor},
     {kCmdMap, TownMap},
+    {kCmdRestore, Restore},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "flow/input.h"
 #include "flow/startup.h"
 #include "graphics/effects.h"
+#include "save/restore.h"
 #include "script/command_table.h"
 #include "sound/sound.h"
 #include "map/town_map.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr TaskEntry kTaskTable[] = {
     {kTaskInitGame, "InitGame", InitGame},
     {kTaskScript, "TaskScript", TaskScript},
-    {kTaskRestore, "RestoreGame", nullptr},
+    {kTaskRestore, "RestoreGame", RestoreGame},
     {kTaskDissolve, "DispEffect_01", DispEffect_01},
     {kTaskCrossFade, "DispEffect_02", DispEffect_02},
     {kTaskQuake, "QuakeEffect", QuakeEffect},

@@ -78,7 +78,7 @@ inline constexpr CommandInfo kCommandTable[] = {
     {941, "saveload", 1, true, 0, Runner::CommandSet},
     {951, "popup", 1, false, 0, Runner::CommandSet},
     {961, "cursor", 1, false, 0, Runner::CommandSet},
-    {999, "restore", 0, true, 0, Runner::NotBuilt},
+    {999, "restore", 0, true, 0, Runner::CommandSet},
 };
 
 namespace detail {

@@ -5,7 +5,7 @@
 #include "core/tasks.h"
 #include "graphics/effects.h"
 #include "map/place_name.h"
-#include "save/save_slots.h"
+#include "save/save_menus.h"
 #include "script/interpreter.h"
 #include "sound/sound.h"
 #include "text/message_archive.h"
@@ -80,12 +80,7 @@ void CloseWindow(Game& g) {
 
 }  // namespace
 
-void QuickSave(Game& g) {
-  std::string err;
-  if (!CheckSaveFile(g, kQuickSaveSlot)) err = CreateSaveFile(g, kQuickSaveSlot);
-  if (err.empty()) err = CreateSaveFile(g, kQuickSaveSlot);
-  if (!err.empty()) Report(g, "The quick save failed: " + err);
-}
+void QuickSave(Game& g) { SaveGame(g, kQuickSaveSlot); }
 
 void MessageCommand(Game& g, int32_t number) {
   if (number != 0) ShowMessage(g, number);
