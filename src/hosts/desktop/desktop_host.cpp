@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
@@ -313,7 +312,13 @@ void DesktopHost::SetMenuItemEnabled(MenuItem item, bool enabled) {
   if (QAction* a = Action(item)) a->setEnabled(enabled);
 }
 
-void DesktopHost::ShowTitleLoadMenu() { OpenMenu(titleLoadMenu_, QCursor::pos()); }
+// The title's load menu opens at the same place of the picture every time.
+constexpr int kTitleLoadMenuX = 320;
+constexpr int kTitleLoadMenuY = 120;
+
+void DesktopHost::ShowTitleLoadMenu() {
+  OpenMenu(titleLoadMenu_, window_->PictureToGlobal(kTitleLoadMenuX, kTitleLoadMenuY));
+}
 
 void DesktopHost::SetCursorVisible(bool visible) { window_->setCursor(visible ? Qt::ArrowCursor : Qt::BlankCursor); }
 
