@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Plays the demo game headless from its title menu through the story to its
-# end and into its title again (demo_play.events), then checks that each shot shows what the
-# story puts there: the background of the scene at points of known colour,
-# the characters where the script places them, the message window with its
-# frame, text and place label, the window's absence where the story closes it,
+# end and into its title again (demo_play.events), then checks that each shot
+# shows what the story puts there: the background of the scene at points of
+# known colour, the characters where the script places them, the message
+# window with its frame, text and place label, the window's absence where the story closes it,
 # and the sound the scene plays.
 set -euo pipefail
 build=$1
@@ -20,9 +20,10 @@ trap 'rm -rf "$work"' EXIT
 # A fresh copy: the game writes its system and save files into its folder.
 cp -r "$build/demo" "$work/game"
 mkdir -p "$work/shots"
+cp "$src/tests/e2e/demo_play.events" "$work/play.events"
 
 status=0
-(cd "$work" && "$build/polmea" --headless --game game --events "$src/tests/e2e/demo_play.events") || status=$?
+(cd "$work" && "$build/polmea" --headless --game game --events play.events) || status=$?
 if [ $status -ne 0 ]; then
   rm -rf "$keep" && cp -r "$work/shots" "$keep"
   echo "demo_play: the run stopped (status $status); the shots so far are in $keep"
