@@ -14,8 +14,8 @@
 namespace {
 
 void Usage() {
-  std::cerr << "usage: polmea [--game DIR] [--tick-ms N]\n"
-               "       polmea --headless [--game DIR] --events FILE [--tick-ms N]\n";
+  std::cerr << "usage: polmea [--game DIR] [--save-dir DIR] [--tick-ms N]\n"
+               "       polmea --headless [--game DIR] [--save-dir DIR] --events FILE [--tick-ms N]\n";
 }
 
 // Without --game: the program's own folder when it holds a script archive,
@@ -33,7 +33,7 @@ std::string DefaultGameDir(const char* argv0) {
 
 int main(int argc, char** argv) {
   bool headless = false;
-  std::string game, events;
+  std::string game, events, saveDir;
   int tickMs = 16;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
       headless = true;
     } else if (a == "--game") {
       game = value();
+    } else if (a == "--save-dir") {
+      saveDir = value();
     } else if (a == "--events") {
       events = value();
     } else if (a == "--tick-ms") {
@@ -77,8 +79,8 @@ int main(int argc, char** argv) {
     // Text is drawn with Qt's fonts, which need a GUI application, but no display.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    return polmea::RunHeadless({game, events, tickMs});
+    return polmea::RunHeadless({game, events, tickMs, saveDir});
   }
   QApplication app(argc, argv);
-  return polmea::RunDesktop({game, tickMs});
+  return polmea::RunDesktop({game, tickMs, saveDir});
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/picture_tool.h"
+#include "save/save_tool.h"
 #include "script/script_tool.h"
 #include "text/message_tool.h"
 
@@ -19,7 +20,9 @@ int Usage() {
                "       polmea-tool pictures list DATA.IFC\n"
                "       polmea-tool pictures extract DATA.IFC DIR\n"
                "       polmea-tool messages build SRC -o DIR\n"
-               "       polmea-tool messages dump DIR\n";
+               "       polmea-tool messages dump DIR\n"
+               "       polmea-tool save dump FILE\n"
+               "       polmea-tool save set FILE NAME=VALUE ...\n";
   return 2;
 }
 
@@ -35,5 +38,6 @@ int main(int argc, char** argv) {
   if (what == "script") return polmea::ScriptTool(args);
   if (what == "pictures") return polmea::PicturesTool(args);
   if (what == "messages") return polmea::MessagesTool(args);
+  if (what == "save") return polmea::SaveTool(args);
   return Usage();
 }

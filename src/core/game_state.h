@@ -195,6 +195,12 @@ struct GameState {
   std::array<GraphicEntry, kGraphicCount> GraphicIndex{};
   std::string ExeDir;  // the game folder, with a trailing separator
   std::string CdRoot;  // mount point of the first CD or DVD, with a trailing separator; empty if none
+  // Where the slots and the system file are written, with a trailing
+  // separator; empty means the game folder.
+  std::string SaveDir;
+  // A folder whose save files are read for as long as SaveDir has none of
+  // that name (the game folder, when saves had to move out of it); empty if none.
+  std::string SaveReadDir;
   uint8_t QueryOk = 0;
   SaveRecord PreviewRecord{};
 };

@@ -7,7 +7,9 @@
 #include "script/interpreter.h"
 #include "flow/startup.h"
 #include "graphics/graphics.h"
+#include "map/town_map.h"
 #include "sound/sound.h"
+#include "text/choice.h"
 #include "text/message_display.h"
 #include "text/message_log.h"
 
@@ -143,12 +145,16 @@ void Title(Game& g) {
 }
 
 void Message(Game& g) { MessageCommand(g, g.st.CmdP1); }
+void Choice(Game& g) { ChoiceCommand(g, g.st.CmdP1); }
+void TownMap(Game& g) { MapCommand(g, g.st.CmdP1); }
 void Music(Game& g) { PlayBGM(g, g.st.CmdP1, g.st.CmdP2, g.st.CmdP3); }
 void FadeOut(Game& g) { StartBgmFadeOut(g, g.st.CmdP1); }
 void SoundEffect(Game& g) { PlaySE(g, g.st.CmdP1, g.st.CmdP2, g.st.CmdP3); }
 void PlaceName(Game& g) { g.st.Save.PlaceNameOn = g.st.CmdP1 != 0 ? 1 : 0; }
 void CtrlSkip(Game& g) { g.st.Save.CtrlSkipOn = g.st.CmdP1 != 0 ? 1 : 0; }
 void SaveLoad(Game& g) { SaveLoadPermission(g.st); }
+// The rebuild runs on the next tick, from the record as it then stands.
+void Restore(Game& g) { g.st.TaskNo = kTaskRestore; }
 
 constexpr CommandBinding kBindings[] = {
     {kCmdBackground, Background},
@@ -157,6 +163,7 @@ constexpr CommandBinding kBindings[] = {
     {kCmdQuake, Quake},
     {kCmdWait, Wait},
     {kCmdMessage, Message},
+    {kCmdChoice, Choice},
     {kCmdMusic, Music},
     {kCmdFadeOut, FadeOut},
     {kCmdSoundEffect, SoundEffect},
@@ -167,6 +174,8 @@ constexpr CommandBinding kBindings[] = {
     {kCmdSaveLoad, SaveLoad},
     {kCmdPopup, Popup},
     {kCmdCursor, Cursor},
+    {kCmdMap, TownMap},
+    {kCmdRestore, Restore},
 };
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "flow/popup_menu.h"
 
+#include "core/engine_flags.h"
 #include "core/game.h"
 #include "core/tasks.h"
 #include "flow/startup.h"
+#include "graphics/display_mode.h"
+#include "save/save_menus.h"
+#include "save/system_file.h"
+#include "sound/sound.h"
 #include "text/message_display.h"
 #include "text/message_log.h"
 
@@ -11,6 +16,31 @@ namespace polmea {
 namespace {
 
 bool InWait(const GameState& s) { return s.TaskNo == kTaskMessageWait || s.TaskNo == kTaskChoiceWait; }
+
+// The slot of a save, load or title load item, 0 for any other item.
+int SlotOf(MenuItem item, SlotMenu menu) {
+  const int slot = static_cast<int>(item) - static_cast<int>(SlotMenuItem(menu, 1)) + 1;
+  return slot >= 1 && slot <= kSlotCount ? slot : 0;
+}
+
+void LoadItemClick(Game& g, int slot) {
+  // The log belongs to the game being left; a slot that cannot be read
+  // leaves the game, and so its log, as they were.
+  if (LoadGame(g, slot)) ClearMsgLog(g);
+}
+
+struct OptionField {
+  bool OptionSettings::*setting;
+  uint8_t SystemRecord::*stored;
+};
+constexpr OptionField kOptionFields[] = {
+    {&OptionSettings::MsgSpeedNormal, &SystemRecord::MsgSpeedNormal},
+    {&OptionSettings::EffectOn, &SystemRecord::EffectOn},
+    {&OptionSettings::VoiceOn, &SystemRecord::VoiceOn},
+    {&OptionSettings::BgmOn, &SystemRecord::BgmOn},
+    {&OptionSettings::FullScreenOn, &SystemRecord::FullScreenOn},
+    {&OptionSettings::SeOn, &SystemRecord::SeOn},
+};
 
 }  // namespace
 
@@ -27,8 +57,11 @@ const char* MenuItemCaption(MenuItem item) {
     case MenuItem::Rule1:
     case MenuItem::Rule2:
     case MenuItem::Rule3: return "-";
-    default: return "";
+    default: break;
   }
+  for (SlotMenu menu : {SlotMenu::Save, SlotMenu::Load, SlotMenu::TitleLoad})
+    if (int slot = SlotOf(item, menu)) return InitialSlotCaption(slot);
+  return "";
 }
 
 void GameMenuOpening(Game& g) {
@@ -41,14 +74,64 @@ void GameMenuOpening(Game& g) {
   g.host.SetMenuItemEnabled(MenuItem::LoadMenu, s.Save.LoadAllowed != 0);
 }
 
+void TitleLoadMenuOpening(Game& g) { RefreshSlotCaptions(g, SlotMenu::TitleLoad); }
+
+void OptionsItemClick(Game& g) {
+  SystemRecord& sys = g.st.System;
+  g.host.SetTimer(Timer::MainTick, false);
+  OptionSettings chosen;
+  for (const OptionField& f : kOptionFields) chosen.*f.setting = sys.*f.stored != 0;
+  if (g.host.EditOptions(chosen)) {
+    const uint8_t wasFullScreen = sys.FullScreenOn;
+    const uint8_t wasBgm = sys.BgmOn;
+    bool changed = false;
+    for (const OptionField& f : kOptionFields) {
+      const uint8_t v = chosen.*f.setting ? 1 : 0;
+      changed = changed || (v != 0) != (sys.*f.stored != 0);
+      sys.*f.stored = v;
+    }
+    if (sys.BgmOn != wasBgm) {
+      // Switched on: the track the script last started plays from its
+      // beginning (nothing when it has ended meanwhile).
+      if (sys.BgmOn)
+        PlayBGM(g, g.st.Flg(kFlgMusicTrack), g.st.Flg(kFlgMusicLoop), 1);
+      else
+        g.mixer.StopMusic();
+    }
+    if (sys.FullScreenOn != wasFullScreen) {
+      if (sys.FullScreenOn)
+        FullScreen(g);
+      else
+        DisplaySettingUndo(g);
+    }
+    if (changed)
+      if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "The settings could not be saved: " + err + ".");
+  }
+  g.host.SetTimer(Timer::MainTick, true);
+}
+
 bool MenuItemClick(Game& g, MenuItem item) {
   switch (item) {
     case MenuItem::Skip: SkipItemClick(g); return true;
     case MenuItem::Rewind: RewindItemClick(g); return true;
     case MenuItem::HideWindow: HideWindowItemClick(g); return true;
+    case MenuItem::SaveMenu: RefreshSlotCaptions(g, SlotMenu::Save); return true;
+    case MenuItem::LoadMenu: RefreshSlotCaptions(g, SlotMenu::Load); return true;
+    case MenuItem::Options: OptionsItemClick(g); return true;
+    case MenuItem::ReturnToTitle: ReturnToTitleItemClick(g); return true;
     case MenuItem::Quit: QuitItemClick(g); return true;
-    default: return false;
+    default: break;
   }
+  if (int slot = SlotOf(item, SlotMenu::Save)) {
+    SaveGame(g, slot);
+    return true;
+  }
+  for (SlotMenu menu : {SlotMenu::Load, SlotMenu::TitleLoad})
+    if (int slot = SlotOf(item, menu)) {
+      LoadItemClick(g, slot);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace polmea

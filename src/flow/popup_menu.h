@@ -10,12 +10,20 @@ struct Game;
 
 // Runs just before the game menu opens (PopupMenu1Popup).
 void GameMenuOpening(Game& g);
+// Runs just before the title load menu opens: its captions from the slots.
+void TitleLoadMenuOpening(Game& g);
 
 // Runs the handler of a chosen item (or of a submenu parent being opened).
 // Returns false when that item's part of the game is not built yet.
 bool MenuItemClick(Game& g, MenuItem item);
 
-// Caption of an item of the game menu, for the hosts that build it.
+// Caption of an item of the game menu, for the hosts that build it, and the
+// first caption of a slot item.
 const char* MenuItemCaption(MenuItem item);
+
+// "オプション": the options dialog. "OK" stores the six settings, applies
+// music and full screen at once when they changed, and writes the system
+// file when anything changed, so that a crash later does not lose them.
+void OptionsItemClick(Game& g);
 
 }  // namespace polmea

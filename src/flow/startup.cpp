@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "save/save_slots.h"
 #include "save/system_file.h"
+#include "script/command_table.h"
 #include "script/script_archive.h"
 #include "sound/sound.h"
 
@@ -78,7 +79,7 @@ std::string CdRootFromMounts(const std::string& mounts) {
   return {};
 }
 
-bool FormCreate(Game& g, const std::string& gameDir) {
+bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir) {
   GameState& s = g.st;
   // Step 2. (Step 1, the client size, is the host's; step 3, clearing DOS file
   // attributes, has nothing to do on Linux.)
@@ -94,6 +95,7 @@ bool FormCreate(Game& g, const std::string& gameDir) {
   }
   s.ExeDir = dir.string();
   if (s.ExeDir.empty() || s.ExeDir.back() != '/') s.ExeDir += '/';
+  ChooseSaveFolder(g, saveDir);
 
   // Step 5.
   s.CdRoot = ReadCdRoot();
@@ -164,6 +166,29 @@ void FormClose(Game& g) {
 }
 
 void QuitItemClick(Game& g) { g.host.RequestClose(); }
+
+void ReturnToTitleItemClick(Game& g) {
+  GameState& s = g.st;
+  g.host.SetTimer(Timer::MainTick, false);
+  s.QueryOk = 0;
+  s.QueryOk = g.host.Confirm("タイトルに戻ります。") ? 1 : 0;
+  if (s.QueryOk == 1) {
+    g.host.SetPopupAttached(false);
+    // Label 1 begins the title sequence; without one the game stays where it is.
+    for (int32_t pos = 0; pos < kScriptPositions; ++pos) {
+      const ScriptCommand& c = s.ScriptBanks[static_cast<size_t>(pos)];
+      if (c.code == kCmdLabel && c.p1 == 1) {
+        s.Save.ScriptPos = pos;
+        s.TaskNo = kTaskScript;
+        break;
+      }
+    }
+    s.Save.SkipArmed = 0;
+    g.mixer.StopMusic();
+    for (int b : {Mixer::kSeBuffer1, Mixer::kSeBuffer2, Mixer::kSeBuffer3, Mixer::kVoiceBuffer}) g.mixer.StopBuffer(b);
+  }
+  g.host.SetTimer(Timer::MainTick, true);
+}
 
 void CloseMenuOff(Game& g) { g.host.SetCloseEnabled(false); }
 void CloseMenuOn(Game& g) { g.host.SetCloseEnabled(true); }

@@ -9,9 +9,10 @@ struct Game;
 
 // The main window's creation: indexes, system file, slots, bank 1, pictures,
 // album tables, then the tick is switched on with TaskNo -1. `gameDir` is the
+// game folder; `saveDir`, when given, the folder for the saves instead of the
 // game folder. Returns false when a file the game cannot start without is
 // missing or short; that is reported, and the tick stays off.
-bool FormCreate(Game& g, const std::string& gameDir);
+bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir = {});
 
 void InitGame(Game& g);  // task -1
 
@@ -25,6 +26,9 @@ bool FormCloseQuery(Game& g);
 void FormClose(Game& g);
 // The popup item "終了": asks the main window to close.
 void QuitItemClick(Game& g);
+// The popup item "タイトルへ戻る": after the player confirms, the game goes
+// on after label 1 (when the banks have one) with every sound stopped.
+void ReturnToTitleItemClick(Game& g);
 
 void CloseMenuOff(Game& g);
 void CloseMenuOn(Game& g);

@@ -13,8 +13,11 @@
 #include "menus/cg_album.h"
 #include "menus/extras_menu.h"
 #include "menus/title_menu.h"
+#include "save/restore.h"
 #include "script/command_table.h"
 #include "sound/sound.h"
+#include "map/town_map.h"
+#include "text/choice.h"
 #include "text/message_display.h"
 
 namespace polmea {
@@ -26,7 +29,7 @@ namespace {
 constexpr TaskEntry kTaskTable[] = {
     {kTaskInitGame, "InitGame", InitGame},
     {kTaskScript, "TaskScript", TaskScript},
-    {kTaskRestore, "RestoreGame", nullptr},
+    {kTaskRestore, "RestoreGame", RestoreGame},
     {kTaskDissolve, "DispEffect_01", DispEffect_01},
     {kTaskCrossFade, "DispEffect_02", DispEffect_02},
     {kTaskQuake, "QuakeEffect", QuakeEffect},
@@ -35,8 +38,8 @@ constexpr TaskEntry kTaskTable[] = {
     {kTaskMusicWait, "Delay3", Delay3},
     {kTaskTypeMessage, "DispMessage", DispMessage},
     {kTaskMessageWait, "WaitMessage", WaitMessage},
-    {kTaskShowChoice, "DispSelect", nullptr},
-    {kTaskChoiceWait, "WaitSelect", nullptr},
+    {kTaskShowChoice, "DispSelect", DispSelect},
+    {kTaskChoiceWait, "WaitSelect", WaitSelect},
     {kTaskShowTitle, "DispTitleMenu", DispTitleMenu},
     {kTaskTitleWait, "WaitTitleMenu", WaitTitleMenu},
     {kTaskShowExtras, "DispAlbumMenu", DispAlbumMenu},
@@ -47,7 +50,7 @@ constexpr TaskEntry kTaskTable[] = {
     {kTaskCgAlbumWait, "WaitCgAlbum", WaitCgAlbum},
     {kTaskShowBgmAlbum, "DispBgmAlbum", DispBgmAlbum},
     {kTaskBgmAlbumWait, "WaitBgmAlbum", WaitBgmAlbum},
-    {kTaskMapWait, "WaitMap", nullptr},
+    {kTaskMapWait, "WaitMap", WaitMap},
     {kTaskFullViewWait, "WaitKeyPush3", WaitKeyPush3},
 };
 

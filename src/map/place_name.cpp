@@ -42,4 +42,11 @@ void MakePlace(Game& g) {
   DrawShadowedText(g.img.MakeImage4, 480, 22, GetPlaceName(g.st.Flg(kFlgPlace)), kLabelWhite);
 }
 
+void MakePlace2(Game& g) {
+  const int32_t code = g.st.Flg(kFlgPlace);
+  if (code < 1 || code > 9) return;
+  g.img.DispImage.CopyRect(g.img.MakeImage2, kPlaceLabel);
+  DrawShadowedText(g.img.DispImage, 480, 22, GetPlaceName(code), kLabelWhite);
+}
+
 }  // namespace polmea

@@ -19,5 +19,9 @@ inline constexpr Rect kPlaceLabel{448, 15, 192, 32};
 
 // The label for flag 11 over the empty frame of MakeImage3, into MakeImage4.
 void MakePlace(Game& g);
+// The label for flag 11 over the scene of MakeImage2, onto the screen; only
+// the map's places (codes 1 to 9) are named there, other codes leave the
+// screen as it is.
+void MakePlace2(Game& g);
 
 }  // namespace polmea

@@ -140,6 +140,14 @@ std::string WriteFileAtomic(const fs::path& path, const void* data, size_t size)
     ::unlink(tmp.c_str());
     return err;
   }
+  // The rename itself reaches the disk with its folder; until then a power
+  // cut could bring back the old file, never a half-written one.
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
   return {};
 }
 

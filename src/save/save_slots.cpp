@@ -1,18 +1,152 @@
 #include "save/save_slots.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/game.h"
 #include "platform/files.h"
 
 namespace polmea {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithSeparator(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+const std::string& WriteDir(const Game& g) { return g.st.SaveDir.empty() ? g.st.ExeDir : g.st.SaveDir; }
+
+bool Writable(const std::string& dir) { return ::access(dir.c_str(), W_OK) == 0; }
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// A write killed between creating its temporary file and the rename leaves
+// "SaveNN.dat.tmp" behind. Nothing reads such a file and the next write of
+// that slot truncates it, but it is the player's folder: it goes.
+void RemoveStrayTemporaries(const std::string& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = Lower(it->path().filename().string());
+    const bool ours = name.size() == 14 && name.compare(0, 4, "save") == 0 && name.compare(6, 8, ".dat.tmp") == 0 &&
+                      name[4] >= '0' && name[4] <= '9' && name[5] >= '0' && name[5] <= '9';
+    std::error_code rmEc;
+    if (ours) fs::remove(it->path(), rmEc);
+  }
+}
+
+}  // namespace
+
 std::string SaveFileName(int slot) { return (slot <= 9 ? "Save0" : "Save") + std::to_string(slot) + ".dat"; }
 
-bool CheckSaveFile(const Game& g, int slot) { return FindGameFile(g.st.ExeDir, SaveFileName(slot)).has_value(); }
+fs::path PerUserSaveFolder(const fs::path& gameDir, const char* xdgDataHome, const char* home) {
+  fs::path base;
+  if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
+    base = xdgDataHome;
+  else
+    base = fs::path(home && *home ? home : "/tmp") / ".local" / "share";
+  fs::path name = gameDir.filename();
+  if (name.empty()) name = gameDir.parent_path().filename();  // "/games/demo/" names "demo"
+  if (name.empty()) name = "game";
+  return base / "polmea" / name;
+}
+
+void ChooseSaveFolder(Game& g, const std::string& chosen) {
+  GameState& s = g.st;
+  s.SaveDir.clear();
+  s.SaveReadDir.clear();
+  std::string dir;
+  if (!chosen.empty()) {
+    std::error_code ec;
+    fs::path p = fs::absolute(chosen, ec);
+    dir = WithSeparator((ec ? fs::path(chosen) : p).string());
+  } else if (Writable(s.ExeDir)) {
+    RemoveStrayTemporaries(s.ExeDir);
+    return;
+  } else {
+    dir = WithSeparator(PerUserSaveFolder(s.ExeDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string());
+    s.SaveReadDir = s.ExeDir;
+  }
+  s.SaveDir = dir;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) Report(g, "The save folder " + dir + " cannot be made: " + ec.message() + ". Saving will fail.");
+  RemoveStrayTemporaries(dir);
+}
+
+fs::path SaveWritePath(const Game& g, const std::string& name) { return ResolveGamePath(WriteDir(g), name); }
+
+std::optional<fs::path> FindSaveFile(const Game& g, const std::string& name) {
+  if (auto p = FindGameFile(WriteDir(g), name)) return p;
+  if (!g.st.SaveReadDir.empty()) return FindGameFile(g.st.SaveReadDir, name);
+  return std::nullopt;
+}
+
+bool CheckSaveFile(const Game& g, int slot) { return FindSaveFile(g, SaveFileName(slot)).has_value(); }
 
 std::string CreateSaveFile(Game& g, int slot) {
   auto bytes = ToBytes(g.st.Save);
-  std::string err = WriteFileAtomic(GamePath(g, SaveFileName(slot)), bytes.data(), bytes.size());
+  std::string err = WriteFileAtomic(SaveWritePath(g, SaveFileName(slot)), bytes.data(), bytes.size());
   return err.empty() ? err : SaveFileName(slot) + ": " + err;
+}
+
+std::string ReadSaveRecordFile(const fs::path& path, const std::string& shownName, SaveRecord& record) {
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec) return shownName + " cannot be read: " + ec.message();
+  if (size < sizeof(SaveRecord))
+    return shownName + " is damaged: " + std::to_string(size) + " bytes, a save holds " +
+           std::to_string(sizeof(SaveRecord));
+  FileBytes f = ReadFileRange(path, 0, sizeof(SaveRecord));
+  if (!f.ok()) return shownName + " cannot be read: " + f.error;
+  FromBytes(f.bytes.data(), record);
+  return {};
+}
+
+namespace {
+
+std::string ReadSlotInto(const Game& g, int slot, SaveRecord& into) {
+  const std::string name = SaveFileName(slot);
+  std::optional<fs::path> path = FindSaveFile(g, name);
+  if (!path) return name + " cannot be read: it does not exist";
+  SaveRecord scratch{};
+  if (std::string err = ReadSaveRecordFile(*path, name, scratch); !err.empty()) return err;
+  into = scratch;
+  return {};
+}
+
+}  // namespace
+
+std::string ReadSaveFile(Game& g, int slot) { return ReadSlotInto(g, slot, g.st.Save); }
+std::string ReadSaveFileW(Game& g, int slot) { return ReadSlotInto(g, slot, g.st.PreviewRecord); }
+
+std::string FormatFileTime(std::time_t t) {
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return {};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d %02d:%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                tm.tm_min);
+  return buf;
+}
+
+std::string FileTimeOf(const fs::path& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return FormatFileTime(st.st_mtime);
+}
+
+std::string GetSaveFileTime(const Game& g, int slot) {
+  std::optional<fs::path> path = FindSaveFile(g, SaveFileName(slot));
+  return path ? FileTimeOf(*path) : std::string();
 }
 
 }  // namespace polmea

@@ -1,17 +1,58 @@
 #pragma once
-// The sixteen save slots Save01.dat .. Save16.dat.
+// The sixteen save slots Save01.dat .. Save16.dat, and the folder that holds
+// them and the system file.
 
+#include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace polmea {
 
 struct Game;
+struct SaveRecord;
+
+inline constexpr const char* kSystemFileName = "Save00.dat";
 
 // "Save01.dat" .. "Save16.dat".
 std::string SaveFileName(int slot);
+
+// Where saves go: `chosen` when given (--save-dir); otherwise the game
+// folder, as the game always had it, unless it cannot be written (a
+// read-only medium, a system-wide install); then the per-user folder, which
+// reads the save files already in the game folder until it has its own.
+// Stray temporary files of an interrupted write are removed. Problems are
+// reported; the game goes on.
+void ChooseSaveFolder(Game& g, const std::string& chosen);
+// $XDG_DATA_HOME/polmea/<name of the game folder>/ ($HOME/.local/share when
+// XDG_DATA_HOME is unset or relative).
+std::filesystem::path PerUserSaveFolder(const std::filesystem::path& gameDir, const char* xdgDataHome,
+                                        const char* home);
+
+// Where a save file of this name is written.
+std::filesystem::path SaveWritePath(const Game& g, const std::string& name);
+// Where it is read from: the save folder, else the folder read beside it;
+// empty when neither has it.
+std::optional<std::filesystem::path> FindSaveFile(const Game& g, const std::string& name);
+
 bool CheckSaveFile(const Game& g, int slot);
-// Writes SaveRecord whole into the slot. Returns an error, empty on success.
+// Writes SaveRecord whole into the slot, crash-safe. Returns an error in
+// words, empty on success; on error the old file is as it was.
 std::string CreateSaveFile(Game& g, int slot);
 
+// Reads a slot file into `record`, completely or not at all: a file shorter
+// than a record, or one that cannot be read, leaves `record` untouched and
+// is described in the returned error ("Save05.dat is damaged: 312 bytes, a
+// save holds 1260"). A longer file gives its first 1260 bytes.
+std::string ReadSaveRecordFile(const std::filesystem::path& path, const std::string& shownName, SaveRecord& record);
+// Slot `slot` into the live SaveRecord / into PreviewRecord.
+std::string ReadSaveFile(Game& g, int slot);
+std::string ReadSaveFileW(Game& g, int slot);
+
+// "yy/mm/dd hh:nn" in local time.
+std::string FormatFileTime(std::time_t t);
+// The slot file's modification time so formatted; empty when it has none.
+std::string GetSaveFileTime(const Game& g, int slot);
+std::string FileTimeOf(const std::filesystem::path& path);
 
 }  // namespace polmea

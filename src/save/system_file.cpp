@@ -5,12 +5,13 @@
 #include "core/game.h"
 #include "graphics/display_mode.h"
 #include "platform/files.h"
+#include "save/save_slots.h"
 
 namespace polmea {
 
 namespace {
 
-constexpr const char* kSystemFile = "Save00.dat";
+constexpr const char* kSystemFile = kSystemFileName;
 
 void SetDefaultOptions(SystemRecord& r) {
   r.MsgSpeedNormal = r.EffectOn = r.VoiceOn = r.BgmOn = r.FullScreenOn = r.SeOn = 1;
@@ -18,17 +19,19 @@ void SetDefaultOptions(SystemRecord& r) {
 
 }  // namespace
 
-bool CheckSystemFile(const Game& g) { return FindGameFile(g.st.ExeDir, kSystemFile).has_value(); }
+bool CheckSystemFile(const Game& g) { return FindSaveFile(g, kSystemFile).has_value(); }
 
 std::string CreateSystemFile(Game& g) {
   auto bytes = ToBytes(g.st.System);
-  std::string err = WriteFileAtomic(GamePath(g, kSystemFile), bytes.data(), bytes.size());
+  std::string err = WriteFileAtomic(SaveWritePath(g, kSystemFile), bytes.data(), bytes.size());
   return err.empty() ? err : std::string(kSystemFile) + ": " + err;
 }
 
 std::string ReadSystemFile(Game& g) {
   if (g.st.System.FullScreenOn) FullScreen(g);
-  FileBytes f = ReadFileRange(GamePath(g, kSystemFile), 0, sizeof(SystemRecord));
+  std::optional<std::filesystem::path> path = FindSaveFile(g, kSystemFile);
+  if (!path) return std::string(kSystemFile) + ": cannot open";
+  FileBytes f = ReadFileRange(*path, 0, sizeof(SystemRecord));
   if (!f.ok()) return std::string(kSystemFile) + ": " + f.error;
   FromBytes(f.bytes.data(), g.st.System);
   return {};
@@ -44,13 +47,17 @@ void LoadSystemFileAtStart(Game& g) {
   if (err.empty()) return;
   // A damaged file would otherwise stop every start; keep it for the player
   // and go on as on a first run.
-  std::filesystem::path path = GamePath(g, kSystemFile);
+  // Only a file in the save folder is moved; one read beside it stays where
+  // it is and is shadowed by the new file.
+  std::filesystem::path path = SaveWritePath(g, kSystemFile);
   std::filesystem::path aside = path;
   aside += ".bad";
   std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  Report(g, std::string(kSystemFile) + " is damaged (" + err + "); it was moved aside as " +
-                aside.filename().string() + " and the settings start afresh.");
+  if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, aside, ec);
+  const bool moved = !ec && std::filesystem::exists(aside, ec);
+  Report(g, std::string(kSystemFile) + " is damaged (" + err + ")" +
+                (moved ? "; it was moved aside as " + aside.filename().string() : std::string()) +
+                " and the settings start afresh.");
   g.st.System = SystemRecord{};
   SetDefaultOptions(g.st.System);
   if (std::string werr = CreateSystemFile(g); !werr.empty()) Report(g, werr);

@@ -56,7 +56,7 @@ inline constexpr CommandInfo kCommandTable[] = {
     {281, "label", 1, false, 0, Runner::Interpreter},
     {291, "return", 0, false, 0, Runner::Interpreter},
     {301, "message", 4, true, 4, Runner::CommandSet},
-    {311, "choice", 1, true, 0, Runner::NotBuilt},
+    {311, "choice", 1, true, 0, Runner::CommandSet},
     {401, "music", 3, false, 0, Runner::CommandSet},
     {405, "fadeout", 1, false, 0, Runner::CommandSet},
     {411, "se", 3, false, 0, Runner::CommandSet},
@@ -72,13 +72,13 @@ inline constexpr CommandInfo kCommandTable[] = {
     {609, "clearcalls", 0, false, 0, Runner::Interpreter},
     {619, "clearlog", 0, false, 0, Runner::CommandSet},
     {901, "title", 0, true, 0, Runner::CommandSet},
-    {911, "map", 1, true, 0, Runner::NotBuilt},
+    {911, "map", 1, true, 0, Runner::CommandSet},
     {921, "placename", 1, true, 0, Runner::CommandSet},
     {931, "ctrlskip", 1, true, 0, Runner::CommandSet},
     {941, "saveload", 1, true, 0, Runner::CommandSet},
     {951, "popup", 1, false, 0, Runner::CommandSet},
     {961, "cursor", 1, false, 0, Runner::CommandSet},
-    {999, "restore", 0, true, 0, Runner::NotBuilt},
+    {999, "restore", 0, true, 0, Runner::CommandSet},
 };
 
 namespace detail {

@@ -5,7 +5,7 @@
 #include "core/tasks.h"
 #include "graphics/effects.h"
 #include "map/place_name.h"
-#include "save/save_slots.h"
+#include "save/save_menus.h"
 #include "script/interpreter.h"
 #include "sound/sound.h"
 #include "text/message_archive.h"
@@ -30,13 +30,6 @@ void CopyCell(Game& g, int line, int column) { g.img.DispImage.CopyRect(g.img.Ma
 
 int32_t LineLength(const GameState& s, int32_t line) {
   return line >= 1 && line <= kMessageLines ? s.MsgLineLengths[line] : 0;
-}
-
-void QuickSave(Game& g) {
-  std::string err;
-  if (!CheckSaveFile(g, kQuickSaveSlot)) err = CreateSaveFile(g, kQuickSaveSlot);
-  if (err.empty()) err = CreateSaveFile(g, kQuickSaveSlot);
-  if (!err.empty()) Report(g, "The quick save failed: " + err);
 }
 
 bool OnButton(const GameState& s, const WindowButton& b) {
@@ -86,6 +79,8 @@ void CloseWindow(Game& g) {
 }
 
 }  // namespace
+
+void QuickSave(Game& g) { SaveGame(g, kQuickSaveSlot); }
 
 void MessageCommand(Game& g, int32_t number) {
   if (number != 0) ShowMessage(g, number);

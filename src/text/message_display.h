@@ -13,5 +13,7 @@ void DispMessage(Game& g);  // task 3010
 void WaitMessage(Game& g);  // task 3011
 void SkipItemClick(Game& g);      // "メッセージスキップ"
 void HideWindowItemClick(Game& g);      // "ウィンドウ消去"
+// The quick-save button of the message window and of a choice: slot 1.
+void QuickSave(Game& g);
 
 }  // namespace polmea

@@ -204,7 +204,7 @@ for line in open(os.path.join(demo, "story"), encoding="utf-8"):
         used["bg"].add(nums[0])
     elif words[0] == "char" and len(nums) > 1 and nums[1]:
         used["char"].add(nums[1])
-    elif words[0] == "message" and nums[0]:
+    elif words[0] in ("message", "choice") and nums[0]:
         used["message"].add(nums[0])
     elif words[0] == "music" and nums[0]:
         used["music"].add(nums[0])

@@ -30,6 +30,29 @@ if [ $status -ne 0 ]; then
   exit 1
 fi
 
+# The other answer at the fountain: the same play up to the pick, then the
+# first line instead of the second.
+python3 - "$work/play.events" "$work/other.events" <<'PY'
+import sys
+out = []
+for line in open(sys.argv[1], encoding="utf-8"):
+    if line.strip() == "# @pick":
+        break
+    out.append(line)
+out.append("click 200 210\nuntil task 0\nexpect flag 1 == 1\nuntil task 3011\nexpect flag 13 == 41\n"
+           "ticks 2\nshot shots/branch_sketch.png\nclick 300 200\nuntil task 0\nuntil task 3011\n"
+           "expect flag 13 == 23\n")
+open(sys.argv[2], "w", encoding="utf-8").write("".join(out))
+PY
+rm -rf "$work/game2" && cp -r "$build/demo" "$work/game2"
+status=0
+(cd "$work" && "$build/polmea" --headless --game game2 --events other.events) || status=$?
+if [ $status -ne 0 ]; then
+  rm -rf "$keep" && cp -r "$work/shots" "$keep"
+  echo "demo_play: the run to the other answer stopped (status $status); the shots so far are in $keep"
+  exit 1
+fi
+
 if ! PYTHONPATH="$src/tests/e2e" python3 - "$work/shots" "$build/demo-work" <<'PY'; then
 import json, os, struct, sys
 from pictures import read_png
@@ -213,6 +236,64 @@ bad = [(x, y) for y in range(480) for x in range(640) if not inside(x, y, [CURSO
 if bad:
     fail("10_again", f"{len(bad)} pixels differ from the first scene, first at {bad[0]}")
 
+# The town map: markers on the three places opened with 1, none on the closed
+# ones nor on 商店街 (opened with 2), which is under the mouse: lit marker,
+# pointer and its name in the label.
+MARKERS = {1: (473, 218), 2: (49, 257), 3: (234, 114), 4: (88, 73), 5: (209, 307), 7: (348, 290), 8: (312, 240),
+           9: (490, 105)}
+POINTERS = {1: (484, 193), 2: (60, 232), 3: (245, 89), 4: (100, 49), 5: (220, 282), 7: (360, 265), 8: (324, 215),
+            9: (501, 80)}
+MARK, LIT = (226, 64, 64), (255, 224, 80)
+px = load("map_hover")
+GRASS = (170, 206, 140)  # the map's ground, a JPEG: near that colour
+for x, y in ((560, 300), (400, 420), (150, 420), (20, 350)):
+    if max(abs(a - b) for a, b in zip(px(x, y), GRASS)) > 10:
+        fail("map_hover", f"the map picture at ({x},{y}) is {px(x, y)}, expected about {GRASS}")
+for n, (x, y) in MARKERS.items():
+    if has_colour(px, (x, y, 16, 16), MARK) != (n in (1, 5, 8)):
+        fail("map_hover", f"place {n}: the marker is " + ("missing" if n in (1, 5, 8) else "drawn"))
+if not has_colour(px, (348, 290, 12, 16), LIT):
+    fail("map_hover", "the marker of 商店街 under the mouse is not lit")
+if not has_colour(px, (360, 265, 32, 32), STAR):
+    fail("map_hover", "no pointer over 商店街")
+if sum(has_colour(px, (x, y, 32, 32), STAR) for x, y in POINTERS.values()) != 1:
+    fail("map_hover", "a pointer over a place the mouse is not on")
+if whites(px, (480, 22, 150, 22)) < 10:
+    fail("map_hover", "no place name in the label")
+if state("map_hover")["Flg"][10] != 7:
+    fail("map_hover", f"flag 11 is {state('map_hover')['Flg'][10]}, expected 7")
+# The message at the picked place carries its name.
+check_window("map_street", load("map_street"), label=True)
+
+# The choice over message 22: two rows, the second in aqua; under them the
+# scene as the fountain shot shows it.
+px = load("choice_row2")
+fountain = load("05_fountain")
+check_window("choice_row2", px, label=True, cursor=False)
+def count(px, rect, colour):
+    x0, y0, w, h = rect
+    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if px(x, y) == colour)
+AQUA, SILVER = (0, 255, 255), (192, 192, 192)
+if count(px, (0, 224, 640, 32), AQUA) < 30 or count(px, (0, 192, 640, 32), AQUA):
+    fail("choice_row2", "the second line is not the one in aqua")
+if count(px, (0, 192, 640, 32), SILVER) < 30:
+    fail("choice_row2", "the first line is not in silver")
+bad = [(x, y) for y in range(256, 320) for x in range(640) if px(x, y) != fountain(x, y)]
+if bad:
+    fail("choice_row2", f"{len(bad)} pixels below the two rows differ from the scene, first at {bad[0]}")
+if sum(1 for y in range(192, 256, 2) for x in range(0, 640, 2) if px(x, y) != fountain(x, y)) < 1000:
+    fail("choice_row2", "the two rows do not show over the scene")
+s = state("choice_row2")
+if s["SelectCount"] != 2 or s["SelectWindowVisible"] != 1:
+    fail("choice_row2", f"SelectCount {s['SelectCount']}, SelectWindowVisible {s['SelectWindowVisible']}")
+# The two answers: Mina smiling over the fountain, or Sora's sketchbook.
+px = load("branch_together")
+check_window("branch_together", px, label=True)
+check_character("branch_together", px, 102, 60, 80)
+px = load("branch_sketch")
+check_window("branch_sketch", px, label=True)
+check_background("branch_sketch", px, 910, [BAND, LABEL])
+
 for f in failures:
     print("demo_play:", f)
 sys.exit(1 if failures else 0)
@@ -221,4 +302,4 @@ PY
   echo "demo_play: shots that failed their checks are in $keep"
   exit 1
 fi
-echo "demo_play: ok (10 shots checked)"
+echo "demo_play: ok (15 shots checked)"

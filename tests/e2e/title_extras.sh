@@ -183,6 +183,14 @@ s = state("12_music_16")
 if s["LastTrack"] != 16:
     fail("12_music_16", f"LastTrack is {s['LastTrack']}")
 
+# The title's load menu listed the slot saved at the first message, and loading
+# it brought the game back to that message.
+s = state("13_loaded")
+if not s["menu_items"]["T2"]["caption"].strip() or s["menu_items"]["T2"]["caption"] == s["menu_items"]["T3"]["caption"]:
+    fail("13_loaded", f"the title load menu's T2 shows {s['menu_items']['T2']}")
+if s["MsgLog"][0] != 1 or not s["popup_attached"]:
+    fail("13_loaded", "the loaded game is not at its first message with its game menu")
+
 # The quit from the title wrote the system file, with what was seen and heard.
 rec = open(os.path.join(game, "Save00.dat"), "rb").read()
 if len(rec) != 1296 or rec[1024 + 885 - 851] != 1 or rec[1273:1289] != bytes([1] * 16):

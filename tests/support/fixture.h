@@ -70,6 +70,11 @@ class FakeHost : public Host {
   bool flagViewerVisible = false;
   std::map<int, std::string> debugLabels;
   std::map<MenuItem, bool> enabled;
+  std::map<MenuItem, std::string> captions;
+  // The options dialog's reply: edits the settings and answers OK (true)
+  // or cancel; unset, the dialog is cancelled.
+  std::function<bool(OptionSettings&)> onOptions;
+  std::vector<bool> fullScreenRequests;
   int processCalls = 0;
   // Runs inside ProcessMessages, after the clock moved: clicks and timers a
   // test wants to land in the middle of a tick.
@@ -94,15 +99,19 @@ class FakeHost : public Host {
     questions.push_back(q);
     return confirmAnswer;
   }
-  bool EditOptions(OptionSettings&) override { return false; }
+  bool EditOptions(OptionSettings& o) override { return onOptions ? onOptions(o) : false; }
   void SetPopupAttached(bool a) override { popupAttached = a; }
-  void SetMenuItem(MenuItem item, const std::string&, bool e) override { enabled[item] = e; }
+  void SetMenuItem(MenuItem item, const std::string& c, bool e) override {
+    captions[item] = c;
+    enabled[item] = e;
+  }
   void SetMenuItemEnabled(MenuItem item, bool e) override { enabled[item] = e; }
   void ShowTitleLoadMenu() override {}
   void SetCursorVisible(bool v) override { cursorVisible = v; }
   void SetCloseEnabled(bool e) override { closeEnabled = e; }
   void RequestClose() override { closeRequested = true; }
   bool SetFullScreen(bool on) override {
+    fullScreenRequests.push_back(on);
     fullscreen = on && grantFullScreen;
     return on ? grantFullScreen : true;
   }

@@ -16,7 +16,7 @@ int RunDesktop(const DesktopOptions& options) {
   DesktopHost host(options.tickMs);
   instance.OnRaise([&host] { host.RaiseWindow(); });
   host.OnClosed([] { QCoreApplication::exit(0); });
-  host.Start(options.gameDir);
+  host.Start(options.gameDir, options.saveDir);
   if (host.Closed()) return 0;
   return QApplication::exec();
 }

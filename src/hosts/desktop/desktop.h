@@ -8,6 +8,7 @@ namespace polmea {
 struct DesktopOptions {
   std::string gameDir;
   int tickMs = 16;  // 60 ticks a second
+  std::string saveDir;  // empty: the game folder, or the per-user folder when that cannot be written
 };
 
 // Runs the game in its window until it closes; returns the exit status.

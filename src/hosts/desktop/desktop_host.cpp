@@ -31,7 +31,8 @@ int64_t NowUs() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Menu captions are shown as they stand: an '&' is not an accelerator.
+// Menu captions are shown as they stand: an '&' is not an accelerator. A TAB
+// stays: what follows it (a slot's time) is the menu's right-aligned column.
 QString MenuText(const std::string& caption) { return QString::fromStdString(caption).replace('&', "&&"); }
 
 constexpr uint32_t kFullScreenWaitMs = 2000;
@@ -135,9 +136,9 @@ void DesktopHost::BuildMenus() {
   };
   for (Sub sub : {Sub{MenuItem::SaveMenu, SaveItem}, Sub{MenuItem::LoadMenu, LoadItem}}) {
     QMenu* menu = gameMenu_->addMenu(caption(sub.parent));
+    menu->setObjectName(QString::fromStdString(MenuItemName(sub.parent)));
     actions_[sub.parent] = menu->menuAction();
-    for (int slot = 1; slot <= 16; ++slot)
-      AddItem(menu, sub.slot(slot), QString());
+    AddSlotItems(menu, sub.slot);
     MenuItem parent = sub.parent;
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, parent] { Click(parent); });
   }
@@ -149,8 +150,15 @@ void DesktopHost::BuildMenus() {
 
   titleLoadMenu_ = new QMenu(window_.get());
   titleLoadMenu_->setObjectName("TitleLoadMenu");  // PopupMenu2
-  for (int slot = 1; slot <= 16; ++slot)
-    AddItem(titleLoadMenu_, TitleLoadItem(slot), QString());
+  AddSlotItems(titleLoadMenu_, TitleLoadItem);
+}
+
+void DesktopHost::AddSlotItems(QMenu* menu, MenuItem (*slotItem)(int)) {
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    AddItem(menu, slotItem(slot), QString::fromUtf8(MenuItemCaption(slotItem(slot))));
+    // The quick-save slot stands apart from the other fifteen.
+    if (slot == 1) menu->addSeparator();
+  }
 }
 
 QAction* DesktopHost::Action(MenuItem item) const {
@@ -158,9 +166,9 @@ QAction* DesktopHost::Action(MenuItem item) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
-bool DesktopHost::Start(const std::string& gameDir) {
+bool DesktopHost::Start(const std::string& gameDir, const std::string& saveDir) {
   bool ok = false;
-  Guarded("start-up", [&] { ok = FormCreate(*game_, gameDir); });
+  Guarded("start-up", [&] { ok = FormCreate(*game_, gameDir, saveDir); });
   if (!window_->isVisible()) ShowWindowed();
   window_->raise();
   window_->activateWindow();
@@ -317,6 +325,7 @@ constexpr int kTitleLoadMenuX = 320;
 constexpr int kTitleLoadMenuY = 120;
 
 void DesktopHost::ShowTitleLoadMenu() {
+  Guarded("TitleLoadMenuOpening", [&] { TitleLoadMenuOpening(*game_); });
   OpenMenu(titleLoadMenu_, window_->PictureToGlobal(kTitleLoadMenuX, kTitleLoadMenuY));
 }
 

@@ -30,7 +30,7 @@ class DesktopHost final : public Host {
 
   // FormCreate on `gameDir`, then the window is shown. False when start-up
   // stopped on a missing file (reported; the window stays empty).
-  bool Start(const std::string& gameDir);
+  bool Start(const std::string& gameDir, const std::string& saveDir = {});
   // Runs once the game has allowed a close and FormClose has run.
   void OnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
   // Brings the window to the front (a second start asked for it).
@@ -77,6 +77,7 @@ class DesktopHost final : public Host {
 
   void BuildMenus();
   QAction* AddItem(QMenu* menu, MenuItem item, const QString& caption);
+  void AddSlotItems(QMenu* menu, MenuItem (*slotItem)(int));
   void MouseDown(MouseButton button, QPoint global);
   void OpenMenu(QMenu* menu, QPoint global);
   void Click(MenuItem item);

@@ -87,6 +87,16 @@ std::string JsonArray(const T* values, size_t count) {
   return out + "]";
 }
 
+// Every item of the game menu and of the three slot menus, in menu order.
+std::vector<MenuItem> MenuItems() {
+  std::vector<MenuItem> items;
+  for (int i = static_cast<int>(MenuItem::Skip); i <= static_cast<int>(MenuItem::Quit); ++i)
+    items.push_back(static_cast<MenuItem>(i));
+  for (MenuItem (*slotItem)(int) : {SaveItem, LoadItem, TitleLoadItem})
+    for (int slot = 1; slot <= kSlotCount; ++slot) items.push_back(slotItem(slot));
+  return items;
+}
+
 bool ParseInt(const std::string& s, long long& v) {
   try {
     size_t used = 0;
@@ -102,9 +112,14 @@ class HeadlessHost final : public Host {
   HeadlessHost(int tickMs, std::vector<EventLine> events, std::filesystem::path baseDir)
       : tickMs_(tickMs), events_(std::move(events)), baseDir_(std::move(baseDir)) {
     timers_[static_cast<int>(Timer::Tenths)] = {true, 100, 100};
+    // The menus as the window builds them, before any of them has opened.
+    for (MenuItem item : MenuItems()) {
+      captions_[item] = MenuItemCaption(item);
+      disabled_[item] = false;
+    }
   }
 
-  int Run(const std::string& gameDir);
+  int Run(const std::string& gameDir, const std::string& saveDir);
 
   // Host
   uint32_t TickCount() override { return clock_; }
@@ -286,6 +301,7 @@ bool HeadlessHost::EditOptions(OptionSettings& settings) {
 }
 
 void HeadlessHost::ShowTitleLoadMenu() {
+  TitleLoadMenuOpening(*game_);
   const EventLine& e = NextReply("the title load menu");
   const auto& w = e.words;
   if (w.size() == 1 && w[0] == "dismiss") return;
@@ -304,14 +320,25 @@ void HeadlessHost::Menu(const EventLine& e) {
   if (!popupAttached_) throw RunFailure{Where(e) + "no popup menu is attached to the picture"};
   DispImageMouseDown(*game_, MouseButton::Right);
   GameMenuOpening(*game_);
+  MenuItem open = MenuItem::Rule1;  // the submenu last opened, none yet
   for (size_t i = 1; i < e.words.size(); ++i) {
     MenuItem item{};
     // The title load menu's items are replies to the game, not items of this menu.
     if (!MenuItemByName(e.words[i], item) || static_cast<int>(item) >= static_cast<int>(MenuItem::TitleLoadSlot1))
       throw RunFailure{Where(e) + "no menu item " + e.words[i]};
+    // A slot is reached only through its submenu, whose opening writes the
+    // captions the player chooses from.
+    const int n = static_cast<int>(item);
+    const MenuItem parent = n >= static_cast<int>(MenuItem::LoadSlot1)   ? MenuItem::LoadMenu
+                            : n >= static_cast<int>(MenuItem::SaveSlot1) ? MenuItem::SaveMenu
+                                                                         : MenuItem::Rule1;
+    if (parent != MenuItem::Rule1 && open != parent)
+      throw RunFailure{Where(e) + "menu item " + e.words[i] + " is in a submenu; open it first with " +
+                       MenuItemName(parent)};
     if (disabled_[item]) throw RunFailure{Where(e) + "menu item " + e.words[i] + " is disabled"};
     if (!MenuItemClick(*game_, item))
-      throw RunFailure{Where(e) + "menu item " + e.words[i] + " is not built yet"};
+      throw RunFailure{Where(e) + "menu item " + e.words[i] + " does nothing"};
+    open = item;
   }
   HandleCloseRequest();
 }
@@ -367,6 +394,7 @@ std::string HeadlessHost::WriteState(const std::string& path) {
   j << "\"MsgLogPos\":" << s.MsgLogPos << ",\n\"ShowingLog\":" << int(s.ShowingLog) << ",\n";
   j << "\"TextWindowUp\":" << int(s.TextWindowUp) << ",\n\"TextWindowVisible\":" << int(s.TextWindowVisible)
     << ",\n\"SelectWindowVisible\":" << int(s.SelectWindowVisible) << ",\n";
+  j << "\"SelectCount\":" << s.SelectCount << ",\n";
   j << "\"CgSeen\":" << JsonArray(sys.CgSeen, kCgCount) << ",\n";
   j << "\"BgmHeard\":" << JsonArray(sys.BgmHeard, kTrackCount) << ",\n";
   // The extras: the character row whose album is open and its page, and the
@@ -386,6 +414,20 @@ std::string HeadlessHost::WriteState(const std::string& path) {
   j << "\"voice\":{\"playing\":" << b(snd.voice.playing) << ",\"file\":" << JsonString(snd.voice.file) << "},\n";
   j << "\"popup_attached\":" << b(popupAttached_) << ",\n\"cursor_visible\":" << b(cursorVisible_) << ",\n";
   j << "\"close_enabled\":" << b(closeEnabled_) << ",\n\"fullscreen\":" << b(fullscreen_) << ",\n";
+  const SaveRecord& r = s.Save;
+  j << "\"SkipArmed\":" << int(r.SkipArmed) << ",\"SkipLabel\":" << r.SkipLabel
+    << ",\"PlaceNameOn\":" << int(r.PlaceNameOn) << ",\"CtrlSkipOn\":" << int(r.CtrlSkipOn)
+    << ",\"SaveAllowed\":" << int(r.SaveAllowed) << ",\"LoadAllowed\":" << int(r.LoadAllowed)
+    << ",\"CursorOn\":" << int(r.CursorOn) << ",\"PopupMenuOn\":" << int(r.PopupMenuOn)
+    << ",\"Bank2Script\":" << r.Bank2Script << ",\"Bank3Script\":" << r.Bank3Script << ",\n";
+  j << "\"menu_items\":{";
+  bool first = true;
+  for (MenuItem item : MenuItems()) {
+    j << (first ? "" : ",") << "\n " << JsonString(MenuItemName(item)) << ":{\"caption\":" << JsonString(captions_[item])
+      << ",\"enabled\":" << b(!disabled_[item]) << "}";
+    first = false;
+  }
+  j << "},\n";
   j << "\"message_boxes\":[";
   for (size_t i = 0; i < messageBoxes_.size(); ++i) j << (i ? "," : "") << JsonString(messageBoxes_[i]);
   j << "]\n}\n";
@@ -464,13 +506,13 @@ void HeadlessHost::Execute(const EventLine& e) {
   }
 }
 
-int HeadlessHost::Run(const std::string& gameDir) {
+int HeadlessHost::Run(const std::string& gameDir, const std::string& saveDir) {
   Game game(*this);
   game_ = &game;
   audio_.Attach(game.mixer);
   int status = 0;
   try {
-    FormCreate(game, gameDir);
+    FormCreate(game, gameDir, saveDir);
     while (next_ < events_.size()) {
       const EventLine& e = events_[next_++];
       Execute(e);
@@ -506,7 +548,7 @@ int RunHeadless(const HeadlessOptions& options) {
   // Files named by events are relative to the folder the run started in; the
   // game itself works in its game folder.
   HeadlessHost host(options.tickMs, std::move(events), std::filesystem::current_path());
-  return host.Run(options.gameDir);
+  return host.Run(options.gameDir, options.saveDir);
 }
 
 }  // namespace polmea

@@ -11,6 +11,7 @@ struct HeadlessOptions {
   std::string gameDir;
   std::string eventsFile;
   int tickMs = 16;
+  std::string saveDir;  // empty: the game folder, or the per-user folder when that cannot be written
 };
 
 // Runs the game from start-up through the events file. Returns the exit

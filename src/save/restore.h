@@ -1,0 +1,15 @@
+#pragma once
+// Task 999: a loaded game rebuilds its scene and goes on.
+
+namespace polmea {
+
+struct Game;
+
+// Rebuilds from SaveRecord the scene, the music, banks 2 and 3, the cursor,
+// the popup menu and the looping effects, then dissolves the scene in and
+// hands over to the script, which runs again the command the game was saved
+// at. What a record names that is not there (a picture the archive lacks, a
+// position outside the banks) is reported and left out; the game goes on.
+void RestoreGame(Game& g);
+
+}  // namespace polmea

@@ -1,0 +1,70 @@
+#include "save/save_menus.h"
+
+#include <climits>
+#include <string>
+
+#include "core/engine_flags.h"
+#include "core/game.h"
+#include "core/tasks.h"
+#include "graphics/effects.h"
+#include "save/save_slots.h"
+#include "save/slot_captions.h"
+#include "save/system_file.h"
+
+namespace polmea {
+
+MenuItem SlotMenuItem(SlotMenu menu, int slot) {
+  switch (menu) {
+    case SlotMenu::Save: return SaveItem(slot);
+    case SlotMenu::Load: return LoadItem(slot);
+    case SlotMenu::TitleLoad: break;
+  }
+  return TitleLoadItem(slot);
+}
+
+const char* InitialSlotCaption(int slot) { return slot == 1 ? "QuickSave" : "--未登録--"; }
+
+void RefreshSlotCaptions(Game& g, SlotMenu menu) {
+  std::string unwritten;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    // A slot file deleted while the game runs comes back holding the game.
+    if (!CheckSaveFile(g, slot))
+      if (std::string err = CreateSaveFile(g, slot); !err.empty() && unwritten.empty()) unwritten = err;
+    std::string caption;
+    bool loadable = false;
+    if (!CheckSaveFile(g, slot)) {
+      caption = ToUtf8(kEmptySlotCaption);
+    } else if (std::string err = ReadSaveFileW(g, slot); !err.empty()) {
+      caption = err;  // the item says what is wrong with the slot
+    } else {
+      caption = ToUtf8(GetFileInfoW(g, slot));
+      loadable = menu == SlotMenu::TitleLoad || g.st.PreviewRecord.Flg[kFlgPlace - 1] != 0;
+    }
+    g.host.SetMenuItem(SlotMenuItem(menu, slot), caption, menu == SlotMenu::Save || loadable);
+  }
+  if (!unwritten.empty()) Report(g, "A missing save slot could not be made again: " + unwritten + ".");
+}
+
+bool SaveGame(Game& g, int slot) {
+  if (std::string err = CreateSaveFile(g, slot); !err.empty()) {
+    Report(g, "The game was not saved: " + err + ". The slot keeps what it held.");
+    return false;
+  }
+  if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "The settings could not be saved: " + err + ".");
+  return true;
+}
+
+bool LoadGame(Game& g, int slot) {
+  if (std::string err = ReadSaveFile(g, slot); !err.empty()) {
+    Report(g, err + ". The game goes on as it was.");
+    return false;
+  }
+  // The interpreter steps forward before it fetches, so the command the game
+  // was saved at runs again.
+  int32_t& pos = g.st.Save.ScriptPos;
+  if (pos != INT32_MIN) --pos;
+  FadeOutDispImage(g, kTaskRestore);
+  return true;
+}
+
+}  // namespace polmea

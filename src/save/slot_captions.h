@@ -1,0 +1,30 @@
+#pragma once
+// The captions that describe a slot in the save and load menus.
+
+#include <cstdint>
+#include <string>
+
+namespace polmea {
+
+struct Game;
+struct SaveRecord;
+
+// The caption of a slot with no place yet: eight spaces, "未登録", eight spaces.
+inline constexpr char16_t kEmptySlotCaption[] = u"        未登録        ";
+
+// The date label of story day `day` (flag 130): " 10/01　" .. " 10/31　",
+// " 11/01　" .. " 11/12　", and "ﾌﾟﾛﾛｰｸﾞ" for any other day.
+std::u16string DateLabel(int32_t day);
+
+// The caption of a record written at `fileTime`: the empty-slot caption when
+// it has no place (flag 11 is 0), otherwise the date label, an ideographic
+// space, the place name, a TAB and the time.
+std::u16string SlotCaption(const SaveRecord& record, const std::string& fileTime);
+
+// The caption of slot `slot` from PreviewRecord, which ReadSaveFileW has
+// just filled from that slot.
+std::u16string GetFileInfoW(const Game& g, int slot);
+
+std::string ToUtf8(const std::u16string& text);
+
+}  // namespace polmea

@@ -1,0 +1,166 @@
+#include "text/choice.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/engine_flags.h"
+#include "core/game.h"
+#include "core/tasks.h"
+#include "graphics/effects.h"
+#include "map/place_name.h"
+#include "platform/text_draw.h"
+#include "text/message_archive.h"
+#include "text/message_compose.h"
+#include "text/message_display.h"
+#include "text/message_log.h"
+#include "text/message_window.h"
+
+namespace polmea {
+
+namespace {
+
+constexpr Color kChoiceSilver{192, 192, 192};
+constexpr Color kChoiceAqua{0, 255, 255};
+constexpr uint32_t kShowHideDelayMs = 300;
+
+// What the selection holds while the mouse is on the quick-save or the back
+// button of the window; neither is ever a result.
+constexpr int kOnQuickSave = 11;
+constexpr int kOnBack = 12;
+
+bool OnButton(const GameState& s, const WindowButton& b) {
+  return s.MouseX >= kButtonHitLeft && s.MouseX <= kButtonHitRight && s.MouseY >= b.hitTop && s.MouseY <= b.hitBottom;
+}
+
+void DrawHighlight(Game& g, const WindowButton& b) {
+  g.img.DispImage.DrawTransparent(g.img.PartsImage, b.highlight, b.x, b.y);
+}
+
+// Rows 1 to SelectCount of the choice band of `from` onto `to`.
+void CopyChoiceRows(Image& to, const Image& from, int32_t count) {
+  for (int k = 1; k <= count; ++k) to.CopyRect(from, ChoiceRow(k));
+}
+
+void DrawChoice(Game& g, int k, Color colour) {
+  DrawGameText(g.img.DispImage, ChoiceTextX(k), ChoiceTextY(k), g.st.SelectTexts[static_cast<size_t>(k)], colour);
+}
+
+void ClearPresses(GameState& s) { s.KeyReturn = s.KeyCtrl = s.Clicked = 0; }
+
+void Decide(Game& g, int selection) {
+  GameState& s = g.st;
+  Images& img = g.img;
+  CopyChoiceRows(img.DispImage, img.MakeImage4, s.SelectCount);
+  // The scene without the choices; the top right keeps the label on screen.
+  img.MakeImage.CopyRect(img.MakeImage2, {0, 0, 640, 320});
+  img.MakeImage.CopyRect(img.DispImage, {320, 0, 640, 160});
+  StartDissolve(g, 0, kTaskScript);
+  s.Flg(kFlgResult) = static_cast<int16_t>(selection);
+  s.ShowingLog = 0;
+}
+
+}  // namespace
+
+void MakeSelect(Game& g, int32_t entry) {
+  GameState& s = g.st;
+  Images& img = g.img;
+  MessageText m = ReadMessage(g, entry);
+  for (auto& text : s.SelectTexts) text.clear();
+  s.SelectCount = std::min(m.count, kMaxChoices);
+  img.MakeImage4.CopyRect(img.MakeImage2, kChoiceBand);
+  CopyChoiceRows(img.MakeImage4, img.MakeImage3, s.SelectCount);
+  if (!m.ok()) {
+    Report(g, m.error);
+    return;
+  }
+  if (s.SelectCount == 0) {
+    Report(g, "Choice " + std::to_string(entry) + " has no lines to choose from; the story goes on without a choice.");
+    return;
+  }
+  for (int k = 1; k <= s.SelectCount; ++k) {
+    std::u16string& text = s.SelectTexts[static_cast<size_t>(k)];
+    text = m.lines[static_cast<size_t>(k - 1)];
+    DrawShadowedText(img.MakeImage4, ChoiceTextX(k), ChoiceTextY(k), text, kChoiceSilver);
+  }
+}
+
+void ChoiceCommand(Game& g, int32_t entry) {
+  GameState& s = g.st;
+  Images& img = g.img;
+  MakePlace(g);
+  MakeMessage(g, s.Save.CurrentMessage);
+  MakeSelect(g, entry);
+  // Nothing to pick would leave the game waiting for ever: the script goes
+  // on at the next tick, with the screen and flag 1 as they were.
+  if (s.SelectCount == 0) return;
+  CopyChoiceRows(img.MakeImage, img.MakeImage3, s.SelectCount);
+  img.MakeImage.CopyRect(img.MakeImage4, kMessageBand);
+  if (s.Save.PlaceNameOn) img.MakeImage.CopyRect(img.MakeImage4, kPlaceLabel);
+  StartDissolve(g, 0, kTaskShowChoice);
+}
+
+void DispSelect(Game& g) {
+  g.img.DispImage.CopyRect(g.img.MakeImage4, kChoiceBand);
+  g.st.SelectWindowVisible = 1;
+  g.st.TaskNo = kTaskChoiceWait;
+}
+
+void WaitSelect(Game& g) {
+  GameState& s = g.st;
+  Images& img = g.img;
+  int selection = 0;
+  bool stepBack = false;
+  s.SkipMode = 0;
+  if (s.SelectWindowVisible == 1) {
+    // Silver over all four takes back last tick's highlight.
+    for (int k = 1; k <= kMaxChoices; ++k) DrawChoice(g, k, kChoiceSilver);
+    selection = ChoiceRowAt(s.MouseY);
+    img.DispImage.CopyRect(img.MakeImage3, kButtonColumn);
+    if (OnButton(s, kWindowButtons[0])) selection = kOnQuickSave;
+    if (OnButton(s, kWindowButtons[1])) selection = kOnBack;
+    if (s.RewindRequest) stepBack = true;
+    if (s.Save.PopupMenuOn) {
+      if (selection == kOnQuickSave && s.ShowingLog == 0 && s.Save.SaveAllowed) {
+        DrawHighlight(g, kWindowButtons[0]);
+        if (s.KeyReturn || s.Clicked) {
+          QuickSave(g);
+          ClearPresses(s);
+        }
+      } else if (selection == kOnBack && CanStepBack(g)) {
+        DrawHighlight(g, kWindowButtons[1]);
+        if (s.KeyReturn || s.Clicked) stepBack = true;
+      }
+    }
+    // Rows without a choice and the two buttons are no choice.
+    if (selection > s.SelectCount) selection = 0;
+    g.host.SetDebugLabel(9, "SEL:" + std::to_string(selection));
+    if (selection >= 1) DrawChoice(g, selection, kChoiceAqua);
+    const bool decide = s.KeyReturn || s.Clicked;
+    if (decide && selection >= 1) Decide(g, selection);
+    if (s.KeySpace) {
+      img.DispImage.Draw(img.MakeImage2, 0, 0);
+      s.SelectWindowVisible = 0;
+      ClearPresses(s);
+      Delay(g, kShowHideDelayMs);
+    }
+  } else if (s.KeySpace || s.KeyReturn || s.KeyCtrl || s.Clicked) {
+    // The press only brings the choices and the window back.
+    CopyChoiceRows(img.DispImage, img.MakeImage4, s.SelectCount);
+    img.DispImage.CopyRect(img.MakeImage4, kMessageBand);
+    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
+    s.SelectWindowVisible = 1;
+    ClearPresses(s);
+    Delay(g, kShowHideDelayMs);
+  }
+  if (stepBack) {
+    StepBackMsgLog(g);
+  } else if (s.ShowingLog && selection == 0 && (s.KeyReturn || s.KeyCtrl || s.Clicked)) {
+    ReturnToNewestMsgLog(g);
+    s.KeyReturn = 0;
+  } else {
+    s.KeyReturn = 0;
+    s.Clicked = 0;
+  }
+}
+
+}  // namespace polmea
