@@ -103,7 +103,7 @@ TEST_F(TitleMenu, TheCursorMarkChangesFrameEveryThreeTenths) {
   }
 }
 
-TEST_F(TitleMenu, ChoicesStartTheGameOpenTheExtrasOrAskToQuit) {
+TEST_F(TitleMenu, ChoicesStartTheGameOpenTheLoadMenuOrTheExtrasOrAskToQuit) {
   Click(500, 170);
   EXPECT_EQ(s().TaskNo, kTaskScript) << "はじめから: the script goes on after the title command";
 
@@ -112,6 +112,12 @@ TEST_F(TitleMenu, ChoicesStartTheGameOpenTheExtrasOrAskToQuit) {
   EXPECT_EQ(s().TaskNo, kTaskShowExtras);
 
   Enter(kTaskShowTitle, kTaskTitleWait);
+  Click(500, 210);
+  EXPECT_EQ(f.host.titleLoadMenus, 1) << "つづきから opens the load menu";
+  EXPECT_EQ(s().TaskNo, kTaskTitleWait) << "dismissed, the title goes on";
+  Hover(500, 210);
+  EXPECT_EQ(f.host.titleLoadMenus, 1) << "only a choice opens it";
+
   Click(500, 300);
   EXPECT_TRUE(f.host.closeRequested) << "終了 asks the window to close";
   EXPECT_EQ(s().TaskNo, kTaskTitleWait);
