@@ -88,8 +88,8 @@ class Host {
   // Caption and greying of a menu item, shown the next time its menu opens.
   virtual void SetMenuItem(MenuItem item, const std::string& caption, bool enabled) = 0;
   virtual void SetMenuItemEnabled(MenuItem item, bool enabled) = 0;
-  // Opens the title load menu at the cursor; a chosen item comes back through the
-  // game's MenuItemClick.
+  // Opens the title load menu at the picture point (320, 120); a chosen item
+  // comes back through the game's MenuItemClick.
   virtual void ShowTitleLoadMenu() = 0;
 
   // The normal arrow or no cursor over the picture.

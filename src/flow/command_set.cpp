@@ -17,6 +17,11 @@ namespace polmea {
 
 namespace {
 
+constexpr int32_t kTitlePicture = 80;
+constexpr int32_t kMenuSheet = 86;
+constexpr int32_t kTitleDissolveDelay = 50;
+constexpr int32_t kTitleTrack = 1;
+
 void Background(Game& g) {
   GameState& s = g.st;
   if (s.CmdP1 != 0) {
@@ -124,6 +129,21 @@ void Cursor(Game& g) {
   g.host.SetCursorVisible(on);
 }
 
+// Back to the title: every story flag 0 for the next play-through, the title
+// picture with the menu sheet parked behind a black mask, the title music
+// from its start. The scene fields of a save are left as they are.
+void Title(Game& g) {
+  GameState& s = g.st;
+  for (int i = 1; i <= kFlagCount; ++i) s.Flg(i) = 0;
+  ReadGraphic(g, 0, kTitlePicture, 0, 0);
+  ClearImage(g, 1);
+  ClearImage(g, 2);
+  ReadGraphic(g, 1, kMenuSheet, 0, 0);
+  DrawMakeImage(g);
+  StartDissolve(g, kTitleDissolveDelay, kTaskShowTitle);
+  PlayBGM(g, kTitleTrack, 1, 1);
+}
+
 void Message(Game& g) { MessageCommand(g, g.st.CmdP1); }
 void Choice(Game& g) { ChoiceCommand(g, g.st.CmdP1); }
 void TownMap(Game& g) { MapCommand(g, g.st.CmdP1); }
@@ -148,6 +168,7 @@ constexpr CommandBinding kBindings[] = {
     {kCmdFadeOut, FadeOut},
     {kCmdSoundEffect, SoundEffect},
     {kCmdClearLog, ClearMsgLog},
+    {kCmdTitle, Title},
     {kCmdPlaceName, PlaceName},
     {kCmdCtrlSkip, CtrlSkip},
     {kCmdSaveLoad, SaveLoad},

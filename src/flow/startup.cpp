@@ -143,8 +143,10 @@ bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir)
   return true;
 }
 
+const char* DebugMarkerName() { return POLMEA_DEBUG_MARKER; }
+
 void InitGame(Game& g) {
-  g.host.ShowFlagViewer(FindGameFile(g.st.ExeDir, POLMEA_DEBUG_MARKER).has_value());
+  g.host.ShowFlagViewer(FindGameFile(g.st.ExeDir, DebugMarkerName()).has_value());
   if (g.st.System.FullScreenOn) FullScreen(g);
   g.st.TaskNo = kTaskScript;
   g.st.Save.ScriptPos = -1;

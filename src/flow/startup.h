@@ -16,6 +16,10 @@ bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir 
 
 void InitGame(Game& g);  // task -1
 
+// The file whose presence in the game folder shows the flag viewer: a build
+// setting (POLMEA_DEBUG_MARKER), "polmea-debug.txt" by default.
+const char* DebugMarkerName();
+
 // Asks the player whether to quit; true when the window may close.
 bool FormCloseQuery(Game& g);
 // Writes the system file and restores the display mode.

@@ -9,6 +9,10 @@
 #include "flow/input.h"
 #include "flow/startup.h"
 #include "graphics/effects.h"
+#include "menus/bgm_album.h"
+#include "menus/cg_album.h"
+#include "menus/extras_menu.h"
+#include "menus/title_menu.h"
 #include "save/restore.h"
 #include "script/command_table.h"
 #include "sound/sound.h"
@@ -36,16 +40,16 @@ constexpr TaskEntry kTaskTable[] = {
     {kTaskMessageWait, "WaitMessage", WaitMessage},
     {kTaskShowChoice, "DispSelect", DispSelect},
     {kTaskChoiceWait, "WaitSelect", WaitSelect},
-    {kTaskShowTitle, "DispTitleMenu", nullptr},
-    {kTaskTitleWait, "WaitTitleMenu", nullptr},
-    {kTaskShowExtras, "DispAlbumMenu", nullptr},
-    {kTaskExtrasWait, "WaitAlbumMenu", nullptr},
-    {kTaskShowCharMenu, "DispCharMenu", nullptr},
-    {kTaskCharMenuWait, "WaitCharMenu", nullptr},
-    {kTaskShowCgAlbum, "DispCgAlbum", nullptr},
-    {kTaskCgAlbumWait, "WaitCgAlbum", nullptr},
-    {kTaskShowBgmAlbum, "DispBgmAlbum", nullptr},
-    {kTaskBgmAlbumWait, "WaitBgmAlbum", nullptr},
+    {kTaskShowTitle, "DispTitleMenu", DispTitleMenu},
+    {kTaskTitleWait, "WaitTitleMenu", WaitTitleMenu},
+    {kTaskShowExtras, "DispAlbumMenu", DispAlbumMenu},
+    {kTaskExtrasWait, "WaitAlbumMenu", WaitAlbumMenu},
+    {kTaskShowCharMenu, "DispCharMenu", DispCharMenu},
+    {kTaskCharMenuWait, "WaitCharMenu", WaitCharMenu},
+    {kTaskShowCgAlbum, "DispCgAlbum", DispCgAlbum},
+    {kTaskCgAlbumWait, "WaitCgAlbum", WaitCgAlbum},
+    {kTaskShowBgmAlbum, "DispBgmAlbum", DispBgmAlbum},
+    {kTaskBgmAlbumWait, "WaitBgmAlbum", WaitBgmAlbum},
     {kTaskMapWait, "WaitMap", WaitMap},
     {kTaskFullViewWait, "WaitKeyPush3", WaitKeyPush3},
 };

@@ -71,7 +71,7 @@ inline constexpr CommandInfo kCommandTable[] = {
     {602, "loadbank3", 1, false, 0, Runner::Interpreter},
     {609, "clearcalls", 0, false, 0, Runner::Interpreter},
     {619, "clearlog", 0, false, 0, Runner::CommandSet},
-    {901, "title", 0, true, 0, Runner::NotBuilt},
+    {901, "title", 0, true, 0, Runner::CommandSet},
     {911, "map", 1, true, 0, Runner::CommandSet},
     {921, "placename", 1, true, 0, Runner::CommandSet},
     {931, "ctrlskip", 1, true, 0, Runner::CommandSet},

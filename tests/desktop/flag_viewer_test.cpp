@@ -41,6 +41,24 @@ TEST(FlagViewer, DumpsFlagsSystemFlagsAndTheMessageLog) {
   EXPECT_EQ(lines[137], "Pos:=3");
 }
 
+TEST(FlagViewer, AFreshGameDumpsEveryFlagAsZero) {
+  test::GameFixture f;
+  FlagViewer viewer(*f.game);
+  viewer.Button(1)->click();
+  auto lines = Lines(viewer.RichEdit1()->toPlainText().toStdString());
+  ASSERT_EQ(lines.size(), 138u);
+  EXPECT_EQ(lines[1], "1:0 2:0 3:0 4:0 5:0 6:0 7:0 8:0 ");
+  for (int block : {1, 67}) {
+    for (int l = 1; l <= 64; ++l) {
+      std::string want;
+      for (int i = 8 * l - 7; i <= 8 * l; ++i) want += std::to_string(i) + ":0 ";
+      ASSERT_EQ(lines[static_cast<size_t>(block + l - 1)], want) << "line " << block + l;
+    }
+  }
+  EXPECT_EQ(lines[136], "16:0 17:0 18:0 19:0 20:0 ");
+  EXPECT_EQ(lines[137], "Pos:=0");
+}
+
 TEST(FlagViewer, ButtonsDumpAndMarkAlbumPicturesSeen) {
   test::FakeHost host;
   Game game(host);

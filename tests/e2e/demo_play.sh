@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Plays the demo game headless from its first scene to its end and into its
-# start again (demo_play.events), then checks that each shot shows what the
-# story puts there: the background of the scene at points of known colour,
-# the characters where the script places them, the message window with its
-# frame, text and place label, the window's absence where the story closes it,
+# Plays the demo game headless from its title menu through the story to its
+# end and into its title again (demo_play.events), then checks that each shot
+# shows what the story puts there: the background of the scene at points of
+# known colour, the characters where the script places them, the message
+# window with its frame, text and place label, the window's absence where the story closes it,
 # and the sound the scene plays.
 set -euo pipefail
 build=$1
@@ -20,31 +20,7 @@ trap 'rm -rf "$work"' EXIT
 # A fresh copy: the game writes its system and save files into its folder.
 cp -r "$build/demo" "$work/game"
 mkdir -p "$work/shots"
-
-# Is the title menu there yet? Then "はじめから" is chosen at each "# @title".
-printf 'ticks 400\nstate shots/probe.json\n' > "$work/probe.events"
-(cd "$work" && "$build/polmea" --headless --game game --events probe.events) >/dev/null 2>&1 || true
-rm -f "$work"/game/Save*.dat
-title=0
-if [ -f "$work/shots/probe.json" ] &&
-   python3 -c 'import json,sys; sys.exit(0 if json.load(open(sys.argv[1]))["TaskNo"] == 9011 else 1)' \
-     "$work/shots/probe.json"; then
-  title=1
-fi
-python3 - "$src/tests/e2e/demo_play.events" "$work/play.events" "$title" <<'PY'
-import sys
-src, dst, title = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
-choose = "until task 9011\nmouse 510 176\nticks 3\nclick 510 176\nuntil task 0\n"
-out = []
-for line in open(src, encoding="utf-8"):
-    if line.strip() == "# @title":
-        if title:
-            out.append(choose)
-        continue
-    out.append(line)
-open(dst, "w", encoding="utf-8").write("".join(out))
-PY
-echo "demo_play: title menu $([ $title = 1 ] && echo present || echo 'not there yet: the story starts at once')"
+cp "$src/tests/e2e/demo_play.events" "$work/play.events"
 
 status=0
 (cd "$work" && "$build/polmea" --headless --game game --events play.events) || status=$?

@@ -52,6 +52,18 @@ TEST(Startup, TheTickGoesOnWithTaskMinusOneThenInitGameHandsOverToTheScript) {
   EXPECT_EQ(f.st().Save.ScriptPos, -1);
 }
 
+TEST(Startup, TheFlagViewerShowsOnlyWithTheMarkerFileInTheGameFolder) {
+  for (bool marker : {false, true}) {
+    GameFixture f;
+    if (marker) WriteBytes(f.dir / DebugMarkerName(), {'x'});
+    f.host.flagViewerVisible = !marker;
+    MainTick(*f.game);
+    EXPECT_EQ(f.host.flagViewerVisible, marker);
+    EXPECT_EQ(f.st().TaskNo, 0) << "the game runs the same either way";
+  }
+  EXPECT_STREQ(DebugMarkerName(), "polmea-debug.txt");
+}
+
 TEST(Startup, ExistingFilesAreReadNotReplacedAndCloseWritesExactly1296Bytes) {
   TempDir dir;
   test::MakeGameFolder(dir.path());

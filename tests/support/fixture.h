@@ -65,6 +65,7 @@ class FakeHost : public Host {
   bool cursorVisible = true;
   bool closeEnabled = true;
   bool closeRequested = false;
+  int titleLoadMenus = 0;  // times the title's load menu opened
   bool fullscreen = false;
   bool grantFullScreen = false;
   bool flagViewerVisible = false;
@@ -106,7 +107,7 @@ class FakeHost : public Host {
     enabled[item] = e;
   }
   void SetMenuItemEnabled(MenuItem item, bool e) override { enabled[item] = e; }
-  void ShowTitleLoadMenu() override {}
+  void ShowTitleLoadMenu() override { ++titleLoadMenus; }
   void SetCursorVisible(bool v) override { cursorVisible = v; }
   void SetCloseEnabled(bool e) override { closeEnabled = e; }
   void RequestClose() override { closeRequested = true; }

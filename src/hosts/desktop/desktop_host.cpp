@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
@@ -321,9 +320,13 @@ void DesktopHost::SetMenuItemEnabled(MenuItem item, bool enabled) {
   if (QAction* a = Action(item)) a->setEnabled(enabled);
 }
 
+// The title's load menu opens at the same place of the picture every time.
+constexpr int kTitleLoadMenuX = 320;
+constexpr int kTitleLoadMenuY = 120;
+
 void DesktopHost::ShowTitleLoadMenu() {
   Guarded("TitleLoadMenuOpening", [&] { TitleLoadMenuOpening(*game_); });
-  OpenMenu(titleLoadMenu_, QCursor::pos());
+  OpenMenu(titleLoadMenu_, window_->PictureToGlobal(kTitleLoadMenuX, kTitleLoadMenuY));
 }
 
 void DesktopHost::SetCursorVisible(bool visible) { window_->setCursor(visible ? Qt::ArrowCursor : Qt::BlankCursor); }

@@ -48,6 +48,12 @@ QPoint MainWindow::CursorOnPicture() const {
   return {x, y};
 }
 
+QPoint MainWindow::PictureToGlobal(int px, int py) const {
+  int x = 0, y = 0;
+  PictureToWindow(Layout(), px, py, x, y);
+  return mapToGlobal(QPoint(x, y));
+}
+
 void MainWindow::paintEvent(QPaintEvent*) {
   ++paints_;
   QPainter painter(this);

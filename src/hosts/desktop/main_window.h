@@ -30,6 +30,8 @@ class MainWindow : public QWidget {
   PictureLayout Layout() const { return FitPicture(width(), height()); }
   // The cursor in picture coordinates.
   QPoint CursorOnPicture() const;
+  // The screen point where a picture point is shown.
+  QPoint PictureToGlobal(int px, int py) const;
   int PaintCount() const { return paints_; }
 
  protected:

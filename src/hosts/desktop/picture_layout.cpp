@@ -47,6 +47,12 @@ void WindowToPicture(const PictureLayout& l, int wx, int wy, int& px, int& py) {
   py = FloorDiv(int64_t{wy - l.y} * kH, l.h);
 }
 
+void PictureToWindow(const PictureLayout& l, int px, int py, int& wx, int& wy) {
+  // Rounded up, so that the point maps back onto the picture point itself.
+  wx = l.x + static_cast<int>((int64_t{px} * l.w + kW - 1) / kW);
+  wy = l.y + static_cast<int>((int64_t{py} * l.h + kH - 1) / kH);
+}
+
 bool OverPicture(const PictureLayout& l, int wx, int wy) {
   return wx >= l.x && wx < l.x + l.w && wy >= l.y && wy < l.y + l.h;
 }

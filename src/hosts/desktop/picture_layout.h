@@ -20,6 +20,10 @@ PictureLayout FitPicture(int width, int height);
 // coordinates outside 0..639 / 0..479.
 void WindowToPicture(const PictureLayout& layout, int wx, int wy, int& px, int& py);
 
+// The window point where a picture point is shown: the top-left corner of its
+// block when the picture is scaled up.
+void PictureToWindow(const PictureLayout& layout, int px, int py, int& wx, int& wy);
+
 // Whether a window point lies on the picture (not on the black border).
 bool OverPicture(const PictureLayout& layout, int wx, int wy);
 

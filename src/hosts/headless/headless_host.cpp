@@ -397,6 +397,10 @@ std::string HeadlessHost::WriteState(const std::string& path) {
   j << "\"SelectCount\":" << s.SelectCount << ",\n";
   j << "\"CgSeen\":" << JsonArray(sys.CgSeen, kCgCount) << ",\n";
   j << "\"BgmHeard\":" << JsonArray(sys.BgmHeard, kTrackCount) << ",\n";
+  // The extras: the character row whose album is open and its page, and the
+  // track last chosen in the music album.
+  j << "\"AlbumGroup\":" << s.AlbumGroup << ",\n\"AlbumPage\":" << s.AlbumPage << ",\n\"LastTrack\":" << s.LastTrack
+    << ",\n";
   j << "\"options\":{\"MsgSpeedNormal\":" << int(sys.MsgSpeedNormal) << ",\"EffectOn\":" << int(sys.EffectOn)
     << ",\"FullScreenOn\":" << int(sys.FullScreenOn) << ",\"VoiceOn\":" << int(sys.VoiceOn)
     << ",\"BgmOn\":" << int(sys.BgmOn) << ",\"SeOn\":" << int(sys.SeOn) << "},\n";

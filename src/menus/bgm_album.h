@@ -1,0 +1,25 @@
+#pragma once
+// The music album: the sixteen tracks as plates, those heard in play offered
+// again, with replay, stop and back buttons.
+
+#include "platform/image.h"
+
+namespace polmea {
+
+struct Game;
+struct GameState;
+
+inline constexpr int kBgmAlbumReplay = 17;
+inline constexpr int kBgmAlbumStop = 18;
+inline constexpr int kBgmAlbumBack = 19;
+
+// Where track k's plate lies on the screen (224x32).
+Rect BgmPlate(int track);
+// The item under the picture point: a heard track 1..16, 17 replay, 18 stop,
+// 19 back; 0 for none. Upper edges are outside.
+int BgmAlbumItemAt(const GameState& s, int x, int y);
+
+void DispBgmAlbum(Game& g);  // task 9018
+void WaitBgmAlbum(Game& g);  // task 9019
+
+}  // namespace polmea
