@@ -1,8 +1,8 @@
-polmea voluntary_ctxt_switches:	1741
-QXcbEventQueue voluntary_ctxt_switches:	142
-SDLAudioP2 voluntary_ctxt_switches:	675
-QDBusConnection voluntary_ctxt_switches:	3
-Thread (pooled) voluntary_ctxt_switches:	6
+polmea voluntary_ctxt_switches:	1223
+QXcbEventQueue voluntary_ctxt_switches:	129
+SDLAudioP2 voluntary_ctxt_switches:	438
+QDBusConnection voluntary_ctxt_switches:	2
+Thread (pooled) voluntary_ctxt_switches:	4
 Thread (pooled) voluntary_ctxt_switches:	5
 Thread (pooled) voluntary_ctxt_switches:	3
-Thread (pooled) voluntary_ctxt_switches:	3
+Thread (pooled) voluntary_ctxt_switches:	4
