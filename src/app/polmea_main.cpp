@@ -13,9 +13,42 @@
 
 namespace {
 
-void Usage() {
-  std::cerr << "usage: polmea [--game DIR] [--tick-ms N]\n"
-               "       polmea --headless [--game DIR] --events FILE [--tick-ms N]\n";
+constexpr const char* kUsage =
+    "usage: polmea [--game DIR] [--tick-ms N] [--scale N]\n"
+    "       polmea --headless [--game DIR] --events FILE [--tick-ms N]\n";
+
+// A wrong command line: the usage on standard error, exit status 2.
+void Usage() { std::cerr << kUsage << "Try 'polmea --help' for more information.\n"; }
+
+void Help() {
+  std::cout << kUsage
+            << "\n"
+               "Plays the visual novel in the game folder DIR, in its window, or headless\n"
+               "from an events file that plays the part of the player.\n"
+               "\n"
+               "  --game DIR      the game folder (SCRIPT.DAT, DATA.IFC, MESSAGE.*, Sound/,\n"
+               "                  Voice/); without it, the folder of the program when it\n"
+               "                  holds a game, otherwise the demo game\n"
+               "  --tick-ms N     the tick period in milliseconds, 1 to 1000 (default 16)\n"
+               "  --scale N       the window at N times the picture's size, 1 to 3; kept\n"
+               "                  for the next start (Alt+1, Alt+2, Alt+3 in the window)\n"
+               "  --headless      no window and no sound device, on a virtual clock\n"
+               "  --events FILE   the events to run headless\n"
+               "  --help          show this help and exit\n"
+               "  --version       show the version and exit\n"
+               "\n"
+               "In the window: Alt+Enter or F11 switches full screen on and off, as the\n"
+               "options dialog does; a right-click on the picture opens the game's menu.\n"
+               "\n"
+               "Exit status: 0 when the game ended normally (headless: every event ran and\n"
+               "every expectation held), 1 when an event or expectation failed, 2 for a\n"
+               "wrong command line or an unreadable events file.\n";
+}
+
+void Version() {
+  std::cout << "polmea " POLMEA_VERSION "\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 // Without --game: the program's own folder when it holds a script archive,
@@ -35,10 +68,12 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string game, events;
   int tickMs = 16;
+  int scale = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) {
+        std::cerr << "polmea: " << a << " needs a value\n";
         Usage();
         std::exit(2);
       }
@@ -59,10 +94,21 @@ int main(int argc, char** argv) {
         return 2;
       }
       tickMs = static_cast<int>(n);
+    } else if (a == "--scale") {
+      std::string v = value();
+      if (v != "1" && v != "2" && v != "3") {
+        std::cerr << "polmea: --scale takes 1, 2 or 3\n";
+        return 2;
+      }
+      scale = v[0] - '0';
     } else if (a == "-h" || a == "--help") {
-      Usage();
+      Help();
+      return 0;
+    } else if (a == "--version") {
+      Version();
       return 0;
     } else {
+      std::cerr << "polmea: unknown option " << a << "\n";
       Usage();
       return 2;
     }
@@ -80,5 +126,5 @@ int main(int argc, char** argv) {
     return polmea::RunHeadless({game, events, tickMs});
   }
   QApplication app(argc, argv);
-  return polmea::RunDesktop({game, tickMs});
+  return polmea::RunDesktop({game, tickMs, scale});
 }

@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include "core/game_state.h"
+#include "core/tasks.h"
 #include "support/fixture.h"
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/confirm_dialog.h"
@@ -50,7 +51,7 @@ struct DesktopFixture {
 
   test::TempDir dir;
   std::filesystem::path oldCwd;
-  DesktopHost host{16};
+  DesktopHost host{16, 1};
   int closedCalls = 0;
 };
 
@@ -83,25 +84,47 @@ TEST(DesktopHost, ShowsTheFramedWindowAndTicksIntoTheScript) {
   EXPECT_FALSE(f.host.CloseEnabled()) << "Close is greyed from start-up on";
 }
 
-TEST(DesktopHost, RepaintsOnlyWhenThePictureChanged) {
+// Lets the ticks and the window system run for `ms`.
+void Pass(int ms) { WaitUntil([] { return false; }, ms); }
+
+TEST(DesktopHost, RepaintsOnlyTheRectanglesWhosePixelsChanged) {
   DesktopFixture f;
   WaitUntil([&] { return f.st().TaskNo == 0; });
-  int paints = f.window().PaintCount();
-  // Ticks and message processing with an unchanged picture paint nothing.
-  WaitUntil([] { return false; }, 200);
-  for (int i = 0; i < 5; ++i) f.host.ProcessMessages(0);
-  EXPECT_EQ(f.window().PaintCount(), paints);
+  Image& picture = f.host.game().img.DispImage;
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    f.host.SetWindowScale(scale);
+    ASSERT_TRUE(WaitUntil([&] { return f.window().size() == QSize(640, 480) * scale; }));
+    Pass(100);
+    f.window().ForgetPainted();
+    int paints = f.window().PaintCount();
 
-  f.host.game().img.DispImage.Fill({10, 200, 30});
-  f.host.ProcessMessages(0);
-  EXPECT_TRUE(WaitUntil([&] { return f.window().PaintCount() > paints; }));
-  WaitUntil([] { return false; }, 100);
-  EXPECT_EQ(f.window().PaintCount(), paints + 1);
+    // Ticks, message processing and writes that leave every byte as it was
+    // paint nothing.
+    Pass(200);
+    picture.Fill({5, 5, 30, 1}, picture.Pixel(5, 5));
+    picture.Fill({5, 5, 30, 1}, picture.Pixel(5, 5));
+    picture.CopyRect(picture, {0, 0, 640, 480});
+    for (int i = 0; i < 5; ++i) f.host.ProcessMessages(0);
+    Pass(100);
+    EXPECT_EQ(f.window().PaintCount(), paints);
+    EXPECT_TRUE(f.window().Painted().isEmpty());
 
-  QImage shot = f.window().grab().toImage();
-  EXPECT_EQ(shot.size(), QSize(640, 480));
-  EXPECT_EQ(shot.pixelColor(0, 0), QColor(10, 200, 30));
-  EXPECT_EQ(shot.pixelColor(639, 479), QColor(10, 200, 30));
+    // A change repaints its rectangle, and only that.
+    const Color c{10, static_cast<uint8_t>(100 + scale), 30};
+    picture.Fill({100, 50, 20, 10}, c);
+    f.host.ProcessMessages(0);
+    EXPECT_TRUE(WaitUntil([&] { return f.window().PaintCount() > paints; }));
+    Pass(100);
+    EXPECT_EQ(f.window().Painted(), QRegion(100 * scale, 50 * scale, 20 * scale, 10 * scale));
+    QImage shot = f.window().grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(640, 480) * scale);
+    EXPECT_EQ(shot.pixelColor(100 * scale, 50 * scale), QColor(10, 100 + scale, 30));
+    EXPECT_EQ(shot.pixelColor(120 * scale - 1, 60 * scale - 1), QColor(10, 100 + scale, 30));
+    EXPECT_NE(shot.pixelColor(120 * scale, 60 * scale), QColor(10, 100 + scale, 30));
+    picture.Fill({100, 50, 20, 10}, kBlack);
+    f.host.MaybeRepaint();
+  }
 }
 
 TEST(DesktopHost, KeysAreHeldFromPressToRelease) {
@@ -109,14 +132,16 @@ TEST(DesktopHost, KeysAreHeldFromPressToRelease) {
   QWidget* w = &f.window();
   Press(w, Qt::Key_Return, 36, true);
   EXPECT_TRUE(f.host.KeyDown(Key::Return));
+  Pass(50);
   Press(w, Qt::Key_Return, 36, false, true);
   EXPECT_TRUE(f.host.KeyDown(Key::Return)) << "an auto-repeat release does not let go";
   Press(w, Qt::Key_Return, 36, false);
-  EXPECT_FALSE(f.host.KeyDown(Key::Return));
+  EXPECT_FALSE(f.host.KeyDown(Key::Return)) << "ticks have seen it down";
 
   // Both Ctrl keys: letting go of one keeps Ctrl down.
   Press(w, Qt::Key_Control, 37, true);
   Press(w, Qt::Key_Control, 105, true);
+  Pass(50);
   Press(w, Qt::Key_Control, 37, false);
   EXPECT_TRUE(f.host.KeyDown(Key::Ctrl));
   Press(w, Qt::Key_Control, 105, false);
@@ -130,6 +155,36 @@ TEST(DesktopHost, KeysAreHeldFromPressToRelease) {
   QCoreApplication::sendEvent(w, &out);
   EXPECT_FALSE(f.host.KeyDown(Key::Space)) << "keys released elsewhere do not stay held";
   EXPECT_FALSE(f.host.KeyDown(Key::Return));
+}
+
+// Down and up within a few milliseconds, between two ticks: the tick after
+// still sees the key down, once.
+TEST(DesktopHost, AKeyTappedBetweenTwoTicksIsSeenByTheNextTick) {
+  test::TempDir dir;
+  std::filesystem::path oldCwd = std::filesystem::current_path();
+  // Each key ends the wait and counts in Flg[20].
+  test::MakeGameFolder(dir.path(), {{1, {test::Cmd(281, 1), test::Cmd(251, 0, 2),
+                                         test::Cmd(502, 20, 1, 0, 0, 0, 0, 0x1), test::Cmd(201, 1)}}});
+  SystemRecord sys{};
+  sys.MsgSpeedNormal = sys.EffectOn = sys.VoiceOn = sys.BgmOn = sys.SeOn = 1;
+  auto bytes = ToBytes(sys);
+  test::WriteBytes(dir / "Save00.dat", {bytes.begin(), bytes.end()});
+  {
+    DesktopHost host(16, 1);
+    ASSERT_TRUE(host.Start(dir.path().string()));
+    GameState& st = host.game().st;
+    ASSERT_TRUE(WaitUntil([&] { return st.TaskNo == kTaskPressWait; }));
+    for (int tap = 1; tap <= 5; ++tap) {
+      Pass(30 + 7 * tap);  // somewhere between two ticks
+      Press(&host.Window(), Qt::Key_Space, 65, true);
+      Press(&host.Window(), Qt::Key_Space, 65, false);
+      EXPECT_TRUE(WaitUntil([&] { return st.Flg(20) == tap; }, 500)) << "tap " << tap;
+      Pass(60);
+      EXPECT_EQ(st.Flg(20), tap) << "seen once";
+    }
+  }
+  std::error_code ec;
+  std::filesystem::current_path(oldCwd, ec);
 }
 
 TEST(DesktopHost, ClicksReachTheGameAndARightClickOpensTheAttachedMenu) {

@@ -8,6 +8,7 @@ namespace polmea {
 struct DesktopOptions {
   std::string gameDir;
   int tickMs = 16;  // 60 ticks a second
+  int scale = 0;    // the window's scale, 1 to 3; 0 for the one remembered
 };
 
 // Runs the game in its window until it closes; returns the exit status.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 #include <optional>
 
 #include "platform/image.h"
@@ -24,42 +25,145 @@ std::optional<Key> GameKey(int qtKey) {
   }
 }
 
+int Floor(double v) { return static_cast<int>(std::floor(v)); }
+int Ceil(double v) { return static_cast<int>(std::ceil(v)); }
+
 }  // namespace
 
-MainWindow::MainWindow(const Image& picture, Handlers handlers)
+MainWindow::MainWindow(Handlers handlers)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      picture_(picture),
       handlers_(std::move(handlers)) {
   setObjectName("MainWindow");  // TForm1
   setWindowTitle(QStringLiteral("ポルメア"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(Image::kScreenWidth, Image::kScreenHeight);
   setFocusPolicy(Qt::StrongFocus);
-  // The picture covers everything painted; nothing needs erasing first.
+  // The picture and its black surround cover everything painted; nothing
+  // needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
 }
 
-QPoint MainWindow::CursorOnPicture() const {
-  QPoint w = mapFromGlobal(QCursor::pos());
+bool MainWindow::KeyDown(Key key) const {
+  const int k = static_cast<int>(key);
+  return !down_[k].empty() || tapped_[k];
+}
+
+void MainWindow::TickStarts() {
+  for (int k = 0; k < 3; ++k) seen_[k] = tapped_[k];
+}
+
+void MainWindow::TickEnds() {
+  for (int k = 0; k < 3; ++k) {
+    if (seen_[k]) tapped_[k] = false;
+    seen_[k] = false;
+  }
+}
+
+PictureLayout MainWindow::Layout() const {
+  const double dpr = devicePixelRatioF();
+  return FitPicture(static_cast<int>(std::lround(width() * dpr)), static_cast<int>(std::lround(height() * dpr)));
+}
+
+QSize MainWindow::WindowedSize(int scale) const {
+  const double dpr = devicePixelRatioF();
+  const int n = DeviceScale(scale, dpr);
+  return {Ceil(Image::kScreenWidth * n / dpr - 1e-9), Ceil(Image::kScreenHeight * n / dpr - 1e-9)};
+}
+
+QPoint MainWindow::ToPicture(QPointF w) const {
+  const double dpr = devicePixelRatioF();
   int x = 0, y = 0;
-  WindowToPicture(Layout(), w.x(), w.y(), x, y);
+  WindowToPicture(Layout(), Floor(w.x() * dpr), Floor(w.y() * dpr), x, y);
   return {x, y};
 }
 
-void MainWindow::paintEvent(QPaintEvent*) {
+QPoint MainWindow::CursorOnPicture() const { return ToPicture(QPointF(mapFromGlobal(QCursor::pos()))); }
+
+QRect MainWindow::WindowRect(const Rect& r) const {
+  const PictureLayout l = Layout();
+  const double dpr = devicePixelRatioF();
+  // Device pixels of the picture rectangle, then the logical pixels that
+  // hold them; a shrunk picture smooths across its neighbours, so one pixel
+  // more on every side.
+  double x0, y0, x1, y1;
+  if (l.Smooth()) {
+    const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
+    x0 = l.x + (r.x - 1) * sx;
+    y0 = l.y + (r.y - 1) * sy;
+    x1 = l.x + (r.x + r.w + 1) * sx;
+    y1 = l.y + (r.y + r.h + 1) * sy;
+  } else {
+    x0 = l.x + r.x * l.scale;
+    y0 = l.y + r.y * l.scale;
+    x1 = l.x + (r.x + r.w) * l.scale;
+    y1 = l.y + (r.y + r.h) * l.scale;
+  }
+  const int lx0 = Floor(x0 / dpr), ly0 = Floor(y0 / dpr);
+  return QRect(lx0, ly0, Ceil(x1 / dpr) - lx0, Ceil(y1 / dpr) - ly0);
+}
+
+void MainWindow::ShowPicture(Image& picture) {
+  for (const Rect& r : frame_.Take(picture)) update(WindowRect(r));
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
   ++paints_;
+  painted_ += event->region();
   QPainter painter(this);
-  PictureLayout l = Layout();
-  if (l.x > 0 || l.y > 0 || l.w < width() || l.h < height()) painter.fillRect(rect(), Qt::black);
-  QImage image(picture_.Data(), picture_.Width(), picture_.Height(), picture_.Stride(), QImage::Format_BGR888);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, l.smooth);
-  painter.drawImage(QRect(l.x, l.y, l.w, l.h), image);
+  const PictureLayout l = Layout();
+  const double dpr = devicePixelRatioF();
+  // Work in device pixels: every picture pixel then lands on whole ones.
+  painter.scale(1 / dpr, 1 / dpr);
+  const QRect picture(l.x, l.y, l.w, l.h);
+  const QImage& pixels = frame_.Pixels();
+  for (const QRect& logical : event->region()) {
+    const QRect area(Floor(logical.x() * dpr), Floor(logical.y() * dpr), Ceil(logical.width() * dpr) + 1,
+                     Ceil(logical.height() * dpr) + 1);
+    // The black surround.
+    QRegion surround = QRegion(area) - QRegion(picture);
+    for (const QRect& r : surround) painter.fillRect(r, Qt::black);
+    const QRect on = area & picture;
+    if (on.isEmpty()) continue;
+    if (l.Smooth()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      painter.setClipRect(on);
+      painter.drawImage(picture, pixels);
+      painter.setClipping(false);
+      continue;
+    }
+    // The picture pixels under this part, scaled by whole blocks.
+    const int n = l.scale;
+    const int px0 = (on.left() - l.x) / n, py0 = (on.top() - l.y) / n;
+    const int px1 = (on.right() - l.x) / n + 1, py1 = (on.bottom() - l.y) / n + 1;
+    const QRect source(px0, py0, px1 - px0, py1 - py0);
+    const QRect target(l.x + px0 * n, l.y + py0 * n, source.width() * n, source.height() * n);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (n == 1)
+      painter.drawImage(target.topLeft(), pixels, source);
+    else
+      painter.drawImage(target, pixels, source);
+  }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-  if (auto key = GameKey(event->key())) down_[static_cast<int>(*key)].insert(event->nativeScanCode());
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  const int qtKey = event->key();
+  // The window's own keys: never seen by the game.
+  if ((alt && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)) || qtKey == Qt::Key_F11) {
+    if (!event->isAutoRepeat() && handlers_.toggleFullScreen) handlers_.toggleFullScreen();
+    return;
+  }
+  if (alt && qtKey >= Qt::Key_1 && qtKey < Qt::Key_1 + kMaxWindowScale) {
+    if (!event->isAutoRepeat() && handlers_.chooseScale) handlers_.chooseScale(qtKey - Qt::Key_1 + 1);
+    return;
+  }
+  if (auto key = GameKey(qtKey)) {
+    down_[static_cast<int>(*key)].insert(event->nativeScanCode());
+    if (!event->isAutoRepeat()) tapped_[static_cast<int>(*key)] = true;
+  }
   QWidget::keyPressEvent(event);
 }
 
@@ -74,12 +178,14 @@ void MainWindow::focusOutEvent(QFocusEvent* event) {
   // Releases that happen in another window never reach this one; a key
   // kept as held would skip messages for ever.
   for (auto& keys : down_) keys.clear();
+  for (int k = 0; k < 3; ++k) tapped_[k] = seen_[k] = false;
   QWidget::focusOutEvent(event);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-  QPoint p = event->position().toPoint();
-  if (!OverPicture(Layout(), p.x(), p.y())) return;
+  const double dpr = devicePixelRatioF();
+  const QPointF p = event->position();
+  if (!OverPicture(Layout(), Floor(p.x() * dpr), Floor(p.y() * dpr))) return;
   MouseButton button = event->button() == Qt::LeftButton    ? MouseButton::Left
                        : event->button() == Qt::RightButton ? MouseButton::Right
                                                             : MouseButton::Middle;
