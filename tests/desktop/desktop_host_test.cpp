@@ -14,11 +14,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSettings>
 
 #include "core/game_state.h"
 #include "core/tasks.h"
 #include "support/fixture.h"
 #include "hosts/desktop/main_window.h"
+#include "hosts/desktop/picture_layout.h"
 #include "hosts/desktop/confirm_dialog.h"
 #include "ui_support.h"
 
@@ -297,6 +299,113 @@ TEST(DesktopHost, FullScreenCoversTheScreenAndMapsTheCursorBack) {
   f.host.CursorPos(x, y);
   EXPECT_EQ(x, 17);
   EXPECT_EQ(y, 23);
+}
+
+// Where window points land on the picture, and whether a click there
+// reaches the game.
+void ExpectMapping(DesktopFixture& f, const char* what) {
+  SCOPED_TRACE(what);
+  const PictureLayout l = f.window().Layout();
+  ASSERT_GT(l.scale, 0);
+  struct Probe {
+    int wx, wy, px, py;
+  } probes[] = {
+      {l.x, l.y, 0, 0},
+      {l.x + l.scale - 1, l.y + l.scale - 1, 0, 0},
+      {l.x + l.scale, l.y + 2 * l.scale, 1, 2},
+      {l.x + l.w - 1, l.y + l.h - 1, 639, 479},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(f.window().ToPicture(QPointF(p.wx + 0.5, p.wy + 0.5)), QPoint(p.px, p.py)) << p.wx << "," << p.wy;
+    QCursor::setPos(f.window().mapToGlobal(QPoint(p.wx, p.wy)));
+    int x = 0, y = 0;
+    f.host.CursorPos(x, y);
+    EXPECT_EQ(QPoint(x, y), QPoint(p.px, p.py));
+  }
+  // A click on the black beside the picture is no click on it (the game
+  // waits for a key or a click).
+  ASSERT_TRUE(WaitUntil([&] { return f.st().TaskNo == kTaskPressWait; }));
+  f.st().Clicked = 0;
+  if (l.x > 0) {
+    MouseDown(&f.window(), QPoint(l.x - 1, l.y + 10), Qt::LeftButton);
+    EXPECT_EQ(f.st().Clicked, 0);
+  }
+  MouseDown(&f.window(), QPoint(l.x + l.w - 1, l.y + l.h - 1), Qt::LeftButton);
+  EXPECT_EQ(f.st().Clicked, 1);
+  f.st().Clicked = 0;
+}
+
+TEST(DesktopHost, TheWindowScaleIsKeptForTheUserAndEveryScaleMapsBackToThePicture) {
+  DesktopFixture f;
+  for (int scale : {2, 3, 1}) {
+    f.host.SetWindowScale(scale);
+    ASSERT_TRUE(WaitUntil([&] { return f.window().size() == QSize(640 * scale, 480 * scale); })) << scale;
+    EXPECT_EQ(f.window().Layout(), (PictureLayout{0, 0, 640 * scale, 480 * scale, scale}));
+    EXPECT_TRUE(WaitUntil([&] { return f.window().frameGeometry() == Centred(f.window()); }));
+    ExpectMapping(f, scale == 1 ? "1x" : scale == 2 ? "2x" : "3x");
+  }
+  f.host.SetWindowScale(2);
+  EXPECT_EQ(QSettings(QStringLiteral("polmea"), QStringLiteral("polmea")).value("View/Scale").toInt(), 2);
+  {
+    DesktopHost next(16);  // a later start takes the remembered scale
+    EXPECT_EQ(next.WindowScale(), 2);
+  }
+  EXPECT_EQ(f.host.game().st.System.FullScreenOn, 0) << "the scale is no business of the system file";
+
+  // A window that the desktop gives another size (maximised, say): the
+  // picture at the largest whole scale, centred.
+  f.window().setFixedSize(1500, 1100);
+  EXPECT_EQ(f.window().Layout(), (PictureLayout{110, 70, 1280, 960, 2}));
+  ExpectMapping(f, "maximised");
+  f.window().setFixedSize(700, 500);
+  EXPECT_EQ(f.window().Layout(), (PictureLayout{30, 10, 640, 480, 1}));
+  ExpectMapping(f, "a little larger");
+  QImage shot = f.window().grab().toImage();
+  EXPECT_EQ(shot.pixelColor(29, 250), QColor(Qt::black)) << "black beside the picture";
+}
+
+TEST(DesktopHost, AltEnterAndF11SwitchFullScreenAndKeepTheChoiceInTheSystemFile) {
+  DesktopFixture f;
+  WaitUntil([&] { return f.st().TaskNo == 0; });
+  auto fullScreenByte = [&] { return test::ReadBytes(f.dir / "Save00.dat").at(1294); };
+  ASSERT_EQ(fullScreenByte(), 0);
+
+  QKeyEvent altEnter(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier, 36, 0, 0);
+  QCoreApplication::sendEvent(&f.window(), &altEnter);
+  EXPECT_TRUE(WaitUntil([&] { return f.host.FullScreenOn(); }));
+  EXPECT_EQ(f.window().geometry(), f.window().screen()->geometry());
+  EXPECT_EQ(f.st().System.FullScreenOn, 1);
+  EXPECT_EQ(fullScreenByte(), 1) << "written at once, as the options dialog does";
+  EXPECT_FALSE(f.host.KeyDown(Key::Return)) << "Alt+Enter is the window's, not the game's";
+  ExpectMapping(f, "full screen");
+
+  QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, 95, 0, 0);
+  QCoreApplication::sendEvent(&f.window(), &f11);
+  EXPECT_TRUE(WaitUntil([&] { return !f.host.FullScreenOn() && f.window().size() == QSize(640, 480); }));
+  EXPECT_EQ(f.st().System.FullScreenOn, 0);
+  EXPECT_EQ(fullScreenByte(), 0);
+}
+
+TEST(DesktopHost, DialogsAndMenusOpenAtThePicturesScale) {
+  DesktopFixture f;
+  WaitUntil([&] { return f.st().TaskNo == 0; });
+  for (int scale : {2, 1}) {
+    f.host.SetWindowScale(scale);
+    ASSERT_TRUE(WaitUntil([&] { return f.window().size() == QSize(640, 480) * scale; }));
+    QSize dialog, button;
+    int fontPixels = 0;
+    auto seen = WhenModalOpens([&](QWidget* d) {
+      dialog = d->size();
+      button = d->findChild<QWidget*>("Button1")->size();
+      fontPixels = d->findChild<QWidget*>("Label1")->font().pixelSize();
+      ClickButton(d, "Button2");
+    });
+    f.host.Confirm("?");
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(dialog, QSize(287, 99) * scale);
+    EXPECT_EQ(button, QSize(75, 25) * scale);
+    EXPECT_EQ(fontPixels, 19 * scale);
+  }
 }
 
 }  // namespace
