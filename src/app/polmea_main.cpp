@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     return polmea::RunHeadless({game, events, tickMs});
   }
+  // Qt's own event loop wakes less often than the GLib one it would
+  // otherwise share, and the game uses nothing that needs GLib's.
+  if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
   QApplication app(argc, argv);
   return polmea::RunDesktop({game, tickMs, scale});
 }

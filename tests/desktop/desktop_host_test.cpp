@@ -89,6 +89,20 @@ TEST(DesktopHost, ShowsTheFramedWindowAndTicksIntoTheScript) {
 // Lets the ticks and the window system run for `ms`.
 void Pass(int ms) { WaitUntil([] { return false; }, ms); }
 
+// The cursor moved to a window point, as the game sees it once the window
+// system has told the window (or a second has passed).
+QPoint CursorMovedTo(DesktopFixture& f, QPoint windowPoint, QPoint expected) {
+  QCursor::setPos(f.window().mapToGlobal(windowPoint));
+  QPoint seen;
+  WaitUntil([&] {
+    int x = 0, y = 0;
+    f.host.CursorPos(x, y);
+    seen = {x, y};
+    return seen == expected;
+  }, 1000);
+  return seen;
+}
+
 TEST(DesktopHost, RepaintsOnlyTheRectanglesWhosePixelsChanged) {
   DesktopFixture f;
   WaitUntil([&] { return f.st().TaskNo == 0; });
@@ -286,19 +300,12 @@ TEST(DesktopHost, FullScreenCoversTheScreenAndMapsTheCursorBack) {
   EXPECT_EQ(l, FitPicture(screen.width(), screen.height()));
 
   // The cursor at the bottom-right pixel of the picture.
-  QCursor::setPos(f.window().mapToGlobal(QPoint(l.x + l.w - 1, l.y + l.h - 1)));
-  int x = 0, y = 0;
-  f.host.CursorPos(x, y);
-  EXPECT_EQ(x, 639);
-  EXPECT_EQ(y, 479);
+  EXPECT_EQ(CursorMovedTo(f, QPoint(l.x + l.w - 1, l.y + l.h - 1), QPoint(639, 479)), QPoint(639, 479));
 
   ASSERT_TRUE(f.host.SetFullScreen(false));
   EXPECT_TRUE(WaitUntil([&] { return f.window().size() == QSize(640, 480); }));
   EXPECT_TRUE(WaitUntil([&] { return f.window().frameGeometry() == Centred(f.window()); }));
-  QCursor::setPos(f.window().mapToGlobal(QPoint(17, 23)));
-  f.host.CursorPos(x, y);
-  EXPECT_EQ(x, 17);
-  EXPECT_EQ(y, 23);
+  EXPECT_EQ(CursorMovedTo(f, QPoint(17, 23), QPoint(17, 23)), QPoint(17, 23));
 }
 
 // Where window points land on the picture, and whether a click there
@@ -317,10 +324,7 @@ void ExpectMapping(DesktopFixture& f, const char* what) {
   };
   for (const Probe& p : probes) {
     EXPECT_EQ(f.window().ToPicture(QPointF(p.wx + 0.5, p.wy + 0.5)), QPoint(p.px, p.py)) << p.wx << "," << p.wy;
-    QCursor::setPos(f.window().mapToGlobal(QPoint(p.wx, p.wy)));
-    int x = 0, y = 0;
-    f.host.CursorPos(x, y);
-    EXPECT_EQ(QPoint(x, y), QPoint(p.px, p.py));
+    EXPECT_EQ(CursorMovedTo(f, QPoint(p.wx, p.wy), QPoint(p.px, p.py)), QPoint(p.px, p.py));
   }
   // A click on the black beside the picture is no click on it (the game
   // waits for a key or a click).

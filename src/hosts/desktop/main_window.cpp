@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -44,6 +45,7 @@ MainWindow::MainWindow(Handlers handlers)
   // needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
 }
 
 bool MainWindow::KeyDown(Key key) const {
@@ -80,7 +82,33 @@ QPoint MainWindow::ToPicture(QPointF w) const {
   return {x, y};
 }
 
-QPoint MainWindow::CursorOnPicture() const { return ToPicture(QPointF(mapFromGlobal(QCursor::pos()))); }
+QPoint MainWindow::CursorOnPicture() const {
+  if (!cursorKnown_) {
+    // Once, before the first mouse event: where the cursor is now.
+    cursor_ = QPointF(mapFromGlobal(QCursor::pos()));
+    cursorKnown_ = true;
+  }
+  return ToPicture(cursor_);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  cursor_ = event->position();
+  cursorKnown_ = true;
+  QWidget::mouseMoveEvent(event);
+}
+
+void MainWindow::enterEvent(QEnterEvent* event) {
+  cursor_ = event->position();
+  cursorKnown_ = true;
+  QWidget::enterEvent(event);
+}
+
+void MainWindow::leaveEvent(QEvent* event) {
+  // Somewhere off the window: off the picture too, and asked again at the
+  // next need, since no move reports it out there.
+  cursorKnown_ = false;
+  QWidget::leaveEvent(event);
+}
 
 QRect MainWindow::WindowRect(const Rect& r) const {
   const PictureLayout l = Layout();
@@ -106,6 +134,7 @@ QRect MainWindow::WindowRect(const Rect& r) const {
 }
 
 void MainWindow::ShowPicture(Image& picture) {
+  frame_.SetScale(std::max(1, Layout().scale));
   for (const Rect& r : frame_.Take(picture)) update(WindowRect(r));
 }
 
@@ -118,7 +147,6 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   // Work in device pixels: every picture pixel then lands on whole ones.
   painter.scale(1 / dpr, 1 / dpr);
   const QRect picture(l.x, l.y, l.w, l.h);
-  const QImage& pixels = frame_.Pixels();
   for (const QRect& logical : event->region()) {
     const QRect area(Floor(logical.x() * dpr), Floor(logical.y() * dpr), Ceil(logical.width() * dpr) + 1,
                      Ceil(logical.height() * dpr) + 1);
@@ -129,22 +157,16 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (on.isEmpty()) continue;
     if (l.Smooth()) {
       painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      frame_.SetScale(1);
       painter.setClipRect(on);
-      painter.drawImage(picture, pixels);
+      painter.drawImage(picture, frame_.Pixels());
       painter.setClipping(false);
       continue;
     }
-    // The picture pixels under this part, scaled by whole blocks.
+    // The frame is at the picture's scale already: a plain copy.
     const int n = l.scale;
-    const int px0 = (on.left() - l.x) / n, py0 = (on.top() - l.y) / n;
-    const int px1 = (on.right() - l.x) / n + 1, py1 = (on.bottom() - l.y) / n + 1;
-    const QRect source(px0, py0, px1 - px0, py1 - py0);
-    const QRect target(l.x + px0 * n, l.y + py0 * n, source.width() * n, source.height() * n);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (n == 1)
-      painter.drawImage(target.topLeft(), pixels, source);
-    else
-      painter.drawImage(target, pixels, source);
+    frame_.SetScale(n);
+    painter.drawImage(on.topLeft(), frame_.Pixels(), on.translated(-l.x, -l.y));
   }
 }
 
@@ -185,6 +207,8 @@ void MainWindow::focusOutEvent(QFocusEvent* event) {
 void MainWindow::mousePressEvent(QMouseEvent* event) {
   const double dpr = devicePixelRatioF();
   const QPointF p = event->position();
+  cursor_ = p;
+  cursorKnown_ = true;
   if (!OverPicture(Layout(), Floor(p.x() * dpr), Floor(p.y() * dpr))) return;
   MouseButton button = event->button() == Qt::LeftButton    ? MouseButton::Left
                        : event->button() == Qt::RightButton ? MouseButton::Right

@@ -64,6 +64,9 @@ class MainWindow : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -81,6 +84,10 @@ class MainWindow : public QWidget {
   bool seen_[3] = {false, false, false};
   int paints_ = 0;
   QRegion painted_;
+  // The cursor as the window's mouse events last placed it: asking the
+  // window system every tick would cost a round trip to it each time.
+  mutable QPointF cursor_;
+  mutable bool cursorKnown_ = false;
 };
 
 }  // namespace polmea

@@ -72,15 +72,61 @@ std::vector<Rect> PictureFrame::Take(Image& picture) {
 
   // The changed pixels into the copy and into the window system's format.
   for (const Rect& r : rects) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const uint8_t* s = now.Row(y) + r.x * 3;
-      std::memcpy(shown_.Row(y) + r.x * 3, s, static_cast<size_t>(r.w) * 3);
-      auto* d = reinterpret_cast<QRgb*>(pixels_.scanLine(y)) + r.x;
-      for (int x = 0; x < r.w; ++x, s += 3) d[x] = qRgb(s[2], s[1], s[0]);
-    }
+    for (int y = r.y; y < r.y + r.h; ++y)
+      std::memcpy(shown_.Row(y) + r.x * 3, now.Row(y) + r.x * 3, static_cast<size_t>(r.w) * 3);
+    Draw(r);
   }
   shown_.ClearChanged();
   return rects;
+}
+
+void PictureFrame::SetScale(int scale) {
+  scale = std::clamp(scale, 1, 8);
+  if (scale == scale_) return;
+  scale_ = scale;
+  pixels_ = QImage(Image::kScreenWidth * scale, Image::kScreenHeight * scale, QImage::Format_RGB32);
+  Draw({0, 0, Image::kScreenWidth, Image::kScreenHeight});
+}
+
+namespace {
+
+// One picture row of `w` pixels, converted and each widened to N pixels
+// (N fixed, so that the compiler unrolls the inner loop).
+template <int N>
+void WidenRow(const uint8_t* s, int w, QRgb* d) {
+  for (int x = 0; x < w; ++x, s += 3, d += N) {
+    const QRgb c = qRgb(s[2], s[1], s[0]);
+    for (int k = 0; k < N; ++k) d[k] = c;
+  }
+}
+
+void WidenRowAny(const uint8_t* s, int w, QRgb* d, int n) {
+  for (int x = 0; x < w; ++x, s += 3) {
+    const QRgb c = qRgb(s[2], s[1], s[0]);
+    for (int k = 0; k < n; ++k) *d++ = c;
+  }
+}
+
+}  // namespace
+
+void PictureFrame::Draw(const Rect& r) {
+  const int n = scale_;
+  const Image& shown = shown_;
+  const size_t rowBytes = static_cast<size_t>(r.w) * n * sizeof(QRgb);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    // One row converted and widened, then copied to the other rows of its
+    // block.
+    const uint8_t* s = shown.Row(y) + r.x * 3;
+    auto* first = reinterpret_cast<QRgb*>(pixels_.scanLine(y * n)) + r.x * n;
+    switch (n) {
+      case 1: WidenRow<1>(s, r.w, first); break;
+      case 2: WidenRow<2>(s, r.w, first); break;
+      case 3: WidenRow<3>(s, r.w, first); break;
+      default: WidenRowAny(s, r.w, first, n); break;
+    }
+    for (int k = 1; k < n; ++k)
+      std::memcpy(reinterpret_cast<QRgb*>(pixels_.scanLine(y * n + k)) + r.x * n, first, rowBytes);
+  }
 }
 
 }  // namespace polmea

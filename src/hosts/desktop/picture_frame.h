@@ -1,7 +1,7 @@
 #pragma once
 // What the window shows of the game's picture: a copy of DispImage as it was
-// last taken, kept in the window system's own pixel format so that painting
-// only scales it, never converts it.
+// last taken, kept in the window system's own pixel format and already at
+// the window's whole scale, so that painting only copies it.
 
 #include <QImage>
 #include <vector>
@@ -20,12 +20,21 @@ class PictureFrame {
   // every byte as it was.
   std::vector<Rect> Take(Image& picture);
 
-  // The frame as the window paints it (32-bit RGB).
+  // Device pixels per picture pixel of Pixels() (1 to 8); a change redraws
+  // the whole frame at the new scale.
+  void SetScale(int scale);
+  int Scale() const { return scale_; }
+
+  // The frame as the window paints it: 32-bit RGB, 640 x 480 times Scale().
   const QImage& Pixels() const { return pixels_; }
 
  private:
+  // Picture rectangle `r` of shown_ into pixels_.
+  void Draw(const Rect& r);
+
   Image shown_;    // the picture's bytes as last taken, to compare with
-  QImage pixels_;  // the same, as the window system's pixels
+  QImage pixels_;  // the same, as the window system's pixels, scaled
+  int scale_ = 1;
 };
 
 }  // namespace polmea
