@@ -52,13 +52,16 @@ void Version() {
 }
 
 // Without --game: the program's own folder when it holds a script archive,
-// otherwise the demo game the build made.
+// otherwise the demo game installed beside the program, otherwise the one the
+// build made.
 std::string DefaultGameDir(const char* argv0) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
   std::filesystem::path dir = exe.parent_path();
   if (polmea::FindGameFile(dir, "SCRIPT.DAT")) return dir.string();
+  std::filesystem::path installed = dir.parent_path() / POLMEA_INSTALLED_DEMO;
+  if (polmea::FindGameFile(installed, "SCRIPT.DAT")) return installed.string();
   return POLMEA_DEMO_DIR;
 }
 
