@@ -1,7 +1,10 @@
 // The pixel operations every screen change is made of.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "platform/image.h"
+#include "platform/image_io.h"
 
 namespace polmea {
 namespace {
@@ -55,6 +58,20 @@ void BM_DrawTransparentCursor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawTransparentCursor);
+
+// A shot of a scene: the demo's fountain when the build has drawn it.
+void BM_WriteShot(benchmark::State& state) {
+  std::optional<Image> scene = ReadPng(POLMEA_BINARY_DIR "/demo-work/pictures/p0203.jpg");
+  if (!scene || scene->Width() != Image::kScreenWidth) {
+    state.SkipWithError("the demo's pictures are not built");
+    return;
+  }
+  const std::string path = (std::filesystem::temp_directory_path() / "polmea-bench-shot.png").string();
+  for (auto _ : state) benchmark::DoNotOptimize(WritePng(*scene, path));
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_WriteShot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace polmea

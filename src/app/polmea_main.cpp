@@ -1,6 +1,7 @@
 // polmea: the game runtime, in its window or --headless.
 
-#include <QApplication>
+#include <dlfcn.h>
+
 #include <QGuiApplication>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,6 @@
 
 #include "platform/files.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/desktop/desktop.h"
 
 namespace {
 
@@ -63,6 +63,26 @@ std::string DefaultGameDir(const char* argv0) {
   std::filesystem::path installed = dir.parent_path() / POLMEA_INSTALLED_DEMO;
   if (polmea::FindGameFile(installed, "SCRIPT.DAT")) return installed.string();
   return POLMEA_DEMO_DIR;
+}
+
+// The desktop module: beside the program in the build, in lib/polmea when
+// installed. Null (with the reason said) when it cannot be loaded.
+using RunDesktopFn = int (*)(int, char**, const char*, int, int);
+RunDesktopFn LoadDesktop() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  std::string why;
+  for (const std::filesystem::path& module : {dir / "polmea-desktop.so", dir.parent_path() / POLMEA_INSTALLED_MODULE}) {
+    if (!std::filesystem::exists(module, ec)) continue;
+    if (void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      if (void* run = dlsym(handle, "polmea_run_desktop")) return reinterpret_cast<RunDesktopFn>(run);
+    }
+    why = dlerror();
+    break;
+  }
+  std::cerr << "polmea: cannot open the window: "
+            << (why.empty() ? "polmea-desktop.so is not installed beside polmea" : why) << "\n";
+  return nullptr;
 }
 
 }  // namespace
@@ -131,6 +151,7 @@ int main(int argc, char** argv) {
   // Qt's own event loop wakes less often than the GLib one it would
   // otherwise share, and the game uses nothing that needs GLib's.
   if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
-  QApplication app(argc, argv);
-  return polmea::RunDesktop({game, tickMs, scale});
+  RunDesktopFn runDesktop = LoadDesktop();
+  if (!runDesktop) return 1;
+  return runDesktop(argc, argv, game.c_str(), tickMs, scale);
 }

@@ -20,7 +20,7 @@ Rect Clip(Rect r, int w, int h) {
 }  // namespace
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 3, 0) {
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 3) {
   if (width < 0 || height < 0) throw std::invalid_argument("negative image size");
 }
 

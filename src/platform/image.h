@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/zeroed.h"
+
 namespace polmea {
 
 struct Color {
@@ -87,7 +89,7 @@ class Image {
  private:
   int width_;
   int height_;
-  std::vector<uint8_t> pixels_;
+  ZeroedVector<uint8_t> pixels_;
   uint64_t version_ = 0;
   Rect changed_;
 };

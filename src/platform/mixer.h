@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/wav_file.h"
+#include "platform/zeroed.h"
 
 namespace polmea {
 
@@ -124,7 +125,7 @@ class Mixer {
   mutable std::mutex mutex_;
 
   // Shared with Render, under mutex_.
-  std::vector<float> ring_;  // interleaved stereo, kRingMs of device frames
+  ZeroedVector<float> ring_;  // interleaved stereo, kRingMs of device frames
   size_t ringFrames_ = 0;
   size_t ringRead_ = 0;
   size_t ringFill_ = 0;

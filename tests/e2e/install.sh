@@ -19,6 +19,7 @@ for f in bin/polmea bin/polmea-tool share/applications/polmea.desktop share/icon
          share/polmea/demo/MESSAGE.HED share/polmea/demo/MESSAGE.DAT share/polmea/demo/Sound/M01.wav; do
   grep -qx "./$f" "$tmp/files" || fail "$f is not installed"
 done
+[ "$(grep -c '/polmea/polmea-desktop.so$' "$tmp/files")" = 1 ] || fail "the desktop module is not installed once"
 grep -q '^\./share/polmea/demo/Save' "$tmp/files" && fail "saves of a local play were installed"
 [ -x "$prefix/bin/polmea" ] || fail "polmea is not executable"
 grep -qx 'Exec=polmea' "$prefix/share/applications/polmea.desktop" || fail "the desktop entry does not start polmea"
@@ -58,3 +59,13 @@ cp -r "$prefix" "$tmp/copy"
 printf 'until task 3011 3000\n' >"$tmp/title.events"
 (cd "$tmp" && "$tmp/copy/bin/polmea" --headless --events title.events 2>"$tmp/run.err") ||
   fail "the installed demo did not reach its first message: $(cat "$tmp/run.err")"
+
+# The installed program opens its window (from the installed desktop module)
+# and runs until it is stopped.
+mkdir -p "$tmp/sock"
+status=0
+(cd "$tmp" && TMPDIR=$tmp/sock QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy timeout 3 "$tmp/copy/bin/polmea" \
+   --game "$tmp/copy/share/polmea/demo" 2>"$tmp/window.err") || status=$?
+[ $status -eq 124 ] || fail "the installed window program ended with status $status: $(cat "$tmp/window.err")"
+grep -q "cannot open the window" "$tmp/window.err" && fail "the installed program found no desktop module"
+exit 0
