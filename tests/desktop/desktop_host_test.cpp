@@ -11,9 +11,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <iostream>
+#include <sstream>
 #include <QSettings>
 
 #include "core/game_state.h"
@@ -410,6 +413,32 @@ TEST(DesktopHost, DialogsAndMenusOpenAtThePicturesScale) {
     EXPECT_EQ(button, QSize(75, 25) * scale);
     EXPECT_EQ(fontPixels, 19 * scale);
   }
+}
+
+// A folder without the game: the box names the folder and the file, and the
+// same words go to standard error, for a start from a terminal.
+TEST(DesktopHost, AStartUpErrorNamesTheFolderAndTheFileAndGoesToStandardErrorToo) {
+  test::TempDir dir;
+  std::filesystem::path oldCwd = std::filesystem::current_path();
+  std::ostringstream err;
+  std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
+  QString shown;
+  {
+    DesktopHost host(16, 1);
+    auto box = WhenModalOpens([&](QWidget* d) {
+      if (auto* label = d->findChild<QLabel*>("qt_msgbox_label")) shown = label->text();
+      if (auto* ok = d->findChild<QPushButton*>()) ok->click();
+    });
+    EXPECT_FALSE(host.Start(dir.path().string()));
+    EXPECT_TRUE(*box);
+  }
+  std::cerr.rdbuf(old);
+  std::error_code ec;
+  std::filesystem::current_path(oldCwd, ec);
+  const std::string want = "The game in " + std::filesystem::absolute(dir.path()).string() +
+                           " cannot start: DATA.IFC: cannot open";
+  EXPECT_EQ(shown.toStdString(), want);
+  EXPECT_NE(err.str().find(want), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -134,7 +135,6 @@ QRect MainWindow::WindowRect(const Rect& r) const {
 }
 
 void MainWindow::ShowPicture(Image& picture) {
-  frame_.SetScale(std::max(1, Layout().scale));
   for (const Rect& r : frame_.Take(picture)) update(WindowRect(r));
 }
 
@@ -157,16 +157,35 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (on.isEmpty()) continue;
     if (l.Smooth()) {
       painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-      frame_.SetScale(1);
       painter.setClipRect(on);
-      painter.drawImage(picture, frame_.Pixels());
+      painter.drawImage(picture, frame_.Pixels(1));
       painter.setClipping(false);
       continue;
     }
-    // The frame is at the picture's scale already: a plain copy.
+    // Whole picture pixels under this part.
     const int n = l.scale;
-    frame_.SetScale(n);
-    painter.drawImage(on.topLeft(), frame_.Pixels(), on.translated(-l.x, -l.y));
+    const int px0 = (on.left() - l.x) / n, py0 = (on.top() - l.y) / n;
+    const int px1 = (on.right() - l.x) / n + 1, py1 = (on.bottom() - l.y) / n + 1;
+    const Rect source{px0, py0, px1 - px0, py1 - py0};
+    const QRect target(l.x + px0 * n, l.y + py0 * n, source.w * n, source.h * n);
+    // Straight into the window system's buffer when the painter writes into
+    // a plain 32-bit image at whole pixels: no copy in between. Whole
+    // blocks may reach past `on`, still inside the window's own pixels.
+    QImage* buffer = nullptr;
+    if (QPaintEngine* engine = painter.paintEngine())
+      if (QPaintDevice* device = engine->paintDevice(); device && device->devType() == QInternal::Image)
+        buffer = static_cast<QImage*>(device);
+    const QTransform toDevice = painter.deviceTransform();
+    if (buffer && (buffer->format() == QImage::Format_RGB32 || buffer->format() == QImage::Format_ARGB32_Premultiplied) &&
+        toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx()) &&
+        toDevice.dy() == std::floor(toDevice.dy())) {
+      const QPoint at = target.topLeft() + QPoint(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
+      if (QRect(QPoint(0, 0), buffer->size()).contains(QRect(at, target.size()))) {
+        frame_.DrawInto(*buffer, at - QPoint(px0 * n, py0 * n), source, n);
+        continue;
+      }
+    }
+    painter.drawImage(target.topLeft(), frame_.Pixels(n), QRect(px0 * n, py0 * n, target.width(), target.height()));
   }
 }
 

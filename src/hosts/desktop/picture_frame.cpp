@@ -34,10 +34,7 @@ Rect Union(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-PictureFrame::PictureFrame() : pixels_(Image::kScreenWidth, Image::kScreenHeight, QImage::Format_RGB32) {
-  // DispImage starts black, and so does what the window shows.
-  pixels_.fill(Qt::black);
-}
+PictureFrame::PictureFrame() = default;
 
 std::vector<Rect> PictureFrame::Take(Image& picture) {
   std::vector<Rect> rects;
@@ -70,22 +67,25 @@ std::vector<Rect> PictureFrame::Take(Image& picture) {
     rects.assign(1, all);
   }
 
-  // The changed pixels into the copy and into the window system's format.
-  for (const Rect& r : rects) {
+  // The changed pixels into the copy.
+  for (const Rect& r : rects)
     for (int y = r.y; y < r.y + r.h; ++y)
       std::memcpy(shown_.Row(y) + r.x * 3, now.Row(y) + r.x * 3, static_cast<size_t>(r.w) * 3);
-    Draw(r);
-  }
   shown_.ClearChanged();
+  if (!rects.empty()) pixelsStale_ = true;
   return rects;
 }
 
-void PictureFrame::SetScale(int scale) {
+const QImage& PictureFrame::Pixels(int scale) {
   scale = std::clamp(scale, 1, 8);
-  if (scale == scale_) return;
-  scale_ = scale;
-  pixels_ = QImage(Image::kScreenWidth * scale, Image::kScreenHeight * scale, QImage::Format_RGB32);
-  Draw({0, 0, Image::kScreenWidth, Image::kScreenHeight});
+  if (pixelsStale_ || scale != pixelsScale_) {
+    if (scale != pixelsScale_)
+      pixels_ = QImage(Image::kScreenWidth * scale, Image::kScreenHeight * scale, QImage::Format_RGB32);
+    DrawInto(pixels_, {0, 0}, {0, 0, Image::kScreenWidth, Image::kScreenHeight}, scale);
+    pixelsScale_ = scale;
+    pixelsStale_ = false;
+  }
+  return pixels_;
 }
 
 namespace {
@@ -109,23 +109,22 @@ void WidenRowAny(const uint8_t* s, int w, QRgb* d, int n) {
 
 }  // namespace
 
-void PictureFrame::Draw(const Rect& r) {
-  const int n = scale_;
-  const Image& shown = shown_;
+void PictureFrame::DrawInto(QImage& target, QPoint at, const Rect& r, int scale) const {
+  const int n = scale;
   const size_t rowBytes = static_cast<size_t>(r.w) * n * sizeof(QRgb);
+  auto line = [&](int y) { return reinterpret_cast<QRgb*>(target.scanLine(at.y() + y)) + at.x(); };
   for (int y = r.y; y < r.y + r.h; ++y) {
     // One row converted and widened, then copied to the other rows of its
     // block.
-    const uint8_t* s = shown.Row(y) + r.x * 3;
-    auto* first = reinterpret_cast<QRgb*>(pixels_.scanLine(y * n)) + r.x * n;
+    const uint8_t* s = shown_.Row(y) + r.x * 3;
+    QRgb* first = line(y * n) + r.x * n;
     switch (n) {
       case 1: WidenRow<1>(s, r.w, first); break;
       case 2: WidenRow<2>(s, r.w, first); break;
       case 3: WidenRow<3>(s, r.w, first); break;
       default: WidenRowAny(s, r.w, first, n); break;
     }
-    for (int k = 1; k < n; ++k)
-      std::memcpy(reinterpret_cast<QRgb*>(pixels_.scanLine(y * n + k)) + r.x * n, first, rowBytes);
+    for (int k = 1; k < n; ++k) std::memcpy(line(y * n + k) + r.x * n, first, rowBytes);
   }
 }
 

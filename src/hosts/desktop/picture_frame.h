@@ -20,21 +20,20 @@ class PictureFrame {
   // every byte as it was.
   std::vector<Rect> Take(Image& picture);
 
-  // Device pixels per picture pixel of Pixels() (1 to 8); a change redraws
-  // the whole frame at the new scale.
-  void SetScale(int scale);
-  int Scale() const { return scale_; }
+  // Picture rectangle `r` at `scale` device pixels per picture pixel, into
+  // the 32-bit RGB image `target` with its top-left corner at `at`. This is
+  // how the window paints: straight into the window system's buffer.
+  void DrawInto(QImage& target, QPoint at, const Rect& r, int scale) const;
 
-  // The frame as the window paints it: 32-bit RGB, 640 x 480 times Scale().
-  const QImage& Pixels() const { return pixels_; }
+  // The whole frame as a 32-bit RGB image at `scale`, for painters that
+  // cannot be written into directly (a grab, a smoothed picture).
+  const QImage& Pixels(int scale);
 
  private:
-  // Picture rectangle `r` of shown_ into pixels_.
-  void Draw(const Rect& r);
-
   Image shown_;    // the picture's bytes as last taken, to compare with
-  QImage pixels_;  // the same, as the window system's pixels, scaled
-  int scale_ = 1;
+  QImage pixels_;  // Pixels(), made when asked for
+  int pixelsScale_ = 0;
+  bool pixelsStale_ = true;
 };
 
 }  // namespace polmea
