@@ -6,6 +6,7 @@
 #
 #   bench/desktop_idle.sh [BUILD_DIR] [SECONDS]
 #
+# SECONDS 0 times the start-ups only.
 # POLMEA=path measures another polmea binary (an older build, say) against
 # the same game folders. CPU=n pins the game to core n and the X server to
 # the core before it (taskset), so that a busy machine disturbs less.
@@ -83,6 +84,7 @@ measure() {  # SCRIPT FULLSCREEN LABEL
 
 echo "polmea: $polmea; game on core $cpu, X server on core $xcpu; ${seconds} s each"
 for fs in 0 1; do
+  [ "$seconds" -gt 0 ] || break  # SECONDS 0: the start-up times only
   mode=$([ $fs = 1 ] && echo "full screen" || echo "windowed")
   measure wait $fs "$mode, message wait"
   measure typing $fs "$mode, typing"
@@ -108,11 +110,15 @@ if [ -x "$probe" ]; then
 fi
 printf 'ticks 1\n' >"$work/one.events"
 cp -r "$build/demo" "$work/h-demo"
-headless_once() {
-  local s e
-  s=$(date +%s%N)
-  taskset -c "$cpu" "$polmea" --headless --game "$work/h-demo" --events "$work/one.events" 2>/dev/null
-  e=$(date +%s%N)
-  awk -v s="$s" -v e="$e" 'BEGIN { printf "%.1f\n", (e - s) / 1e6 }'
-}
-startup "headless start, one tick" headless_once
+# Timed from Python, so that no shell command's own start is counted.
+python3 - "$runs" taskset -c "$cpu" "$polmea" --headless --game "$work/h-demo" --events "$work/one.events" <<'PY'
+import statistics, subprocess, sys, time
+runs, cmd = int(sys.argv[1]), sys.argv[2:]
+t = []
+for _ in range(runs):
+    s = time.perf_counter()
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    t.append((time.perf_counter() - s) * 1000)
+t.sort()
+print("%-28s median %6.1f ms   min %6.1f   max %6.1f   (%d runs)" % ("headless start, one tick", statistics.median(t), t[0], t[-1], runs))
+PY
