@@ -1,7 +1,8 @@
 #pragma once
 // What the window shows of the game's picture: a copy of DispImage as it was
-// last taken, kept in the window system's own pixel format and already at
-// the window's whole scale, so that painting only copies it.
+// last taken, to find what changed since, and the painting of it at the
+// window's whole scale in the window system's own pixel format, converting
+// only the part that is painted.
 
 #include <QImage>
 #include <vector>
@@ -21,8 +22,8 @@ class PictureFrame {
   std::vector<Rect> Take(Image& picture);
 
   // Picture rectangle `r` at `scale` device pixels per picture pixel, into
-  // the 32-bit RGB image `target` with its top-left corner at `at`. This is
-  // how the window paints: straight into the window system's buffer.
+  // the 32-bit RGB image `target`, picture point (0, 0) landing at `at`.
+  // This is how the window paints: straight into the window system's buffer.
   void DrawInto(QImage& target, QPoint at, const Rect& r, int scale) const;
 
   // The whole frame as a 32-bit RGB image at `scale`, for painters that
