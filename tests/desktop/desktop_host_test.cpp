@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QBackingStore>
 #include <QScreen>
 #include <iostream>
 #include <sstream>
@@ -136,11 +137,19 @@ TEST(DesktopHost, RepaintsOnlyTheRectanglesWhosePixelsChanged) {
     EXPECT_TRUE(WaitUntil([&] { return f.window().PaintCount() > paints; }));
     Pass(100);
     EXPECT_EQ(f.window().Painted(), QRegion(100 * scale, 50 * scale, 20 * scale, 10 * scale));
-    QImage shot = f.window().grab().toImage();
+    // What the window system shows (the window paints straight into its
+    // buffer), and a grab (painted through a painter).
+    QPaintDevice* device = f.window().backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    const QImage shown = *static_cast<QImage*>(device);
+    const QImage shot = f.window().grab().toImage();
     EXPECT_EQ(shot.size(), QSize(640, 480) * scale);
-    EXPECT_EQ(shot.pixelColor(100 * scale, 50 * scale), QColor(10, 100 + scale, 30));
-    EXPECT_EQ(shot.pixelColor(120 * scale - 1, 60 * scale - 1), QColor(10, 100 + scale, 30));
-    EXPECT_NE(shot.pixelColor(120 * scale, 60 * scale), QColor(10, 100 + scale, 30));
+    for (const QImage* image : {&shown, &shot}) {
+      EXPECT_EQ(image->pixelColor(100 * scale, 50 * scale), QColor(10, 100 + scale, 30));
+      EXPECT_EQ(image->pixelColor(120 * scale - 1, 60 * scale - 1), QColor(10, 100 + scale, 30));
+      EXPECT_NE(image->pixelColor(120 * scale, 60 * scale), QColor(10, 100 + scale, 30));
+      EXPECT_NE(image->pixelColor(100 * scale - 1, 50 * scale), QColor(10, 100 + scale, 30));
+    }
     picture.Fill({100, 50, 20, 10}, kBlack);
     f.host.MaybeRepaint();
   }
