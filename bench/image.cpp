@@ -9,7 +9,21 @@
 namespace polmea {
 namespace {
 
+// Writes compare before they write: the colours alternate, so that every
+// fill changes every byte (a fill with the colour already there costs only
+// the comparison; the "Unchanged" form measures that).
 void BM_FillWholeImage(benchmark::State& state) {
+  Image img;
+  uint8_t v = 0;
+  for (auto _ : state) {
+    img.Fill(Color{10, 20, ++v});
+    benchmark::DoNotOptimize(img.Data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(img.Size()));
+}
+BENCHMARK(BM_FillWholeImage);
+
+void BM_FillWholeImageUnchanged(benchmark::State& state) {
   Image img;
   for (auto _ : state) {
     img.Fill(Color{10, 20, 30});
@@ -17,7 +31,7 @@ void BM_FillWholeImage(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(img.Size()));
 }
-BENCHMARK(BM_FillWholeImage);
+BENCHMARK(BM_FillWholeImageUnchanged);
 
 void BM_CopyMessageBand(benchmark::State& state) {
   Image src, dst;
@@ -29,11 +43,14 @@ void BM_CopyMessageBand(benchmark::State& state) {
 BENCHMARK(BM_CopyMessageBand);
 
 void BM_CopyWholeImage(benchmark::State& state) {
-  Image src, dst;
+  Image a, b, dst;
+  b.Fill(Color{1, 2, 3});
+  bool odd = false;
   for (auto _ : state) {
-    dst.CopyFrom(src);
+    dst.CopyFrom((odd = !odd) ? a : b);
     benchmark::DoNotOptimize(dst.Data());
   }
+  const Image& src = a;
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(src.Size()));
 }
 BENCHMARK(BM_CopyWholeImage);
