@@ -1,12 +1,29 @@
 // The pixel operations every screen change is made of.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "platform/image.h"
+#include "platform/image_io.h"
 
 namespace polmea {
 namespace {
 
+// Writes compare before they write: the colours alternate, so that every
+// fill changes every byte (a fill with the colour already there costs only
+// the comparison; the "Unchanged" form measures that).
 void BM_FillWholeImage(benchmark::State& state) {
+  Image img;
+  uint8_t v = 0;
+  for (auto _ : state) {
+    img.Fill(Color{10, 20, ++v});
+    benchmark::DoNotOptimize(img.Data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(img.Size()));
+}
+BENCHMARK(BM_FillWholeImage);
+
+void BM_FillWholeImageUnchanged(benchmark::State& state) {
   Image img;
   for (auto _ : state) {
     img.Fill(Color{10, 20, 30});
@@ -14,7 +31,7 @@ void BM_FillWholeImage(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(img.Size()));
 }
-BENCHMARK(BM_FillWholeImage);
+BENCHMARK(BM_FillWholeImageUnchanged);
 
 void BM_CopyMessageBand(benchmark::State& state) {
   Image src, dst;
@@ -26,11 +43,14 @@ void BM_CopyMessageBand(benchmark::State& state) {
 BENCHMARK(BM_CopyMessageBand);
 
 void BM_CopyWholeImage(benchmark::State& state) {
-  Image src, dst;
+  Image a, b, dst;
+  b.Fill(Color{1, 2, 3});
+  bool odd = false;
   for (auto _ : state) {
-    dst.CopyFrom(src);
+    dst.CopyFrom((odd = !odd) ? a : b);
     benchmark::DoNotOptimize(dst.Data());
   }
+  const Image& src = a;
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(src.Size()));
 }
 BENCHMARK(BM_CopyWholeImage);
@@ -55,6 +75,20 @@ void BM_DrawTransparentCursor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawTransparentCursor);
+
+// A shot of a scene: the demo's fountain when the build has drawn it.
+void BM_WriteShot(benchmark::State& state) {
+  std::optional<Image> scene = ReadPng(POLMEA_BINARY_DIR "/demo-work/pictures/p0203.jpg");
+  if (!scene || scene->Width() != Image::kScreenWidth) {
+    state.SkipWithError("the demo's pictures are not built");
+    return;
+  }
+  const std::string path = (std::filesystem::temp_directory_path() / "polmea-bench-shot.png").string();
+  for (auto _ : state) benchmark::DoNotOptimize(WritePng(*scene, path));
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_WriteShot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace polmea

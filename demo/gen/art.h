@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QString>
 #include <map>
+#include <string>
 
 #include "catalog.h"
 
@@ -44,6 +45,9 @@ std::map<int, QImage> AddAlbumPictures(Catalog& c);
 
 // Engine pictures: 30 to 61, 80 to 88, 91 to 93, 97, 98.
 void AddEnginePictures(Catalog& c, const std::map<int, QImage>& thumbnails);
+
+// The program's icon for the desktop, a 256x256 PNG.
+bool WriteIcon(const QString& path, std::string& error);
 
 // The sixteen music titles, for the music album's plates.
 QString TrackTitle(int track);

@@ -3,7 +3,8 @@
 //   polmea-demo-gen --work DIR --game DIR --voices FILE
 //
 // DIR of --work receives pictures/, pictures.lst (for `polmea-tool pictures
-// build`) and probes.json (points of known colour, for the play test); the
+// build`), probes.json (points of known colour, for the play test) and
+// polmea.png (the program's icon for the desktop); the
 // game folder receives Sound/ and Voice/00000/. espeak-ng is used for the
 // voices when it is on the PATH (POLMEA_DEMO_TONES=1 asks for tone patterns).
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   demo::AddEnginePictures(catalog, thumbnails);
   std::string error;
   if (!catalog.Finish(error)) return Fail(error);
+  if (!demo::WriteIcon(work + "/polmea.png", error)) return Fail(error);
   qint64 pictureMs = clock.restart();
 
   const QString sound = game + "/Sound", voice = game + "/Voice/00000";

@@ -1,6 +1,7 @@
 // polmea: the game runtime, in its window or --headless.
 
-#include <QApplication>
+#include <dlfcn.h>
+
 #include <QGuiApplication>
 #include <cstdlib>
 #include <filesystem>
@@ -8,25 +9,81 @@
 #include <string>
 
 #include "platform/files.h"
-#include "hosts/headless/headless_host.h"
 #include "hosts/desktop/desktop.h"
+#include "hosts/headless/headless_host.h"
 
 namespace {
 
-void Usage() {
-  std::cerr << "usage: polmea [--game DIR] [--save-dir DIR] [--tick-ms N]\n"
-               "       polmea --headless [--game DIR] [--save-dir DIR] --events FILE [--tick-ms N]\n";
+constexpr const char* kUsage =
+    "usage: polmea [--game DIR] [--save-dir DIR] [--tick-ms N] [--scale N]\n"
+    "       polmea --headless [--game DIR] [--save-dir DIR] --events FILE [--tick-ms N]\n";
+
+// A wrong command line: the usage on standard error, exit status 2.
+void Usage() { std::cerr << kUsage << "Try 'polmea --help' for more information.\n"; }
+
+void Help() {
+  std::cout << kUsage
+            << "\n"
+               "Plays the visual novel in the game folder DIR, in its window, or headless\n"
+               "from an events file that plays the part of the player.\n"
+               "\n"
+               "  --game DIR      the game folder (SCRIPT.DAT, DATA.IFC, MESSAGE.*, Sound/,\n"
+               "                  Voice/); without it, the folder of the program when it\n"
+               "                  holds a game, otherwise the demo game\n"
+               "  --tick-ms N     the tick period in milliseconds, 1 to 1000 (default 16)\n"
+               "  --scale N       the window at N times the picture's size, 1 to 3; kept\n"
+               "                  for the next start (Alt+1, Alt+2, Alt+3 in the window)\n"
+               "  --headless      no window and no sound device, on a virtual clock\n"
+               "  --events FILE   the events to run headless\n"
+               "  --help          show this help and exit\n"
+               "  --version       show the version and exit\n"
+               "\n"
+               "In the window: Alt+Enter or F11 switches full screen on and off, as the\n"
+               "options dialog does; a right-click on the picture opens the game's menu.\n"
+               "\n"
+               "Exit status: 0 when the game ended normally (headless: every event ran and\n"
+               "every expectation held), 1 when an event or expectation failed, 2 for a\n"
+               "wrong command line or an unreadable events file.\n";
+}
+
+void Version() {
+  std::cout << "polmea " POLMEA_VERSION "\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 // Without --game: the program's own folder when it holds a script archive,
-// otherwise the demo game the build made.
+// otherwise the demo game installed beside the program, otherwise the one the
+// build made.
 std::string DefaultGameDir(const char* argv0) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
   std::filesystem::path dir = exe.parent_path();
   if (polmea::FindGameFile(dir, "SCRIPT.DAT")) return dir.string();
+  std::filesystem::path installed = dir.parent_path() / POLMEA_INSTALLED_DEMO;
+  if (polmea::FindGameFile(installed, "SCRIPT.DAT")) return installed.string();
   return POLMEA_DEMO_DIR;
+}
+
+// The desktop module: beside the program in the build, in lib/polmea when
+// installed. Null (with the reason said) when it cannot be loaded.
+using RunDesktopFn = int (*)(int, char**, const polmea::DesktopOptions*);
+RunDesktopFn LoadDesktop() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  std::string why;
+  for (const std::filesystem::path& module : {dir / "polmea-desktop.so", dir.parent_path() / POLMEA_INSTALLED_MODULE}) {
+    if (!std::filesystem::exists(module, ec)) continue;
+    if (void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      if (void* run = dlsym(handle, "polmea_run_desktop")) return reinterpret_cast<RunDesktopFn>(run);
+    }
+    why = dlerror();
+    break;
+  }
+  std::cerr << "polmea: cannot open the window: "
+            << (why.empty() ? "polmea-desktop.so is not installed beside polmea" : why) << "\n";
+  return nullptr;
 }
 
 }  // namespace
@@ -35,10 +92,12 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string game, events, saveDir;
   int tickMs = 16;
+  int scale = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) {
+        std::cerr << "polmea: " << a << " needs a value\n";
         Usage();
         std::exit(2);
       }
@@ -61,10 +120,21 @@ int main(int argc, char** argv) {
         return 2;
       }
       tickMs = static_cast<int>(n);
+    } else if (a == "--scale") {
+      std::string v = value();
+      if (v != "1" && v != "2" && v != "3") {
+        std::cerr << "polmea: --scale takes 1, 2 or 3\n";
+        return 2;
+      }
+      scale = v[0] - '0';
     } else if (a == "-h" || a == "--help") {
-      Usage();
+      Help();
+      return 0;
+    } else if (a == "--version") {
+      Version();
       return 0;
     } else {
+      std::cerr << "polmea: unknown option " << a << "\n";
       Usage();
       return 2;
     }
@@ -81,6 +151,11 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     return polmea::RunHeadless({game, events, tickMs, saveDir});
   }
-  QApplication app(argc, argv);
-  return polmea::RunDesktop({game, tickMs, saveDir});
+  // Qt's own event loop wakes less often than the GLib one it would
+  // otherwise share, and the game uses nothing that needs GLib's.
+  if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
+  RunDesktopFn runDesktop = LoadDesktop();
+  if (!runDesktop) return 1;
+  const polmea::DesktopOptions options{game, tickMs, saveDir, scale};
+  return runDesktop(argc, argv, &options);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/game.h"
@@ -79,6 +80,21 @@ std::string CdRootFromMounts(const std::string& mounts) {
   return {};
 }
 
+namespace {
+
+// A file the game cannot start without, as the player knows it: the game
+// folder, and the file's name on disk (or the usual one when it is missing).
+std::string StartError(const Game& g, const std::string& gameName, const char* usualName,
+                       const std::string& error) {
+  std::optional<std::filesystem::path> found = FindGameFile(g.st.ExeDir, gameName);
+  std::string folder = g.st.ExeDir;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return "The game in " + folder + " cannot start: " + (found ? found->filename().string() : usualName) + ": " +
+         error;
+}
+
+}  // namespace
+
 bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir) {
   GameState& s = g.st;
   // The window's size is the host's matter, and Linux files carry no DOS
@@ -104,12 +120,13 @@ bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir)
   // The picture index and the script index: without them nothing can play.
   FileBytes index = ReadFileRange(GamePath(g, "\\Data.ifc"), 0, kGraphicIndexBytes);
   if (!index.ok()) {
-    Report(g, "\\Data.ifc: " + index.error);
+    Report(g, StartError(g, "\\Data.ifc", "DATA.IFC", index.error));
     return false;
   }
   std::memcpy(s.GraphicIndex.data(), index.bytes.data(), kGraphicIndexBytes);
   if (std::string err = LoadScriptIndex(g); !err.empty()) {
-    Report(g, err);
+    // The index's own words, less the game's name for the file.
+    Report(g, StartError(g, "\\Script.dat", "SCRIPT.DAT", err.substr(err.find(": ") + 2)));
     return false;
   }
 

@@ -278,6 +278,9 @@ std::string DecodeWithQt(const uint8_t* d, size_t n, const Header& h, Image& out
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "bmp");
+  // Only the bitmap reader: guessing the format would load every image
+  // format plugin (and the libraries behind them) to ask each.
+  reader.setAutoDetectImageFormat(false);
   QImage picture = reader.read();
   if (picture.isNull()) return "the bitmap could not be decoded (" + reader.errorString().toStdString() + ")";
   if (picture.width() != h.width || picture.height() != h.height) return "the bitmap decoded at a wrong size";

@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,9 +20,56 @@ Rect Clip(Rect r, int w, int h) {
 }  // namespace
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 3, 0) {
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 3) {
   if (width < 0 || height < 0) throw std::invalid_argument("negative image size");
 }
+
+void Image::Touch(Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  ++version_;
+  if (changed_.w == 0) {
+    changed_ = r;
+    return;
+  }
+  int x0 = std::min(changed_.x, r.x), y0 = std::min(changed_.y, r.y);
+  int x1 = std::max(changed_.x + changed_.w, r.x + r.w), y1 = std::max(changed_.y + changed_.h, r.y + r.h);
+  changed_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+// Copies `n` pixels from `s` to `d` where they differ. Returns the span
+// [first, last) of pixels that differed; first == last when none did.
+struct Span {
+  int first = 0, last = 0;
+};
+Span CopyPixels(uint8_t* d, const uint8_t* s, int n) {
+  size_t bytes = static_cast<size_t>(n) * 3;
+  if (std::memcmp(d, s, bytes) == 0) return {};
+  size_t a = 0, b = bytes;
+  while (d[a] == s[a]) ++a;
+  while (d[b - 1] == s[b - 1]) --b;
+  std::memcpy(d + a, s + a, b - a);
+  return {static_cast<int>(a / 3), static_cast<int>((b + 2) / 3)};
+}
+
+// The bounding box of the spans that changed, row by row.
+class ChangeBox {
+ public:
+  void Add(int y, int x, Span s) {
+    if (s.first == s.last) return;
+    x0_ = std::min(x0_, x + s.first);
+    x1_ = std::max(x1_, x + s.last);
+    y0_ = std::min(y0_, y);
+    y1_ = std::max(y1_, y + 1);
+  }
+  Rect Box() const { return y1_ > y0_ ? Rect{x0_, y0_, x1_ - x0_, y1_ - y0_} : Rect{}; }
+
+ private:
+  int x0_ = INT32_MAX, x1_ = INT32_MIN, y0_ = INT32_MAX, y1_ = INT32_MIN;
+};
+
+}  // namespace
 
 Color Image::Pixel(int x, int y) const {
   const uint8_t* p = Row(y) + x * 3;
@@ -29,48 +77,56 @@ Color Image::Pixel(int x, int y) const {
 }
 
 void Image::SetPixel(int x, int y, Color c) {
-  uint8_t* p = Row(y) + x * 3;
+  uint8_t* p = pixels_.data() + static_cast<size_t>(y) * Stride() + x * 3;
+  if (p[0] == c.b && p[1] == c.g && p[2] == c.r) return;
   p[0] = c.b;
   p[1] = c.g;
   p[2] = c.r;
+  Touch({x, y, 1, 1});
 }
 
 void Image::Fill(Rect r, Color c) {
   r = Clip(r, width_, height_);
   if (r.w == 0) return;
-  ++version_;
-  uint8_t* row0 = pixels_.data() + static_cast<size_t>(r.y) * Stride() + r.x * 3;
+  // One row of the colour, then every row of the rectangle compared with it.
+  std::vector<uint8_t> line(static_cast<size_t>(r.w) * 3);
   for (int i = 0; i < r.w; ++i) {
-    row0[i * 3] = c.b;
-    row0[i * 3 + 1] = c.g;
-    row0[i * 3 + 2] = c.r;
+    line[i * 3] = c.b;
+    line[i * 3 + 1] = c.g;
+    line[i * 3 + 2] = c.r;
   }
-  for (int y = 1; y < r.h; ++y) std::memcpy(row0 + static_cast<size_t>(y) * Stride(), row0, r.w * 3);
+  ChangeBox box;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    box.Add(y, r.x, CopyPixels(pixels_.data() + static_cast<size_t>(y) * Stride() + r.x * 3, line.data(), r.w));
+  Touch(box.Box());
 }
 
 void Image::CopyRect(const Image& src, Rect r) {
   r = Clip(Clip(r, width_, height_), src.width_, src.height_);
   if (r.w == 0) return;
-  ++version_;
+  ChangeBox box;
   for (int y = r.y; y < r.y + r.h; ++y)
-    std::memcpy(pixels_.data() + static_cast<size_t>(y) * Stride() + r.x * 3,
-                src.pixels_.data() + static_cast<size_t>(y) * src.Stride() + r.x * 3, r.w * 3);
+    box.Add(y, r.x,
+            CopyPixels(pixels_.data() + static_cast<size_t>(y) * Stride() + r.x * 3,
+                       src.pixels_.data() + static_cast<size_t>(y) * src.Stride() + r.x * 3, r.w));
+  Touch(box.Box());
 }
 
 void Image::CopyFrom(const Image& src) {
   if (src.width_ != width_ || src.height_ != height_) throw std::invalid_argument("image sizes differ");
-  ++version_;
-  pixels_ = src.pixels_;
+  CopyRect(src, {0, 0, width_, height_});
 }
 
 void Image::Draw(const Image& src, int x, int y) {
   Rect target = Clip({x, y, src.width_, src.height_}, width_, height_);
   if (target.w == 0) return;
-  ++version_;
+  ChangeBox box;
   for (int ty = target.y; ty < target.y + target.h; ++ty)
-    std::memcpy(pixels_.data() + static_cast<size_t>(ty) * Stride() + target.x * 3,
-                src.pixels_.data() + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3,
-                target.w * 3);
+    box.Add(ty, target.x,
+            CopyPixels(pixels_.data() + static_cast<size_t>(ty) * Stride() + target.x * 3,
+                       src.pixels_.data() + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3,
+                       target.w));
+  Touch(box.Box());
 }
 
 void Image::DrawTransparent(const Image& sheet, Rect from, int x, int y) {
@@ -80,17 +136,20 @@ void Image::DrawTransparent(const Image& sheet, Rect from, int x, int y) {
   const uint8_t kb = key[0], kg = key[1], kr = key[2];
   Rect target = Clip({x, y, from.w, from.h}, width_, height_);
   if (target.w == 0) return;
-  ++version_;
+  ChangeBox box;
   for (int ty = target.y; ty < target.y + target.h; ++ty) {
     const uint8_t* s = sheet.Row(from.y + ty - y) + (from.x + target.x - x) * 3;
     uint8_t* d = pixels_.data() + static_cast<size_t>(ty) * Stride() + target.x * 3;
     for (int i = 0; i < target.w; ++i, s += 3, d += 3) {
       if (s[0] == kb && s[1] == kg && s[2] == kr) continue;
+      if (d[0] == s[0] && d[1] == s[1] && d[2] == s[2]) continue;
       d[0] = s[0];
       d[1] = s[1];
       d[2] = s[2];
+      box.Add(ty, target.x, {i, i + 1});
     }
   }
+  Touch(box.Box());
 }
 
 }  // namespace polmea

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/zeroed.h"
+
 namespace polmea {
 
 struct Color {
@@ -34,14 +36,15 @@ class Image {
   int Stride() const { return width_ * 3; }
   size_t Size() const { return pixels_.size(); }
 
-  // Row y (0 = top). The mutable forms count as a change of the picture.
+  // Row y (0 = top). The mutable forms may change anything they reach: the
+  // row, or the whole picture, counts as changed.
   uint8_t* Row(int y) {
-    ++version_;
+    Touch({0, y, width_, 1});
     return pixels_.data() + static_cast<size_t>(y) * Stride();
   }
   const uint8_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * Stride(); }
   uint8_t* Data() {
-    ++version_;
+    Touch({0, 0, width_, height_});
     return pixels_.data();
   }
   const uint8_t* Data() const { return pixels_.data(); }
@@ -49,8 +52,15 @@ class Image {
   Color Pixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
 
-  // Bumped by every change, so a window repaints only when the picture changed.
+  // Change tracking, so that a window repaints only what changed. The
+  // operations below compare before they write: one that leaves every byte
+  // as it was is no change. Version() moves on with every change; Changed()
+  // is the smallest rectangle holding every change since the last
+  // ClearChanged() (empty when there was none). Raw row access counts as a
+  // change of what it reaches, since what it writes cannot be seen.
   uint64_t Version() const { return version_; }
+  Rect Changed() const { return changed_; }
+  void ClearChanged() { changed_ = {}; }
 
   // Every pixel of the rectangle (clipped to the image) takes the colour.
   void Fill(Rect r, Color c);
@@ -69,6 +79,9 @@ class Image {
   // colour of the piece's bottom-left pixel.
   void DrawTransparent(const Image& sheet, Rect from, int x, int y);
 
+  // A change of the rectangle (already clipped to the image).
+  void Touch(Rect r);
+
   friend bool operator==(const Image& a, const Image& b) {
     return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
   }
@@ -76,8 +89,9 @@ class Image {
  private:
   int width_;
   int height_;
-  std::vector<uint8_t> pixels_;
+  ZeroedVector<uint8_t> pixels_;
   uint64_t version_ = 0;
+  Rect changed_;
 };
 
 }  // namespace polmea

@@ -83,6 +83,7 @@ std::string Mixer::OpenMusic(const std::filesystem::path& path, const std::strin
 void Mixer::CloseMusic() {
   StopMusic();
   wav_.Close();
+  sourceFrames_ = 0;
   musicName_.clear();
   origin_ = written_ = 0;
 }
@@ -108,6 +109,7 @@ void Mixer::PlayMusic() {
     played_ = 0;
   }
   written_ = 0;
+  if (anchorLooped_ != looped_) sourceFrames_ = 0;  // frames past the end mean something else now
   anchorLooped_ = looped_;
   FillRing();
   std::lock_guard lock(mutex_);
@@ -188,8 +190,19 @@ void Mixer::Produce(int64_t count, float* out) {
     int64_t n = std::min<int64_t>(count, 4096);
     int64_t first, last;
     SourceSpan(origin_, rate, written_, n, first, last);
-    source_.resize(static_cast<size_t>(last - first + 1) * 2);
-    ReadSource(first, last - first + 1, source_.data());
+    const int64_t span = last - first + 1;
+    // What the last read already holds of the span moves to the front; only
+    // the rest is read.
+    int64_t kept = 0;
+    if (sourceFrames_ > 0 && first >= sourceFirst_ && first < sourceFirst_ + sourceFrames_) {
+      kept = std::min(span, sourceFirst_ + sourceFrames_ - first);
+      std::memmove(source_.data(), source_.data() + 2 * (first - sourceFirst_),
+                   static_cast<size_t>(kept) * 2 * sizeof(float));
+    }
+    source_.resize(static_cast<size_t>(span) * 2);
+    if (kept < span) ReadSource(first + kept, span - kept, source_.data() + 2 * kept);
+    sourceFirst_ = first;
+    sourceFrames_ = span;
     ResampleStereo(source_.data(), first, origin_, rate, written_, n, out);
     written_ += n;
     out += 2 * n;

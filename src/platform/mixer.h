@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/wav_file.h"
+#include "platform/zeroed.h"
 
 namespace polmea {
 
@@ -71,6 +72,9 @@ class Mixer {
   // Writes into the ring as much as has been played since the last refill; a
   // stream that is not looped stops here once its position reaches the end.
   void RefillMusic();
+  // Frames of the open file read and seeks made since it was opened.
+  int64_t MusicFramesRead() const { return wav_.FramesRead(); }
+  int64_t MusicSeeks() const { return wav_.Seeks(); }
 
   // --- The sound buffers ---
   // Replaces buffer `b`'s sound (stopped, from its start); a null clip leaves
@@ -121,7 +125,7 @@ class Mixer {
   mutable std::mutex mutex_;
 
   // Shared with Render, under mutex_.
-  std::vector<float> ring_;  // interleaved stereo, kRingMs of device frames
+  ZeroedVector<float> ring_;  // interleaved stereo, kRingMs of device frames
   size_t ringFrames_ = 0;
   size_t ringRead_ = 0;
   size_t ringFill_ = 0;
@@ -139,7 +143,12 @@ class Mixer {
   int64_t written_ = 0;        // device frames produced since the origin
   int32_t volume_ = kVolumeFull;
   std::vector<float> produced_;
+  // Source frames [sourceFirst_, sourceFirst_ + sourceFrames_) of the stream
+  // as last read: the interpolation of one refill needs the frame after its
+  // end, which the next refill starts with, and it is not read twice.
   std::vector<float> source_;
+  int64_t sourceFirst_ = 0;
+  int64_t sourceFrames_ = 0;
   std::set<std::string> reported_;
   AudioOutput* output_ = nullptr;
 };

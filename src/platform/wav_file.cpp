@@ -67,12 +67,14 @@ std::string WavFile::Open(const std::filesystem::path& path) {
   blockAlign_ = bytes * info.channels;
   frames_ = info.frames;
   next_ = 0;
+  framesRead_ = seeks_ = 0;
   return {};
 }
 
 int64_t WavFile::Read(int64_t start, int64_t count, float* stereo) {
   if (!file_ || count <= 0 || start < 0 || start >= frames_) return 0;
   if (start != next_) {
+    ++seeks_;
     if (sf_seek(file_, start, SEEK_SET) < 0) {
       next_ = -1;
       return 0;
@@ -90,6 +92,7 @@ int64_t WavFile::Read(int64_t start, int64_t count, float* stereo) {
   }
   if (got < 0) got = 0;
   next_ += got;
+  framesRead_ += got;
   return got;
 }
 

@@ -40,6 +40,10 @@ class WavFile {
   // the data or on a read error.
   int64_t Read(int64_t start, int64_t count, float* stereo);
 
+  // Frames read and seeks made since the file was opened.
+  int64_t FramesRead() const { return framesRead_; }
+  int64_t Seeks() const { return seeks_; }
+
  private:
   sf_private_tag* file_ = nullptr;
   int rate_ = 0;
@@ -47,6 +51,8 @@ class WavFile {
   int blockAlign_ = 0;
   int64_t frames_ = 0;
   int64_t next_ = 0;  // the frame the next read without a seek returns
+  int64_t framesRead_ = 0;
+  int64_t seeks_ = 0;
   std::vector<float> mono_;
 };
 

@@ -11,13 +11,20 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QBackingStore>
 #include <QScreen>
+#include <iostream>
+#include <sstream>
+#include <QSettings>
 
 #include "core/game_state.h"
+#include "core/tasks.h"
 #include "support/fixture.h"
 #include "hosts/desktop/main_window.h"
+#include "hosts/desktop/picture_layout.h"
 #include "hosts/desktop/confirm_dialog.h"
 #include "ui_support.h"
 
@@ -50,7 +57,7 @@ struct DesktopFixture {
 
   test::TempDir dir;
   std::filesystem::path oldCwd;
-  DesktopHost host{16};
+  DesktopHost host{16, 1};
   int closedCalls = 0;
 };
 
@@ -83,25 +90,69 @@ TEST(DesktopHost, ShowsTheFramedWindowAndTicksIntoTheScript) {
   EXPECT_FALSE(f.host.CloseEnabled()) << "Close is greyed from start-up on";
 }
 
-TEST(DesktopHost, RepaintsOnlyWhenThePictureChanged) {
+// Lets the ticks and the window system run for `ms`.
+void Pass(int ms) { WaitUntil([] { return false; }, ms); }
+
+// The cursor moved to a window point, as the game sees it once the window
+// system has told the window (or a second has passed).
+QPoint CursorMovedTo(DesktopFixture& f, QPoint windowPoint, QPoint expected) {
+  QCursor::setPos(f.window().mapToGlobal(windowPoint));
+  QPoint seen;
+  WaitUntil([&] {
+    int x = 0, y = 0;
+    f.host.CursorPos(x, y);
+    seen = {x, y};
+    return seen == expected;
+  }, 1000);
+  return seen;
+}
+
+TEST(DesktopHost, RepaintsOnlyTheRectanglesWhosePixelsChanged) {
   DesktopFixture f;
   WaitUntil([&] { return f.st().TaskNo == 0; });
-  int paints = f.window().PaintCount();
-  // Ticks and message processing with an unchanged picture paint nothing.
-  WaitUntil([] { return false; }, 200);
-  for (int i = 0; i < 5; ++i) f.host.ProcessMessages(0);
-  EXPECT_EQ(f.window().PaintCount(), paints);
+  Image& picture = f.host.game().img.DispImage;
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    f.host.SetWindowScale(scale);
+    ASSERT_TRUE(WaitUntil([&] { return f.window().size() == QSize(640, 480) * scale; }));
+    Pass(100);
+    f.window().ForgetPainted();
+    int paints = f.window().PaintCount();
 
-  f.host.game().img.DispImage.Fill({10, 200, 30});
-  f.host.ProcessMessages(0);
-  EXPECT_TRUE(WaitUntil([&] { return f.window().PaintCount() > paints; }));
-  WaitUntil([] { return false; }, 100);
-  EXPECT_EQ(f.window().PaintCount(), paints + 1);
+    // Ticks, message processing and writes that leave every byte as it was
+    // paint nothing.
+    Pass(200);
+    picture.Fill({5, 5, 30, 1}, picture.Pixel(5, 5));
+    picture.Fill({5, 5, 30, 1}, picture.Pixel(5, 5));
+    picture.CopyRect(picture, {0, 0, 640, 480});
+    for (int i = 0; i < 5; ++i) f.host.ProcessMessages(0);
+    Pass(100);
+    EXPECT_EQ(f.window().PaintCount(), paints);
+    EXPECT_TRUE(f.window().Painted().isEmpty());
 
-  QImage shot = f.window().grab().toImage();
-  EXPECT_EQ(shot.size(), QSize(640, 480));
-  EXPECT_EQ(shot.pixelColor(0, 0), QColor(10, 200, 30));
-  EXPECT_EQ(shot.pixelColor(639, 479), QColor(10, 200, 30));
+    // A change repaints its rectangle, and only that.
+    const Color c{10, static_cast<uint8_t>(100 + scale), 30};
+    picture.Fill({100, 50, 20, 10}, c);
+    f.host.ProcessMessages(0);
+    EXPECT_TRUE(WaitUntil([&] { return f.window().PaintCount() > paints; }));
+    Pass(100);
+    EXPECT_EQ(f.window().Painted(), QRegion(100 * scale, 50 * scale, 20 * scale, 10 * scale));
+    // What the window system shows (the window paints straight into its
+    // buffer), and a grab (painted through a painter).
+    QPaintDevice* device = f.window().backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    const QImage shown = *static_cast<QImage*>(device);
+    const QImage shot = f.window().grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(640, 480) * scale);
+    for (const QImage* image : {&shown, &shot}) {
+      EXPECT_EQ(image->pixelColor(100 * scale, 50 * scale), QColor(10, 100 + scale, 30));
+      EXPECT_EQ(image->pixelColor(120 * scale - 1, 60 * scale - 1), QColor(10, 100 + scale, 30));
+      EXPECT_NE(image->pixelColor(120 * scale, 60 * scale), QColor(10, 100 + scale, 30));
+      EXPECT_NE(image->pixelColor(100 * scale - 1, 50 * scale), QColor(10, 100 + scale, 30));
+    }
+    picture.Fill({100, 50, 20, 10}, kBlack);
+    f.host.MaybeRepaint();
+  }
 }
 
 TEST(DesktopHost, KeysAreHeldFromPressToRelease) {
@@ -109,14 +160,16 @@ TEST(DesktopHost, KeysAreHeldFromPressToRelease) {
   QWidget* w = &f.window();
   Press(w, Qt::Key_Return, 36, true);
   EXPECT_TRUE(f.host.KeyDown(Key::Return));
+  Pass(50);
   Press(w, Qt::Key_Return, 36, false, true);
   EXPECT_TRUE(f.host.KeyDown(Key::Return)) << "an auto-repeat release does not let go";
   Press(w, Qt::Key_Return, 36, false);
-  EXPECT_FALSE(f.host.KeyDown(Key::Return));
+  EXPECT_FALSE(f.host.KeyDown(Key::Return)) << "ticks have seen it down";
 
   // Both Ctrl keys: letting go of one keeps Ctrl down.
   Press(w, Qt::Key_Control, 37, true);
   Press(w, Qt::Key_Control, 105, true);
+  Pass(50);
   Press(w, Qt::Key_Control, 37, false);
   EXPECT_TRUE(f.host.KeyDown(Key::Ctrl));
   Press(w, Qt::Key_Control, 105, false);
@@ -130,6 +183,36 @@ TEST(DesktopHost, KeysAreHeldFromPressToRelease) {
   QCoreApplication::sendEvent(w, &out);
   EXPECT_FALSE(f.host.KeyDown(Key::Space)) << "keys released elsewhere do not stay held";
   EXPECT_FALSE(f.host.KeyDown(Key::Return));
+}
+
+// Down and up within a few milliseconds, between two ticks: the tick after
+// still sees the key down, once.
+TEST(DesktopHost, AKeyTappedBetweenTwoTicksIsSeenByTheNextTick) {
+  test::TempDir dir;
+  std::filesystem::path oldCwd = std::filesystem::current_path();
+  // Each key ends the wait and counts in Flg[20].
+  test::MakeGameFolder(dir.path(), {{1, {test::Cmd(281, 1), test::Cmd(251, 0, 2),
+                                         test::Cmd(502, 20, 1, 0, 0, 0, 0, 0x1), test::Cmd(201, 1)}}});
+  SystemRecord sys{};
+  sys.MsgSpeedNormal = sys.EffectOn = sys.VoiceOn = sys.BgmOn = sys.SeOn = 1;
+  auto bytes = ToBytes(sys);
+  test::WriteBytes(dir / "Save00.dat", {bytes.begin(), bytes.end()});
+  {
+    DesktopHost host(16, 1);
+    ASSERT_TRUE(host.Start(dir.path().string()));
+    GameState& st = host.game().st;
+    ASSERT_TRUE(WaitUntil([&] { return st.TaskNo == kTaskPressWait; }));
+    for (int tap = 1; tap <= 5; ++tap) {
+      Pass(30 + 7 * tap);  // somewhere between two ticks
+      Press(&host.Window(), Qt::Key_Space, 65, true);
+      Press(&host.Window(), Qt::Key_Space, 65, false);
+      EXPECT_TRUE(WaitUntil([&] { return st.Flg(20) == tap; }, 500)) << "tap " << tap;
+      Pass(60);
+      EXPECT_EQ(st.Flg(20), tap) << "seen once";
+    }
+  }
+  std::error_code ec;
+  std::filesystem::current_path(oldCwd, ec);
 }
 
 TEST(DesktopHost, ClicksReachTheGameAndARightClickOpensTheAttachedMenu) {
@@ -229,19 +312,142 @@ TEST(DesktopHost, FullScreenCoversTheScreenAndMapsTheCursorBack) {
   EXPECT_EQ(l, FitPicture(screen.width(), screen.height()));
 
   // The cursor at the bottom-right pixel of the picture.
-  QCursor::setPos(f.window().mapToGlobal(QPoint(l.x + l.w - 1, l.y + l.h - 1)));
-  int x = 0, y = 0;
-  f.host.CursorPos(x, y);
-  EXPECT_EQ(x, 639);
-  EXPECT_EQ(y, 479);
+  EXPECT_EQ(CursorMovedTo(f, QPoint(l.x + l.w - 1, l.y + l.h - 1), QPoint(639, 479)), QPoint(639, 479));
 
   ASSERT_TRUE(f.host.SetFullScreen(false));
   EXPECT_TRUE(WaitUntil([&] { return f.window().size() == QSize(640, 480); }));
   EXPECT_TRUE(WaitUntil([&] { return f.window().frameGeometry() == Centred(f.window()); }));
-  QCursor::setPos(f.window().mapToGlobal(QPoint(17, 23)));
-  f.host.CursorPos(x, y);
-  EXPECT_EQ(x, 17);
-  EXPECT_EQ(y, 23);
+  EXPECT_EQ(CursorMovedTo(f, QPoint(17, 23), QPoint(17, 23)), QPoint(17, 23));
+}
+
+// Where window points land on the picture, and whether a click there
+// reaches the game.
+void ExpectMapping(DesktopFixture& f, const char* what) {
+  SCOPED_TRACE(what);
+  const PictureLayout l = f.window().Layout();
+  ASSERT_GT(l.scale, 0);
+  struct Probe {
+    int wx, wy, px, py;
+  } probes[] = {
+      {l.x, l.y, 0, 0},
+      {l.x + l.scale - 1, l.y + l.scale - 1, 0, 0},
+      {l.x + l.scale, l.y + 2 * l.scale, 1, 2},
+      {l.x + l.w - 1, l.y + l.h - 1, 639, 479},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(f.window().ToPicture(QPointF(p.wx + 0.5, p.wy + 0.5)), QPoint(p.px, p.py)) << p.wx << "," << p.wy;
+    EXPECT_EQ(CursorMovedTo(f, QPoint(p.wx, p.wy), QPoint(p.px, p.py)), QPoint(p.px, p.py));
+  }
+  // A click on the black beside the picture is no click on it (the game
+  // waits for a key or a click).
+  ASSERT_TRUE(WaitUntil([&] { return f.st().TaskNo == kTaskPressWait; }));
+  f.st().Clicked = 0;
+  if (l.x > 0) {
+    MouseDown(&f.window(), QPoint(l.x - 1, l.y + 10), Qt::LeftButton);
+    EXPECT_EQ(f.st().Clicked, 0);
+  }
+  MouseDown(&f.window(), QPoint(l.x + l.w - 1, l.y + l.h - 1), Qt::LeftButton);
+  EXPECT_EQ(f.st().Clicked, 1);
+  f.st().Clicked = 0;
+}
+
+TEST(DesktopHost, TheWindowScaleIsKeptForTheUserAndEveryScaleMapsBackToThePicture) {
+  DesktopFixture f;
+  for (int scale : {2, 3, 1}) {
+    f.host.SetWindowScale(scale);
+    ASSERT_TRUE(WaitUntil([&] { return f.window().size() == QSize(640 * scale, 480 * scale); })) << scale;
+    EXPECT_EQ(f.window().Layout(), (PictureLayout{0, 0, 640 * scale, 480 * scale, scale}));
+    EXPECT_TRUE(WaitUntil([&] { return f.window().frameGeometry() == Centred(f.window()); }));
+    ExpectMapping(f, scale == 1 ? "1x" : scale == 2 ? "2x" : "3x");
+  }
+  f.host.SetWindowScale(2);
+  EXPECT_EQ(QSettings(QStringLiteral("polmea"), QStringLiteral("polmea")).value("View/Scale").toInt(), 2);
+  {
+    DesktopHost next(16);  // a later start takes the remembered scale
+    EXPECT_EQ(next.WindowScale(), 2);
+  }
+  EXPECT_EQ(f.host.game().st.System.FullScreenOn, 0) << "the scale is no business of the system file";
+
+  // A window that the desktop gives another size (maximised, say): the
+  // picture at the largest whole scale, centred.
+  f.window().setFixedSize(1500, 1100);
+  EXPECT_EQ(f.window().Layout(), (PictureLayout{110, 70, 1280, 960, 2}));
+  ExpectMapping(f, "maximised");
+  f.window().setFixedSize(700, 500);
+  EXPECT_EQ(f.window().Layout(), (PictureLayout{30, 10, 640, 480, 1}));
+  ExpectMapping(f, "a little larger");
+  QImage shot = f.window().grab().toImage();
+  EXPECT_EQ(shot.pixelColor(29, 250), QColor(Qt::black)) << "black beside the picture";
+}
+
+TEST(DesktopHost, AltEnterAndF11SwitchFullScreenAndKeepTheChoiceInTheSystemFile) {
+  DesktopFixture f;
+  WaitUntil([&] { return f.st().TaskNo == 0; });
+  auto fullScreenByte = [&] { return test::ReadBytes(f.dir / "Save00.dat").at(1294); };
+  ASSERT_EQ(fullScreenByte(), 0);
+
+  QKeyEvent altEnter(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier, 36, 0, 0);
+  QCoreApplication::sendEvent(&f.window(), &altEnter);
+  EXPECT_TRUE(WaitUntil([&] { return f.host.FullScreenOn(); }));
+  EXPECT_EQ(f.window().geometry(), f.window().screen()->geometry());
+  EXPECT_EQ(f.st().System.FullScreenOn, 1);
+  EXPECT_EQ(fullScreenByte(), 1) << "written at once, as the options dialog does";
+  EXPECT_FALSE(f.host.KeyDown(Key::Return)) << "Alt+Enter is the window's, not the game's";
+  ExpectMapping(f, "full screen");
+
+  QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, 95, 0, 0);
+  QCoreApplication::sendEvent(&f.window(), &f11);
+  EXPECT_TRUE(WaitUntil([&] { return !f.host.FullScreenOn() && f.window().size() == QSize(640, 480); }));
+  EXPECT_EQ(f.st().System.FullScreenOn, 0);
+  EXPECT_EQ(fullScreenByte(), 0);
+}
+
+TEST(DesktopHost, DialogsAndMenusOpenAtThePicturesScale) {
+  DesktopFixture f;
+  WaitUntil([&] { return f.st().TaskNo == 0; });
+  for (int scale : {2, 1}) {
+    f.host.SetWindowScale(scale);
+    ASSERT_TRUE(WaitUntil([&] { return f.window().size() == QSize(640, 480) * scale; }));
+    QSize dialog, button;
+    int fontPixels = 0;
+    auto seen = WhenModalOpens([&](QWidget* d) {
+      dialog = d->size();
+      button = d->findChild<QWidget*>("Button1")->size();
+      fontPixels = d->findChild<QWidget*>("Label1")->font().pixelSize();
+      ClickButton(d, "Button2");
+    });
+    f.host.Confirm("?");
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(dialog, QSize(287, 99) * scale);
+    EXPECT_EQ(button, QSize(75, 25) * scale);
+    EXPECT_EQ(fontPixels, 19 * scale);
+  }
+}
+
+// A folder without the game: the box names the folder and the file, and the
+// same words go to standard error, for a start from a terminal.
+TEST(DesktopHost, AStartUpErrorNamesTheFolderAndTheFileAndGoesToStandardErrorToo) {
+  test::TempDir dir;
+  std::filesystem::path oldCwd = std::filesystem::current_path();
+  std::ostringstream err;
+  std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
+  QString shown;
+  {
+    DesktopHost host(16, 1);
+    auto box = WhenModalOpens([&](QWidget* d) {
+      if (auto* label = d->findChild<QLabel*>("qt_msgbox_label")) shown = label->text();
+      if (auto* ok = d->findChild<QPushButton*>()) ok->click();
+    });
+    EXPECT_FALSE(host.Start(dir.path().string()));
+    EXPECT_TRUE(*box);
+  }
+  std::cerr.rdbuf(old);
+  std::error_code ec;
+  std::filesystem::current_path(oldCwd, ec);
+  const std::string want = "The game in " + std::filesystem::absolute(dir.path()).string() +
+                           " cannot start: DATA.IFC: cannot open";
+  EXPECT_EQ(shown.toStdString(), want);
+  EXPECT_NE(err.str().find(want), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace polmea::test {
@@ -17,12 +19,16 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "test_ui";
     static char* argv[] = {name, nullptr};
+    // The desktop's settings (the window's scale) go to a folder of this
+    // run, never to the user's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
     app_ = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
   }
   void TearDown() override { app_.reset(); }
 
  private:
+  QTemporaryDir settings_;
   std::unique_ptr<QApplication> app_;
 };
 

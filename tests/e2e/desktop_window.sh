@@ -122,6 +122,11 @@ set -e
 [ "$rc" = 0 ] || fail "the second start ended with status $rc: $(cat "$work/second.log")"
 [ "$(windows | wc -l)" = 1 ] || fail "the second start opened a window of its own"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended when the second started"
+# One with another game folder says on standard error what runs.
+mkdir -p "$work/other"
+timeout 20 "$build/polmea" --game "$work/other" 2>"$work/other.log" || fail "a start with another game failed"
+grep -q "polmea is already running, showing the game in $work/game (not $work/other)" "$work/other.log" ||
+  fail "a second start with another game said: $(cat "$work/other.log")"
 
 # The idle game leaves the processor idle between ticks.
 read -r -a stat </proc/$first/stat

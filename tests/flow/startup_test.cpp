@@ -99,10 +99,12 @@ TEST(Startup, MissingOrShortArchivesStopStartUpWithTheTickOff) {
     size_t keep;
     std::string message;
   } cases[] = {
-      {"Data.ifc", nullptr, 0, "\\Data.ifc: cannot open"},
-      {"Script.dat", nullptr, 0, "\\Script.dat: cannot open"},
-      {nullptr, "Data.ifc", 31999, "\\Data.ifc: shorter than 32000 bytes"},
-      {nullptr, "Script.dat", 100, "\\Script.dat: shorter than 320 bytes"},
+      // The folder, then the file as the player knows it: its name on disk,
+      // or the usual one when it is missing.
+      {"Data.ifc", nullptr, 0, " cannot start: DATA.IFC: cannot open"},
+      {"Script.dat", nullptr, 0, " cannot start: SCRIPT.DAT: cannot open"},
+      {nullptr, "Data.ifc", 31999, " cannot start: Data.ifc: shorter than 32000 bytes"},
+      {nullptr, "Script.dat", 100, " cannot start: Script.dat: shorter than 320 bytes"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -114,7 +116,8 @@ TEST(Startup, MissingOrShortArchivesStopStartUpWithTheTickOff) {
     host.timers[0] = false;
     Game g(host);
     EXPECT_FALSE(FormCreate(g, dir.path().string()));
-    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{c.message});
+    const std::string folder = std::filesystem::absolute(dir.path()).string();
+    EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"The game in " + folder + c.message});
     EXPECT_FALSE(host.TimerOn(Timer::MainTick));
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/image.h"
 
 namespace polmea {
@@ -77,18 +79,65 @@ TEST(Image, DrawTransparentLeavesOutThePieceBottomLeftColour) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(dst.Pixel(x, y), ((x == 2 && y == 2) ? kBlue : Color{9, 9, 9}));
 }
 
-TEST(Image, VersionMovesOnEveryChangeAndNotOnReads) {
-  Image img(4, 4);
+// Every write operation, once on a picture that already shows what it writes
+// (no change, nothing to repaint) and once on a black one (a change of
+// exactly the pixels it wrote).
+TEST(Image, AWriteThatLeavesTheBytesAsTheyWereIsNoChange) {
+  Image sheet(8, 8);
+  sheet.Fill(kRed);
+  sheet.Fill({1, 1, 3, 2}, kBlue);  // a piece at (0, 0) 5x4 with a red key: blue at (1..3, 1..2)
+  Image source(8, 8);
+  source.Fill({2, 3, 4, 2}, kBlue);
+  struct Case {
+    const char* name;
+    std::function<void(Image&)> write;
+    Rect wrote;
+  };
+  const Case cases[] = {
+      {"Fill", [](Image& i) { i.Fill({2, 3, 4, 2}, kBlue); }, {2, 3, 4, 2}},
+      {"CopyRect", [&](Image& i) { i.CopyRect(source, {1, 2, 6, 4}); }, {2, 3, 4, 2}},
+      {"CopyFrom", [&](Image& i) { i.CopyFrom(source); }, {2, 3, 4, 2}},
+      {"Draw", [&](Image& i) { i.Draw(source, 0, 0); }, {2, 3, 4, 2}},
+      {"DrawTransparent", [&](Image& i) { i.DrawTransparent(sheet, {0, 0, 5, 4}, 1, 2); }, {2, 3, 3, 2}},
+      {"SetPixel", [](Image& i) { i.SetPixel(5, 6, kBlue); }, {5, 6, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image img(8, 8);
+    c.write(img);
+    Image before = img;
+    img.ClearChanged();
+    uint64_t v = img.Version();
+    c.write(img);
+    EXPECT_EQ(img, before);
+    EXPECT_EQ(img.Version(), v);
+    EXPECT_EQ(img.Changed(), Rect{}) << "an unchanged rewrite has nothing to repaint";
+
+    Image black(8, 8);
+    black.ClearChanged();
+    c.write(black);
+    EXPECT_GT(black.Version(), 0u);
+    EXPECT_EQ(black.Changed(), c.wrote);
+  }
+}
+
+TEST(Image, ChangesAddUpUntilClearedAndRawRowsCountAsChanges) {
+  Image img(10, 10);
   const Image& view = img;
-  uint64_t v0 = img.Version();
   (void)view.Row(1);
   (void)img.Pixel(0, 0);
-  EXPECT_EQ(img.Version(), v0);
-  img.Fill({0, 0, 1, 1}, kRed);
-  EXPECT_GT(img.Version(), v0);
-  uint64_t v1 = img.Version();
-  img.Fill({10, 10, 1, 1}, kRed);  // clipped away: nothing changed
-  EXPECT_EQ(img.Version(), v1);
+  img.Fill({10, 10, 1, 1}, kRed);  // clipped away
+  EXPECT_EQ(img.Changed(), Rect{});
+  img.Fill({1, 1, 2, 2}, kRed);
+  img.Fill({6, 7, 1, 2}, kBlue);
+  EXPECT_EQ(img.Changed(), (Rect{1, 1, 6, 8}));
+  img.ClearChanged();
+  EXPECT_EQ(img.Changed(), Rect{});
+  img.Row(4)[0] = 1;  // what a kernel writes through a row cannot be seen: the row may have changed
+  EXPECT_EQ(img.Changed(), (Rect{0, 4, 10, 1}));
+  img.ClearChanged();
+  (void)img.Data();
+  EXPECT_EQ(img.Changed(), (Rect{0, 0, 10, 10}));
 }
 
 }  // namespace

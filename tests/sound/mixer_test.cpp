@@ -159,6 +159,39 @@ TEST(MixerStream, LoopedStreamWrapsAndAnUnloopedOneEndsOnItsLastFrame) {
   }
 }
 
+// A refill needs the frame after its span for the interpolation, and the
+// next refill starts with it: it comes from what was read, not from the file
+// again, and the file is read straight on, seeking only where a loop wraps.
+TEST(MixerStream, RefillsReadEachFrameOfTheFileOnceAndInOrder) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    int rate;
+  } cases[] = {{"at the device rate", 44100}, {"resampled", 22050}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWav(dir / "loop.wav", c.rate, 2, SF_FORMAT_PCM_16, int64_t{c.rate} * 4);  // four seconds, looped
+    Mixer m;
+    NullAudioOutput out;
+    out.Attach(m);
+    ASSERT_EQ(m.OpenMusic(dir / "loop.wav", "loop"), "");
+    m.SetMusicLooped(true);
+    m.PlayMusic();
+    const int seconds = 60;
+    for (int ms = 1; ms <= seconds * 1000; ++ms) {
+      out.Advance(1);
+      if (ms % 30 == 0) m.RefillMusic();
+    }
+    // Played, plus the ring's ten seconds ahead, plus the one frame past its end.
+    const int64_t needed = int64_t{c.rate} * (seconds + Mixer::kRingMs / 1000) + 1;
+    EXPECT_LE(m.MusicFramesRead(), needed);
+    EXPECT_GE(m.MusicFramesRead(), int64_t{c.rate} * seconds);
+    EXPECT_LE(m.MusicSeeks(), (seconds + Mixer::kRingMs / 1000) / 4 + 1) << "one seek a wrap";
+    EXPECT_TRUE(m.MusicPlaying());
+    EXPECT_EQ(m.MusicPosition(), 0u) << "sixty seconds are fifteen whole loops";
+  }
+}
+
 TEST(MixerStream, StopKeepsThePositionAndPlayResumesThere) {
   TempDir dir;
   WriteWav(dir / "t.wav", 44100, 2, SF_FORMAT_PCM_16, 44100 * 3);

@@ -1,6 +1,8 @@
 #include "hosts/desktop/desktop.h"
 
 #include <QApplication>
+#include <filesystem>
+#include <iostream>
 
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/single_instance.h"
@@ -10,10 +12,23 @@ namespace polmea {
 int RunDesktop(const DesktopOptions& options) {
   // The program ends when the game allows a close, not when a window goes.
   QApplication::setQuitOnLastWindowClosed(false);
-  SingleInstance instance(InstanceName(QCoreApplication::applicationFilePath()));
-  if (instance.AskRunningInstance()) return 0;
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(options.gameDir, ec);
+  const std::string shown = ec ? options.gameDir : folder.lexically_normal().string();
 
-  DesktopHost host(options.tickMs);
+  SingleInstance instance(InstanceName(QCoreApplication::applicationFilePath()));
+  if (instance.AskRunningInstance()) {
+    // Only one game runs at a time: the running one comes to the front.
+    std::string running = instance.RunningGame().toStdString();
+    std::cerr << "polmea: polmea is already running";
+    if (!running.empty()) std::cerr << ", showing the game in " << running;
+    if (!running.empty() && running != shown) std::cerr << " (not " << shown << ")";
+    std::cerr << "; its window is brought to the front\n";
+    return 0;
+  }
+  instance.SetShowing(QString::fromStdString(shown));
+
+  DesktopHost host(options.tickMs, options.scale);
   instance.OnRaise([&host] { host.RaiseWindow(); });
   host.OnClosed([] { QCoreApplication::exit(0); });
   host.Start(options.gameDir, options.saveDir);

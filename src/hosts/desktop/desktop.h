@@ -9,6 +9,7 @@ struct DesktopOptions {
   std::string gameDir;
   int tickMs = 16;  // 60 ticks a second
   std::string saveDir;  // empty: the game folder, or the per-user folder when that cannot be written
+  int scale = 0;    // the window's scale, 1 to 3; 0 for the one remembered
 };
 
 // Runs the game in its window until it closes; returns the exit status.

@@ -6,11 +6,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <iostream>
 
+#include "flow/full_screen.h"
 #include "flow/input.h"
 #include "flow/popup_menu.h"
 #include "flow/startup.h"
@@ -21,6 +24,8 @@
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/options_dialog.h"
 #include "hosts/desktop/confirm_dialog.h"
+#include "hosts/desktop/picture_layout.h"
+#include "hosts/desktop/window_scale.h"
 
 namespace polmea {
 
@@ -36,6 +41,12 @@ int64_t NowUs() {
 QString MenuText(const std::string& caption) { return QString::fromStdString(caption).replace('&', "&&"); }
 
 constexpr uint32_t kFullScreenWaitMs = 2000;
+
+// The window's scale lives in the desktop's settings of the user
+// (~/.config/polmea/polmea.conf), not in the game's system file: it is a
+// matter of this screen, not of the game.
+QSettings DesktopSettings() { return QSettings(QStringLiteral("polmea"), QStringLiteral("polmea")); }
+constexpr const char* kScaleKey = "View/Scale";
 
 }  // namespace
 
@@ -65,15 +76,19 @@ void DesktopHost::Guarded(const char* what, F&& f) {
   }
 }
 
-DesktopHost::DesktopHost(int tickMs)
+DesktopHost::DesktopHost(int tickMs, int scale)
     : game_(std::make_unique<Game>(*this)), audio_(OpenDeviceAudio()), pacer_(int64_t{tickMs} * 1000) {
   audio_->Attach(game_->mixer);
   audioClock_ = SteadyMilliseconds();
+  if (scale == 0) scale = DesktopSettings().value(kScaleKey, 1).toInt();
+  scale_ = std::clamp(scale, kMinWindowScale, kMaxWindowScale);
 
   MainWindow::Handlers handlers;
   handlers.mouseDown = [this](MouseButton b, QPoint global) { MouseDown(b, global); };
   handlers.closeCommand = [this] { CloseCommand(); };
-  window_ = std::make_unique<MainWindow>(game_->img.DispImage, std::move(handlers));
+  handlers.toggleFullScreen = [this] { ToggleFullScreen(); };
+  handlers.chooseScale = [this](int s) { SetWindowScale(s); };
+  window_ = std::make_unique<MainWindow>(std::move(handlers));
   query_ = new ConfirmDialog(window_.get());
   options_ = new OptionsDialog(window_.get());
   flagViewer_ = new FlagViewer(*game_, window_.get());
@@ -183,12 +198,35 @@ void DesktopHost::RaiseWindow() {
   window_->activateWindow();
 }
 
-void DesktopHost::MaybeRepaint() {
-  const Image& picture = game_->img.DispImage;
-  if (picture.Version() == paintedVersion_) return;
-  paintedVersion_ = picture.Version();
-  window_->update();
+void DesktopHost::MaybeRepaint() { window_->ShowPicture(game_->img.DispImage); }
+
+void DesktopHost::SetWindowScale(int scale) {
+  scale = std::clamp(scale, kMinWindowScale, kMaxWindowScale);
+  QSettings settings = DesktopSettings();
+  settings.setValue(kScaleKey, scale);
+  scale_ = scale;
+  if (!fullscreen_ && window_->isVisible()) ShowWindowed();
 }
+
+void DesktopHost::ToggleFullScreen() {
+  if (closed_) return;
+  // Never in the middle of a tick or under a dialog: once it is over.
+  if (inTick_ || blocked_ > 0) {
+    fullScreenPending_ = true;
+    return;
+  }
+  fullScreenPending_ = false;
+  Guarded("full screen", [&] { SwitchFullScreen(*game_, !fullscreen_); });
+}
+
+int DesktopHost::PopupScale() const {
+  // Whole logical pixels per picture pixel.
+  const int device = window_->Layout().scale;
+  const double dpr = window_->devicePixelRatioF();
+  return std::max(1, static_cast<int>(device / (dpr > 0 ? dpr : 1.0) + 1e-9));
+}
+
+void DesktopHost::ScalePopup(QWidget* popup) const { ScaleWindow(popup, PopupScale()); }
 
 // --- time -------------------------------------------------------------------
 
@@ -210,7 +248,9 @@ void DesktopHost::RunTick() {
   inTick_ = true;
   AdvanceAudio();
   pacer_.Started(NowUs());
+  window_->TickStarts();
   Guarded("MainTick", [&] { MainTick(*game_); });
+  window_->TickEnds();
   inTick_ = false;
   MaybeRepaint();
   Unblocked();
@@ -229,6 +269,9 @@ void DesktopHost::Unblocked() {
     closePending_ = false;
     RequestClose();
   }
+  if (fullScreenPending_)
+    QMetaObject::invokeMethod(window_.get(), [this] { if (fullScreenPending_) ToggleFullScreen(); },
+                              Qt::QueuedConnection);
 }
 
 void DesktopHost::ProcessMessages(int maxSleepMs) {
@@ -299,6 +342,7 @@ void DesktopHost::MouseDown(MouseButton button, QPoint global) {
 
 void DesktopHost::OpenMenu(QMenu* menu, QPoint global) {
   Blocked blocked(*this);
+  ScalePopup(menu);
   QAction* chosen = menu->exec(global);
   if (chosen && chosen->data().isValid()) Click(static_cast<MenuItem>(chosen->data().toInt()));
 }
@@ -335,18 +379,24 @@ void DesktopHost::SetCursorVisible(bool visible) { window_->setCursor(visible ? 
 
 void DesktopHost::MessageBox(const std::string& text) {
   Blocked blocked(*this);
+  // What goes wrong is said on standard error as well: a game that cannot
+  // start may never show its window.
+  std::cerr << "polmea: " << text << "\n";
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ポルメア"), QString::fromStdString(text), QMessageBox::Ok,
                   window_.get());
+  ScalePopup(&box);
   box.exec();
 }
 
 bool DesktopHost::Confirm(const std::string& question) {
   Blocked blocked(*this);
+  ScalePopup(query_);
   return query_->Ask(QString::fromStdString(question));
 }
 
 bool DesktopHost::EditOptions(OptionSettings& settings) {
   Blocked blocked(*this);
+  ScalePopup(options_);
   return options_->Edit(settings);
 }
 
@@ -398,7 +448,7 @@ void DesktopHost::ShowWindowed() {
     window_->showNormal();
   else
     window_->show();
-  window_->setFixedSize(Image::kScreenWidth, Image::kScreenHeight);
+  window_->setFixedSize(window_->WindowedSize(scale_));
   CentreOnScreen(window_.get());
 }
 

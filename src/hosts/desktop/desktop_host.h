@@ -23,7 +23,9 @@ class ConfirmDialog;
 
 class DesktopHost final : public Host {
  public:
-  explicit DesktopHost(int tickMs = 16);
+  // `scale` is the window's scale (1 to 3); 0 takes the one remembered in
+  // the desktop's settings.
+  explicit DesktopHost(int tickMs = 16, int scale = 0);
   ~DesktopHost() override;
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
@@ -47,8 +49,17 @@ class DesktopHost final : public Host {
   bool CloseEnabled() const { return closeEnabled_; }
   bool Closed() const { return closed_; }
   bool FullScreenOn() const { return fullscreen_; }
-  // Repaints the window when DispImage changed since the last repaint.
+  // Repaints the parts of the window whose pixels changed since the last
+  // repaint.
   void MaybeRepaint();
+  // The window's scale, remembered for the user in the desktop's settings.
+  int WindowScale() const { return scale_; }
+  void SetWindowScale(int scale);
+  // Alt+Enter and F11: full screen on or off, kept as the options dialog
+  // keeps it.
+  void ToggleFullScreen();
+  // The scale menus and dialogs are shown at: that of the picture.
+  int PopupScale() const;
 
   // Host
   uint32_t TickCount() override;
@@ -88,6 +99,8 @@ class DesktopHost final : public Host {
   void Unblocked();
   void AdvanceAudio();
   void ShowWindowed();
+  // Menus and dialogs at the picture's scale before they open.
+  void ScalePopup(QWidget* popup) const;
   // Runs a game handler; what it throws is reported, never left to Qt.
   template <typename F>
   void Guarded(const char* what, F&& f);
@@ -118,7 +131,8 @@ class DesktopHost final : public Host {
   bool closePending_ = false;
   bool closed_ = false;
   bool fullscreen_ = false;
-  uint64_t paintedVersion_ = ~uint64_t{0};
+  bool fullScreenPending_ = false;
+  int scale_ = 1;
   uint32_t audioClock_ = 0;
   std::function<void()> onClosed_;
 };

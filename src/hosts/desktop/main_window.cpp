@@ -4,7 +4,10 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/image.h"
@@ -24,48 +27,192 @@ std::optional<Key> GameKey(int qtKey) {
   }
 }
 
+int Floor(double v) { return static_cast<int>(std::floor(v)); }
+int Ceil(double v) { return static_cast<int>(std::ceil(v)); }
+
 }  // namespace
 
-MainWindow::MainWindow(const Image& picture, Handlers handlers)
+MainWindow::MainWindow(Handlers handlers)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      picture_(picture),
       handlers_(std::move(handlers)) {
   setObjectName("MainWindow");  // TForm1
   setWindowTitle(QStringLiteral("ポルメア"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(Image::kScreenWidth, Image::kScreenHeight);
   setFocusPolicy(Qt::StrongFocus);
-  // The picture covers everything painted; nothing needs erasing first.
+  // The picture and its black surround cover everything painted; nothing
+  // needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
 }
 
-QPoint MainWindow::CursorOnPicture() const {
-  QPoint w = mapFromGlobal(QCursor::pos());
+bool MainWindow::KeyDown(Key key) const {
+  const int k = static_cast<int>(key);
+  return !down_[k].empty() || tapped_[k];
+}
+
+void MainWindow::TickStarts() {
+  for (int k = 0; k < 3; ++k) seen_[k] = tapped_[k];
+}
+
+void MainWindow::TickEnds() {
+  for (int k = 0; k < 3; ++k) {
+    if (seen_[k]) tapped_[k] = false;
+    seen_[k] = false;
+  }
+}
+
+PictureLayout MainWindow::Layout() const {
+  const double dpr = devicePixelRatioF();
+  return FitPicture(static_cast<int>(std::lround(width() * dpr)), static_cast<int>(std::lround(height() * dpr)));
+}
+
+QSize MainWindow::WindowedSize(int scale) const {
+  const double dpr = devicePixelRatioF();
+  const int n = DeviceScale(scale, dpr);
+  return {Ceil(Image::kScreenWidth * n / dpr - 1e-9), Ceil(Image::kScreenHeight * n / dpr - 1e-9)};
+}
+
+QPoint MainWindow::ToPicture(QPointF w) const {
+  const double dpr = devicePixelRatioF();
   int x = 0, y = 0;
-  WindowToPicture(Layout(), w.x(), w.y(), x, y);
+  WindowToPicture(Layout(), Floor(w.x() * dpr), Floor(w.y() * dpr), x, y);
   return {x, y};
 }
 
 QPoint MainWindow::PictureToGlobal(int px, int py) const {
   int x = 0, y = 0;
   PictureToWindow(Layout(), px, py, x, y);
-  return mapToGlobal(QPoint(x, y));
+  // The layout is in device pixels; the screen takes logical ones.
+  const double dpr = devicePixelRatioF();
+  return mapToGlobal(QPoint(static_cast<int>(x / dpr), static_cast<int>(y / dpr)));
 }
 
-void MainWindow::paintEvent(QPaintEvent*) {
+QPoint MainWindow::CursorOnPicture() const {
+  if (!cursorKnown_) {
+    // Once, before the first mouse event: where the cursor is now.
+    cursor_ = QPointF(mapFromGlobal(QCursor::pos()));
+    cursorKnown_ = true;
+  }
+  return ToPicture(cursor_);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  cursor_ = event->position();
+  cursorKnown_ = true;
+  QWidget::mouseMoveEvent(event);
+}
+
+void MainWindow::enterEvent(QEnterEvent* event) {
+  cursor_ = event->position();
+  cursorKnown_ = true;
+  QWidget::enterEvent(event);
+}
+
+void MainWindow::leaveEvent(QEvent* event) {
+  // Somewhere off the window: off the picture too, and asked again at the
+  // next need, since no move reports it out there.
+  cursorKnown_ = false;
+  QWidget::leaveEvent(event);
+}
+
+QRect MainWindow::WindowRect(const Rect& r) const {
+  const PictureLayout l = Layout();
+  const double dpr = devicePixelRatioF();
+  // Device pixels of the picture rectangle, then the logical pixels that
+  // hold them; a shrunk picture smooths across its neighbours, so one pixel
+  // more on every side.
+  double x0, y0, x1, y1;
+  if (l.Smooth()) {
+    const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
+    x0 = l.x + (r.x - 1) * sx;
+    y0 = l.y + (r.y - 1) * sy;
+    x1 = l.x + (r.x + r.w + 1) * sx;
+    y1 = l.y + (r.y + r.h + 1) * sy;
+  } else {
+    x0 = l.x + r.x * l.scale;
+    y0 = l.y + r.y * l.scale;
+    x1 = l.x + (r.x + r.w) * l.scale;
+    y1 = l.y + (r.y + r.h) * l.scale;
+  }
+  const int lx0 = Floor(x0 / dpr), ly0 = Floor(y0 / dpr);
+  return QRect(lx0, ly0, Ceil(x1 / dpr) - lx0, Ceil(y1 / dpr) - ly0);
+}
+
+void MainWindow::ShowPicture(Image& picture) {
+  for (const Rect& r : frame_.Take(picture)) update(WindowRect(r));
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
   ++paints_;
+  painted_ += event->region();
   QPainter painter(this);
-  PictureLayout l = Layout();
-  if (l.x > 0 || l.y > 0 || l.w < width() || l.h < height()) painter.fillRect(rect(), Qt::black);
-  QImage image(picture_.Data(), picture_.Width(), picture_.Height(), picture_.Stride(), QImage::Format_BGR888);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, l.smooth);
-  painter.drawImage(QRect(l.x, l.y, l.w, l.h), image);
+  const PictureLayout l = Layout();
+  const double dpr = devicePixelRatioF();
+  // Work in device pixels: every picture pixel then lands on whole ones.
+  painter.scale(1 / dpr, 1 / dpr);
+  const QRect picture(l.x, l.y, l.w, l.h);
+  for (const QRect& logical : event->region()) {
+    const QRect area(Floor(logical.x() * dpr), Floor(logical.y() * dpr), Ceil(logical.width() * dpr) + 1,
+                     Ceil(logical.height() * dpr) + 1);
+    // The black surround.
+    QRegion surround = QRegion(area) - QRegion(picture);
+    for (const QRect& r : surround) painter.fillRect(r, Qt::black);
+    const QRect on = area & picture;
+    if (on.isEmpty()) continue;
+    if (l.Smooth()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      painter.setClipRect(on);
+      painter.drawImage(picture, frame_.Pixels(1));
+      painter.setClipping(false);
+      continue;
+    }
+    // Whole picture pixels under this part.
+    const int n = l.scale;
+    const int px0 = (on.left() - l.x) / n, py0 = (on.top() - l.y) / n;
+    const int px1 = (on.right() - l.x) / n + 1, py1 = (on.bottom() - l.y) / n + 1;
+    const Rect source{px0, py0, px1 - px0, py1 - py0};
+    const QRect target(l.x + px0 * n, l.y + py0 * n, source.w * n, source.h * n);
+    // Straight into the window system's buffer when the painter writes into
+    // a plain 32-bit image at whole pixels: no copy in between. Whole
+    // blocks may reach past `on`, still inside the window's own pixels.
+    QImage* buffer = nullptr;
+    if (QPaintEngine* engine = painter.paintEngine())
+      if (QPaintDevice* device = engine->paintDevice(); device && device->devType() == QInternal::Image)
+        buffer = static_cast<QImage*>(device);
+    const QTransform toDevice = painter.deviceTransform();
+    if (buffer && (buffer->format() == QImage::Format_RGB32 || buffer->format() == QImage::Format_ARGB32_Premultiplied) &&
+        toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx()) &&
+        toDevice.dy() == std::floor(toDevice.dy())) {
+      const QPoint at = target.topLeft() + QPoint(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
+      if (QRect(QPoint(0, 0), buffer->size()).contains(QRect(at, target.size()))) {
+        frame_.DrawInto(*buffer, at - QPoint(px0 * n, py0 * n), source, n);
+        continue;
+      }
+    }
+    painter.drawImage(target.topLeft(), frame_.Pixels(n), QRect(px0 * n, py0 * n, target.width(), target.height()));
+  }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-  if (auto key = GameKey(event->key())) down_[static_cast<int>(*key)].insert(event->nativeScanCode());
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  const int qtKey = event->key();
+  // The window's own keys: never seen by the game.
+  if ((alt && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)) || qtKey == Qt::Key_F11) {
+    if (!event->isAutoRepeat() && handlers_.toggleFullScreen) handlers_.toggleFullScreen();
+    return;
+  }
+  if (alt && qtKey >= Qt::Key_1 && qtKey < Qt::Key_1 + kMaxWindowScale) {
+    if (!event->isAutoRepeat() && handlers_.chooseScale) handlers_.chooseScale(qtKey - Qt::Key_1 + 1);
+    return;
+  }
+  if (auto key = GameKey(qtKey)) {
+    down_[static_cast<int>(*key)].insert(event->nativeScanCode());
+    if (!event->isAutoRepeat()) tapped_[static_cast<int>(*key)] = true;
+  }
   QWidget::keyPressEvent(event);
 }
 
@@ -80,12 +227,16 @@ void MainWindow::focusOutEvent(QFocusEvent* event) {
   // Releases that happen in another window never reach this one; a key
   // kept as held would skip messages for ever.
   for (auto& keys : down_) keys.clear();
+  for (int k = 0; k < 3; ++k) tapped_[k] = seen_[k] = false;
   QWidget::focusOutEvent(event);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-  QPoint p = event->position().toPoint();
-  if (!OverPicture(Layout(), p.x(), p.y())) return;
+  const double dpr = devicePixelRatioF();
+  const QPointF p = event->position();
+  cursor_ = p;
+  cursorKnown_ = true;
+  if (!OverPicture(Layout(), Floor(p.x() * dpr), Floor(p.y() * dpr))) return;
   MouseButton button = event->button() == Qt::LeftButton    ? MouseButton::Left
                        : event->button() == Qt::RightButton ? MouseButton::Right
                                                             : MouseButton::Middle;

@@ -2,11 +2,13 @@
 // TForm1's visible side: the game picture, the keys the game polls, the
 // mouse buttons and the Close command.
 
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <set>
 
 #include "core/host.h"
+#include "hosts/desktop/picture_frame.h"
 #include "hosts/desktop/picture_layout.h"
 
 namespace polmea {
@@ -20,19 +22,43 @@ class MainWindow : public QWidget {
     std::function<void(MouseButton, QPoint)> mouseDown;
     // The window system's Close command (close box, Alt+F4).
     std::function<void()> closeCommand;
+    // Alt+Enter or F11: full screen on or off.
+    std::function<void()> toggleFullScreen;
+    // Alt+1, Alt+2, Alt+3: the window's scale.
+    std::function<void(int)> chooseScale;
   };
 
-  MainWindow(const Image& picture, Handlers handlers);
+  explicit MainWindow(Handlers handlers);
 
-  // Down state of the key, from the key events this window received.
-  bool KeyDown(Key key) const { return !down_[static_cast<int>(key)].empty(); }
-  // Where the picture sits in the window now.
-  PictureLayout Layout() const { return FitPicture(width(), height()); }
+  // Down state of the key for the tick that polls it: held now, or pressed
+  // since the last tick and let go before it came (a quick tap is still
+  // seen once).
+  bool KeyDown(Key key) const;
+  // A tick starts and ends: taps made before it started are over once it
+  // has ended; one made while it ran waits for the next.
+  void TickStarts();
+  void TickEnds();
+
+  // Takes what changed in `picture` and repaints that part of the window.
+  void ShowPicture(Image& picture);
+
+  // The windowed size: the picture at `scale` times its size, in whole
+  // device pixels of this window's screen.
+  QSize WindowedSize(int scale) const;
+
+  // Where the picture sits in the window now, in device pixels.
+  PictureLayout Layout() const;
   // The cursor in picture coordinates.
   QPoint CursorOnPicture() const;
   // The screen point where a picture point is shown.
   QPoint PictureToGlobal(int px, int py) const;
+  // A window point (logical pixels) in picture coordinates.
+  QPoint ToPicture(QPointF windowPoint) const;
+
   int PaintCount() const { return paints_; }
+  // Everything painted since the last ForgetPainted, in window pixels.
+  const QRegion& Painted() const { return painted_; }
+  void ForgetPainted() { painted_ = QRegion(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,15 +66,30 @@ class MainWindow : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  const Image& picture_;
+  // The window rectangle (logical pixels) covering picture rectangle `r`.
+  QRect WindowRect(const Rect& r) const;
+
+  PictureFrame frame_;
   Handlers handlers_;
   // Native scan codes held down per key, so that releasing one of the two
   // Ctrl keys while the other is held keeps Ctrl down.
   std::set<quint32> down_[3];
+  // Pressed since the last tick polled the keys.
+  bool tapped_[3] = {false, false, false};
+  // Taps made before the running tick started.
+  bool seen_[3] = {false, false, false};
   int paints_ = 0;
+  QRegion painted_;
+  // The cursor as the window's mouse events last placed it: asking the
+  // window system every tick would cost a round trip to it each time.
+  mutable QPointF cursor_;
+  mutable bool cursorKnown_ = false;
 };
 
 }  // namespace polmea

@@ -1,5 +1,7 @@
 #include "hosts/desktop/picture_layout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace polmea {
@@ -20,22 +22,28 @@ int FloorDiv(int64_t a, int64_t b) {
 }  // namespace
 
 PictureLayout FitPicture(int width, int height) {
+  if (width <= 0 || height <= 0) return {0, 0, 0, 0, 0};
   PictureLayout l;
-  if (width <= 0 || height <= 0) return {0, 0, 0, 0, false};
-  bool integer = false;
-  if (int64_t{width} * kH <= int64_t{height} * kW) {
+  l.scale = std::min(width / kW, height / kH);
+  if (l.scale >= 1) {
+    l.w = kW * l.scale;
+    l.h = kH * l.scale;
+  } else if (int64_t{width} * kH <= int64_t{height} * kW) {
     l.w = width;
     l.h = static_cast<int>(int64_t{width} * kH / kW);
-    integer = width % kW == 0;
   } else {
     l.h = height;
     l.w = static_cast<int>(int64_t{height} * kW / kH);
-    integer = height % kH == 0;
   }
   l.x = (width - l.w) / 2;
   l.y = (height - l.h) / 2;
-  l.smooth = !integer;
   return l;
+}
+
+int DeviceScale(int scale, double devicePixelRatio) {
+  scale = std::clamp(scale, kMinWindowScale, kMaxWindowScale);
+  if (!(devicePixelRatio > 0)) devicePixelRatio = 1;
+  return std::max(1, static_cast<int>(std::lround(scale * devicePixelRatio)));
 }
 
 void WindowToPicture(const PictureLayout& l, int wx, int wy, int& px, int& py) {

@@ -1,20 +1,34 @@
 #pragma once
 // Where the 640x480 picture sits in the window, and the way back from a
-// window point to a picture point.
+// window point to a picture point. Sizes and points here are in device
+// pixels (a HiDPI screen has more of them than the window has logical ones).
 
 namespace polmea {
 
 struct PictureLayout {
   int x = 0, y = 0, w = 640, h = 480;
-  // Integer scales keep every picture pixel a sharp square block; any other
-  // scale is smoothed, since nearest-neighbour there makes uneven pixels.
-  bool smooth = false;
+  // Device pixels per picture pixel, each picture pixel a sharp square
+  // block; 0 when the area is smaller than the picture and it is shrunk to
+  // fit, smoothed, since there nearest-neighbour drops whole rows.
+  int scale = 1;
+  bool Smooth() const { return scale == 0; }
   friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
 };
 
-// The picture scaled to the largest size that keeps its aspect inside an area
-// of width x height, centred. A 640x480 area gives the picture at its own size.
+// The picture in an area of width x height: at the largest whole scale that
+// fits, centred, with black around it; shrunk keeping its aspect when even
+// the picture's own size does not fit.
 PictureLayout FitPicture(int width, int height);
+
+// The window scales the player can choose: the picture at one, two or three
+// times its size.
+inline constexpr int kMinWindowScale = 1;
+inline constexpr int kMaxWindowScale = 3;
+
+// Device pixels per picture pixel for a window at `scale` on a screen with
+// `devicePixelRatio` device pixels per logical pixel: the picture as large
+// as the scale says, in whole device pixels.
+int DeviceScale(int scale, double devicePixelRatio);
 
 // Picture coordinates of a window point; points beside the picture map to
 // coordinates outside 0..639 / 0..479.

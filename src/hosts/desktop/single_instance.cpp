@@ -50,9 +50,14 @@ bool SingleInstance::AskRunningInstance(int answerMs) {
     socket.write(kRaise);
     if (socket.waitForBytesWritten(answerMs)) {
       QByteArray reply;
-      while (!reply.contains('\n') && socket.waitForReadyRead(answerMs)) reply += socket.readAll();
+      // "raised", then the game folder it shows.
+      while (reply.count('\n') < 2 && socket.waitForReadyRead(answerMs)) reply += socket.readAll();
       reply += socket.readAll();
-      if (reply.startsWith(kRaised)) return true;
+      if (reply.startsWith(kRaised)) {
+        QByteArray rest = reply.mid(static_cast<qsizetype>(sizeof kRaised - 1));
+        runningGame_ = QString::fromUtf8(rest.left(rest.indexOf('\n')));
+        return true;
+      }
     }
     socket.abort();
   }
@@ -72,6 +77,7 @@ void SingleInstance::Accept() {
       if (client->readLine() == kRaise) {
         if (raise_) raise_();
         client->write(kRaised);
+        client->write(showing_.toUtf8() + '\n');
         client->flush();
       }
       client->disconnectFromServer();

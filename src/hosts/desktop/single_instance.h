@@ -23,6 +23,11 @@ class SingleInstance {
 
   // Runs on the window thread when a later start asks for the window.
   void OnRaise(std::function<void()> raise) { raise_ = std::move(raise); }
+  // The game folder this instance shows, told to a later start.
+  void SetShowing(QString gameDir) { showing_ = std::move(gameDir); }
+  // After AskRunningInstance answered true: the game folder the running
+  // instance shows (empty when it did not say).
+  const QString& RunningGame() const { return runningGame_; }
 
   bool Listening() const { return server_.isListening(); }
   QString SocketPath() const;
@@ -33,6 +38,8 @@ class SingleInstance {
   QString name_;
   QLocalServer server_;
   std::function<void()> raise_;
+  QString showing_;
+  QString runningGame_;
 };
 
 // The socket name for a program file and the user running it.

@@ -111,7 +111,9 @@ class HeadlessHost final : public Host {
  public:
   HeadlessHost(int tickMs, std::vector<EventLine> events, std::filesystem::path baseDir)
       : tickMs_(tickMs), events_(std::move(events)), baseDir_(std::move(baseDir)) {
-    timers_[static_cast<int>(Timer::Tenths)] = {true, 100, 100};
+    // The same timers at the same intervals as on the desktop.
+    timers_[static_cast<int>(Timer::Tenths)] = {true, kTenthsMs, kTenthsMs};
+    timers_[static_cast<int>(Timer::Sound)] = {false, kSoundMs, 0};
     // The menus as the window builds them, before any of them has opened.
     for (MenuItem item : MenuItems()) {
       captions_[item] = MenuItemCaption(item);
@@ -170,6 +172,9 @@ class HeadlessHost final : public Host {
   AudioOutput& Audio() override { return audio_; }
 
  private:
+  static constexpr uint32_t kTenthsMs = 100;
+  static constexpr uint32_t kSoundMs = 30;
+
   struct TimerState {
     bool on = false;
     uint32_t interval = 0;
