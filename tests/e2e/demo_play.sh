@@ -385,15 +385,20 @@ MEANT = [
 for events in ("play.events", "other.events"):
     run = samples(os.path.join(build, "polmea"), os.path.join(build, "demo"), os.path.join(work, events),
                   os.path.join(work, "timeline-" + events), WAITING)
-    seen = set()
-    for length, a, b in still_stretches(run, 1000, WAITING):
+    seen, longest = set(), 0
+    for length, a, b in still_stretches(run, 0, WAITING):
         meant = [what for what, test in MEANT if test(b)]
         if meant:
             seen.add(meant[0])
             continue
+        longest = max(longest, length)
+        if length <= 1000:
+            continue
         fail(events, f"the screen stands still without the message window for {length} ms from {a['time_ms']} ms "
              f"(events line {a['line']}, task {a['task']}, after message {a['message']}, place {a['place']}); "
              f"the first shot of it: {a['shot']}")
+    print(f"demo_play: {events}: {len(run)} ticks; the longest still screen without the window, but the meant "
+          f"pauses, lasts {longest} ms")
     if events == "play.events":
         for what, _ in MEANT:
             if what not in seen:
