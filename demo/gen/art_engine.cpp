@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -18,11 +19,22 @@ namespace {
 // ---- the text window (97) and its mask (98) --------------------------------
 
 const QRect kPanel(6, 338, 574, 140);    // message text, wait cursor
-const QRect kLabel(450, 16, 188, 30);    // place label plate
-const QRect kButtons[3] = {{584, 402, 56, 24}, {584, 428, 56, 24}, {584, 454, 56, 24}};
+// The place label: the engine copies the region 448,15 192x32 of the window
+// onto the scene, so the plate and its shadow stay inside it with a margin
+// and the region's outer pixels are left fully transparent.
+const QRect kLabelRegion(448, 15, 192, 32);
+const QRect kLabel(452, 18, 184, 27);    // place label plate
+// The buttons' cells (their hit rows, x 584 to 640) and the button drawn in
+// each, clear of the picture's right and bottom edges.
+const QRect kButtonCells[3] = {{584, 402, 56, 24}, {584, 428, 56, 24}, {584, 454, 56, 24}};
+const QPoint kButtonInCell(3, 2);
+const QSize kButtonSize(49, 20);
 const char* kButtonText[3] = {"セーブ", "戻る", "スキップ"};
+constexpr int kButtonTextPixels = 10;
 constexpr int kFillMask = 176;    // the panel lets the scene through a little
 constexpr int kButtonMask = 232;
+
+QRect ButtonIn(const QRect& cell) { return QRect(cell.topLeft() + kButtonInCell, kButtonSize); }
 
 void WindowButton(QPainter& p, const QRect& r, const QString& label, bool lit, bool smooth = true) {
   p.save();
@@ -30,7 +42,7 @@ void WindowButton(QPainter& p, const QRect& r, const QString& label, bool lit, b
   p.setPen(QPen(lit ? QColor(255, 230, 150) : kGold, 2));
   p.setBrush(lit ? kLitFill : QColor(36, 48, 104));
   p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 6, 6);
-  Text(p, r, label, lit ? kLitInk : kInk, 12);
+  Text(p, r, label, lit ? kLitInk : kInk, kButtonTextPixels);
   p.restore();
 }
 
@@ -82,10 +94,26 @@ void AddWindow(Catalog& c) {
     g.setPen(Qt::NoPen);
     g.setBrush(QColor(130, 130, 130));
     g.drawRoundedRect(QRectF(kPanel).adjusted(-4, -4, 4, 4), 14, 14);
-    g.drawRoundedRect(QRectF(kLabel).adjusted(-3, -3, 3, 3), 10, 10);
-    for (const QRect& b : kButtons) g.drawRoundedRect(QRectF(b).adjusted(-2, -2, 2, 2), 8, 8);
+    for (const QRect& cell : kButtonCells) g.drawRoundedRect(QRectF(ButtonIn(cell)).adjusted(-1, -1, 1, 1), 7, 7);
     g.end();
     BoxBlur(glow, 3);
+    // The label's shadow is a narrow one that fades out before the edge of
+    // the region the engine copies: a wider one would end in a hard square.
+    QImage labelGlow(640, 480, QImage::Format_Grayscale8);
+    labelGlow.fill(0);
+    QPainter l(&labelGlow);
+    l.setRenderHint(QPainter::Antialiasing);
+    l.setPen(Qt::NoPen);
+    l.setBrush(QColor(110, 110, 110));
+    l.drawRoundedRect(QRectF(kLabel).adjusted(0, 0, 1, 1), 10, 10);
+    l.end();
+    BoxBlur(labelGlow, 1);
+    for (int y = kLabelRegion.top() - 4; y <= kLabelRegion.bottom() + 4; ++y)
+      for (int x = kLabelRegion.left() - 4; x <= std::min(kLabelRegion.right() + 4, 639); ++x) {
+        const bool ring = !QRect(kLabelRegion).adjusted(1, 1, -1, -1).contains(x, y);
+        uchar& v = glow.scanLine(y)[x];
+        v = ring ? 0 : std::max(v, labelGlow.constScanLine(y)[x]);
+      }
     QPainter m(&mask);
     m.drawImage(0, 0, glow.convertToFormat(QImage::Format_RGB888));
   }
@@ -115,10 +143,11 @@ void AddWindow(Catalog& c) {
   for (int k = 0; k < 4; ++k) panel(QRectF(16, 193 + 32 * k, 608, 30), 8, kNavy, 160, 1);
   // The three buttons of the window.
   for (int i = 0; i < 3; ++i) {
-    WindowButton(p, kButtons[i], kButtonText[i], false);
+    const QRect b = ButtonIn(kButtonCells[i]);
+    WindowButton(p, b, kButtonText[i], false);
     m.setPen(QPen(QColor(255, 255, 255), 2));
     m.setBrush(QColor(kButtonMask, kButtonMask, kButtonMask));
-    m.drawRoundedRect(QRectF(kButtons[i]).adjusted(1, 1, -1, -1), 6, 6);
+    m.drawRoundedRect(QRectF(b).adjusted(1, 1, -1, -1), 6, 6);
   }
   p.end();
   m.end();
@@ -193,11 +222,12 @@ void AddPartsSheet(Catalog& c) {
     p.setBrush(kLitInk);
     p.drawPolygon(tri);
   }
-  // Highlights of the window's three buttons: rounded, so their corners are key.
+  // Highlights of the window's three buttons, drawn over their cells: the
+  // button where the window has it, the key colour around it.
   for (int i = 0; i < 3; ++i) {
     QRect r(64 * i, 64, 56, 24);
     p.fillRect(r, kKey);
-    WindowButton(p, r, kButtonText[i], true, false);
+    WindowButton(p, ButtonIn(r), kButtonText[i], true, false);
   }
   // Return button of the extras menu (transparent), and the opaque ones.
   p.fillRect(QRect(192, 0, 68, 40), kKey);

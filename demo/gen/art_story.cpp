@@ -2,9 +2,11 @@
 
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "art.h"
 #include "paint.h"
@@ -586,6 +588,44 @@ void PaintEndCard(QPainter& p) {
   Text(p, QRect(0, 400, 640, 30), "クリックすると、はじめにもどります", QColor(180, 190, 220), 16, false);
 }
 
+// The summer three years ago, as the one who tells the story remembers it:
+// the fountain in full play and Mina and Sora, younger, laughing at its rim,
+// in faded warm colours, a little soft, melting into cream at the edges.
+void AddMemory(Catalog& c, int number) {
+  QImage im = NewImage(640, 480, QColor(0, 0, 0));
+  {
+    QPainter p(&im);
+    PaintFountain(p, Sky::Day, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double scale = 0.72;
+    for (auto [row, cx] : {std::pair{1, 196.0}, std::pair{2, 446.0}}) {
+      QRectF at(cx - 120 * scale, 474 - 400 * scale, 240 * scale, 400 * scale);
+      p.drawImage(at, PaintPerson(PersonOfRow(row), Face::Smile));
+    }
+  }
+  QImage soft = im.scaled(320, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QColor cream(250, 238, 214);
+  for (int y = 0; y < 480; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(im.scanLine(y));
+    const auto* blur = reinterpret_cast<const QRgb*>(soft.constScanLine(y));
+    for (int x = 0; x < 640; ++x) {
+      QColor sharp(line[x]), dream(blur[x]);
+      QColor v = Mix(sharp, dream, 0.5);
+      const double lum = 0.30 * v.red() + 0.59 * v.green() + 0.11 * v.blue();
+      QColor sepia(std::min(255, static_cast<int>(lum * 1.05 + 24)), std::min(255, static_cast<int>(lum * 0.95 + 14)),
+                   static_cast<int>(lum * 0.76 + 6));
+      v = Mix(Mix(v, sepia, 0.62), cream, 0.22);
+      const double dx = (x - 319.5) / 320.0, dy = (y - 239.5) / 240.0;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      const double t = std::clamp((d - 0.72) / 0.5, 0.0, 1.0);
+      line[x] = Mix(v, cream, t * t * (3 - 2 * t)).rgb();
+    }
+  }
+  QImage back = c.Add(number, im, Store::Jpeg, 92);
+  c.ProbeFlat(number, back, 16, 3, 2, OpenArea);
+}
+
 }  // namespace
 
 void AddStoryPictures(Catalog& c) {
@@ -599,6 +639,7 @@ void AddStoryPictures(Catalog& c) {
   AddBackground(c, 203, Store::Jpeg, [](QPainter& p) { PaintFountain(p, Sky::Day, false); });
   AddBackground(c, 204, Store::Jpeg, [](QPainter& p) { PaintStreet(p, Sky::Evening); });
   AddBackground(c, 205, Store::Jpeg, PaintEndCard);
+  AddMemory(c, 206);
 }
 
 }  // namespace demo

@@ -170,10 +170,11 @@ std::vector<float> Buzz() {
   return b;
 }
 
+// One footstep and the pause before the next: looped, it is a walk.
 std::vector<float> Step() {
-  auto b = Buffer(0.2);
+  auto b = Buffer(0.42);
   Noise n(23);
-  for (size_t i = 0; i < b.size(); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(0.2 * kRate); ++i) {
     double t = static_cast<double>(i) / kRate;
     b[i] = static_cast<float>(std::sin(kTwoPi * 90 * t) * std::exp(-t * 40) + n.Next() * 0.25 * std::exp(-t * 60));
   }

@@ -3,8 +3,13 @@
 # end and into its title again (demo_play.events), then checks that each shot
 # shows what the story puts there: the background of the scene at points of
 # known colour, the characters where the script places them, the message
-# window with its frame, text and place label, the window's absence where the story closes it,
-# and the sound the scene plays.
+# window with its frame, text and place label (and no label over a picture
+# that is no place), the window's absence where the story closes it, and the
+# sound the scene plays. It checks what a new player meets beside that: every
+# spoken line names its speaker; the screen never stands still without the
+# message window for more than a second, but where the story means it; the
+# label's and the buttons' art ends inside the picture instead of at its
+# edges; and the play, with the albums it opens, hears all sixteen tracks.
 set -euo pipefail
 build=$1
 src=$2
@@ -40,8 +45,8 @@ for line in open(sys.argv[1], encoding="utf-8"):
         break
     out.append(line)
 out.append("click 200 210\nuntil task 0\nexpect flag 1 == 1\nuntil task 3011\nexpect flag 13 == 41\n"
-           "ticks 2\nshot shots/branch_sketch.png\nclick 300 200\nuntil task 0\nuntil task 3011\n"
-           "expect flag 13 == 23\n")
+           "expect music == 10\nticks 2\nshot shots/branch_sketch.png\nclick 300 200\nuntil task 0\n"
+           "until task 3011\nexpect flag 13 == 23\nstate shots/branch_end.json\n")
 open(sys.argv[2], "w", encoding="utf-8").write("".join(out))
 PY
 rm -rf "$work/game2" && cp -r "$build/demo" "$work/game2"
@@ -53,11 +58,12 @@ if [ $status -ne 0 ]; then
   exit 1
 fi
 
-if ! PYTHONPATH="$src/tests/e2e" python3 - "$work/shots" "$build/demo-work" <<'PY'; then
-import json, os, struct, sys
+if ! PYTHONPATH="$src/tests/e2e" python3 - "$work/shots" "$build/demo-work" "$build" "$src" "$work" <<'PY'; then
+import json, os, re, struct, subprocess, sys
 from pictures import read_png
+from screen_timeline import samples, still_stretches
 
-shots, gen = sys.argv[1], sys.argv[2]
+shots, gen, build, src, work = sys.argv[1:6]
 probes = json.load(open(os.path.join(gen, "probes.json")))
 failures = []
 
@@ -120,6 +126,10 @@ def has_colour(px, rect, colour):
     x0, y0, w, h = rect
     return any(px(x, y) == colour for y in range(y0, y0 + h) for x in range(x0, x0 + w))
 
+def count(px, rect, colour):
+    x0, y0, w, h = rect
+    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if px(x, y) == colour)
+
 def check_window(shot, px, label, cursor=True):
     # The frame where the mask is opaque shows the window picture itself.
     for x, y, r, g, b, a in picture(97)["probes"]:
@@ -159,6 +169,36 @@ sound_is("01_room", "the music", s["music"]["file"], "M02.wav")
 sound_is("01_room", "effect channel 1", s["se"][0]["file"], "S04.wav")
 if not s["se"][0]["looped"]:
     fail("01_room", "the birds on effect channel 1 do not loop")
+# The window blends over the scene through its mask: over the room, a
+# bitmap, the result is exact.
+for x, y, r, g, b, a in picture(97)["probes"]:
+    if y < 320:
+        continue
+    want = tuple((f * (255 - a)) // 255 + (c * a) // 255 for f, c in zip(room(x, y), (r, g, b)))
+    if px(x, y) != want:
+        fail("01_room", f"window at ({x},{y}) with mask {a} is {px(x, y)}, expected the blend {want}")
+# The label's plate and shadow end inside the region the game copies: its
+# outer ring is the room itself, no square of shadow.
+lx, ly, lw, lh = LABEL
+ring = [(x, y) for x in range(lx, lx + lw) for y in (ly, ly + lh - 1)] + \
+       [(x, y) for y in range(ly, ly + lh) for x in (lx, lx + lw - 1)]
+bad = [(x, y) for x, y in ring if px(x, y) != room(x, y)]
+if bad:
+    fail("01_room", f"{len(bad)} pixels of the label's outer edge are not the scene, first at {bad[0]}")
+# The buttons keep clear of the picture's right and bottom edges, and their
+# text keeps clear of their frames.
+if any(px(x, y) == GOLD for y in range(400, 480) for x in range(636, 640)) or \
+        any(px(x, y) == GOLD for y in range(476, 480) for x in range(584, 640)):
+    fail("01_room", "a window button reaches the right or bottom edge of the picture")
+for top, bottom in ((402, 426), (428, 452), (454, 478)):
+    frame = [x for y in range(top, bottom) for x in range(584, 640) if px(x, y) == GOLD]
+    ink = [x for y in range(top + 5, bottom - 5) for x in range(584, 640)
+           if min(px(x, y)) > 180 and px(x, y) != GOLD]
+    if not frame or not ink:
+        fail("01_room", f"the button at row {top} shows no frame or no text")
+    elif min(ink) - min(frame) < 4 or max(frame) - max(ink) < 4:
+        fail("01_room", f"the text of the button at row {top} fills it: x {min(ink)}..{max(ink)} "
+             f"in a frame of x {min(frame)}..{max(frame)}")
 first = px
 
 # 02: the window has gone; the whole screen is picture 200.
@@ -195,6 +235,10 @@ sound_is("05_fountain", "the music", state("05_fountain")["music"]["file"], "M04
 px = load("06_locked")
 check_window("06_locked", px, label=True, cursor=False)
 
+# 07: the line of the water shooting high shows the fountain back to life.
+px = load("07_water_high")
+check_window("07_water_high", px, label=True)
+check_background("07_water_high", px, 885, [BAND, LABEL])
 # 07: the fountain back to life, album picture 885, with the water looping.
 px = load("07_cg")
 check_window("07_cg", px, label=True)
@@ -207,22 +251,26 @@ if not s["se"][2]["looped"]:
 if s["CgSeen"][885 - 851] != 1:
     fail("07_cg", "album picture 885 is not marked as seen")
 
-# 08: the memory, a colour fill (250, 238, 214) without place label: the
-# screen above the window is that colour, and the window blends over it.
+# 08: Sora's drawing and the memory are no places: no label over them. The
+# memory is a picture of its own, not an empty fill.
+def no_label(shot, px):
+    if whites(px, (480, 22, 150, 22)) or count(px, LABEL, GOLD) > 4:
+        fail(shot, "the place label is drawn over a picture that is no place")
+px = load("08_drawing")
+check_window("08_drawing", px, label=False)
+check_background("08_drawing", px, 910, [BAND, LABEL])
+no_label("08_drawing", px)
 px = load("08_memory")
-fill = (250, 238, 214)
-bad = [(x, y) for y in range(0, 320, 4) for x in range(0, 640, 4) if px(x, y) != fill]
-if bad:
-    fail("08_memory", f"{len(bad)} sampled pixels above the window are not the fill colour, first at {bad[0]}")
 check_window("08_memory", px, label=False)
-for x, y, r, g, b, a in picture(97)["probes"]:
-    if y < 320:
-        continue
-    want = tuple((f * (255 - a)) // 255 + (c * a) // 255 for f, c in zip(fill, (r, g, b)))
-    if px(x, y) != want:
-        fail("08_memory", f"window at ({x},{y}) with mask {a} is {px(x, y)}, expected the blend {want}")
+check_background("08_memory", px, 206, [BAND, LABEL])
+no_label("08_memory", px)
 if state("08_memory")["CgSeen"][910 - 851] != 1:
     fail("08_memory", "album picture 910 is not marked as seen")
+
+s = state("walk")
+sound_is("walk", "effect channel 1", s["se"][0]["file"], "S07.wav")
+if not s["se"][0]["looped"]:
+    fail("walk", "the footsteps on the way to the park do not go on while the scene changes")
 
 # 09: the end card, picture 205, and no window.
 px = load("09_end")
@@ -270,9 +318,6 @@ check_window("map_street", load("map_street"), label=True)
 px = load("choice_row2")
 fountain = load("05_fountain")
 check_window("choice_row2", px, label=True, cursor=False)
-def count(px, rect, colour):
-    x0, y0, w, h = rect
-    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if px(x, y) == colour)
 AQUA, SILVER = (0, 255, 255), (192, 192, 192)
 if count(px, (0, 224, 640, 32), AQUA) < 30 or count(px, (0, 192, 640, 32), AQUA):
     fail("choice_row2", "the second line is not the one in aqua")
@@ -291,8 +336,81 @@ px = load("branch_together")
 check_window("branch_together", px, label=True)
 check_character("branch_together", px, 102, 60, 80)
 px = load("branch_sketch")
-check_window("branch_sketch", px, label=True)
+check_window("branch_sketch", px, label=False)
 check_background("branch_sketch", px, 910, [BAND, LABEL])
+no_label("branch_sketch", px)
+
+# Every spoken line names its speaker: a line of 「...」 comes after the name
+# in brackets on the message's first line, and a voiced line is in the voice
+# of the one it names. The choice lists are the player's own words.
+dump = subprocess.run([os.path.join(build, "polmea-tool"), "messages", "dump", os.path.join(build, "demo")],
+                      check=True, stdout=subprocess.PIPE, text=True).stdout
+messages, current = {}, None
+for line in dump.splitlines():
+    if line.startswith("== "):
+        current = int(line.split()[1])
+        messages[current] = []
+    elif current is not None and not line.startswith("#"):
+        messages[current].append(line)
+choices = {int(m) for m in re.findall(r"^\s*choice\s+(\d+)", open(os.path.join(src, "demo", "story"), encoding="utf-8").read(), re.M)}
+SPEAKERS = {"ミナ": "mina", "ソラ": "sora", "僕": None}
+voices = {}
+for line in open(os.path.join(src, "demo", "voices"), encoding="utf-8"):
+    if line.strip() and not line.startswith("#"):
+        n, who = line.split()[:2]
+        voices[int(n)] = who
+for n, lines in sorted(messages.items()):
+    if n in choices:
+        continue
+    spoken = any(l.lstrip("　 ").startswith("「") for l in lines)
+    name = re.fullmatch(r"【(.+)】", lines[0]) if lines else None
+    if name and name.group(1) not in SPEAKERS:
+        fail(f"message {n}", f"names {name.group(1)}, who is not in the story")
+    elif spoken and not name:
+        fail(f"message {n}", f"a spoken line with no speaker's name: {lines[0]}")
+    elif n in voices and (not name or SPEAKERS[name.group(1)] != voices[n]):
+        fail(f"message {n}", f"is voiced by {voices[n]} but names {name.group(1) if name else 'nobody'}")
+    if any(re.fullmatch(r"【.+】", l) for l in lines[1:]):
+        fail(f"message {n}", "a name stands after the first line")
+
+# The screen never stands still without the message window for more than a
+# second, but where the story means it. The tasks that wait for the player
+# to pick (the choice, the menus, the map, a wait for a press, the full view
+# of a picture) show what to do and are left out.
+WAITING = {3110, 3111, 9010, 9011, 9012, 9013, 9014, 9015, 9016, 9017, 9018, 9019, 9110, 2512, 10003}
+# Each meant pause is known by the last tick of it.
+MEANT = [
+    ("the end card's moment as the epilogue begins, before it waits for a click", lambda s: s["music"] == 15),
+]
+for events in ("play.events", "other.events"):
+    run = samples(os.path.join(build, "polmea"), os.path.join(build, "demo"), os.path.join(work, events),
+                  os.path.join(work, "timeline-" + events), WAITING)
+    seen, longest = set(), 0
+    for length, a, b in still_stretches(run, 0, WAITING):
+        meant = [what for what, test in MEANT if test(b)]
+        if meant:
+            seen.add(meant[0])
+            continue
+        longest = max(longest, length)
+        if length <= 1000:
+            continue
+        fail(events, f"the screen stands still without the message window for {length} ms from {a['time_ms']} ms "
+             f"(events line {a['line']}, task {a['task']}, after message {a['message']}, place {a['place']}); "
+             f"the first shot of it: {a['shot']}")
+    print(f"demo_play: {events}: {len(run)} ticks; the longest still screen without the window, but the meant "
+          f"pauses, lasts {longest} ms")
+    if events == "play.events":
+        for what, _ in MEANT:
+            if what not in seen:
+                fail(events, f"no still stretch for {what}: the list of meant pauses is out of date")
+
+# After the play, its other answer and the albums it opened, every track
+# has been heard: the music album can play all sixteen.
+if all(state("01_room")["BgmHeard"]):
+    fail("01_room", "every track was heard before the play began")
+heard = [max(a, b) for a, b in zip(state("heard")["BgmHeard"], state("branch_end")["BgmHeard"])]
+if not all(heard):
+    fail("heard", f"tracks never heard: {[k + 1 for k, h in enumerate(heard) if not h]}")
 
 for f in failures:
     print("demo_play:", f)
@@ -302,4 +420,4 @@ PY
   echo "demo_play: shots that failed their checks are in $keep"
   exit 1
 fi
-echo "demo_play: ok (15 shots checked)"
+echo "demo_play: ok (17 shots, the spoken lines, the still screens and the tracks checked)"
