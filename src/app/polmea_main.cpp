@@ -15,7 +15,7 @@ namespace {
 
 void Usage() {
   std::cerr << "usage: polmea [--game DIR] [--tick-ms N]\n"
-               "       polmea --headless [--game DIR] --events FILE [--tick-ms N]\n";
+               "       polmea --headless [--game DIR] --events FILE [--tick-ms N] [--max-ticks N]\n";
 }
 
 // Without --game: the program's own folder when it holds a script archive,
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string game, events;
   int tickMs = 16;
+  uint64_t maxTicks = polmea::kDefaultMaxTicks;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -59,6 +60,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       tickMs = static_cast<int>(n);
+    } else if (a == "--max-ticks") {
+      std::string v = value();
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      // Up to 2^31 ticks of 1000 ms still fits the clock's 64-bit sum.
+      if (v.empty() || *end || v[0] == '-' || n < 1 || n > (1ull << 31)) {
+        std::cerr << "polmea: --max-ticks takes a number of ticks from 1 to 2147483648\n";
+        return 2;
+      }
+      maxTicks = n;
     } else if (a == "-h" || a == "--help") {
       Usage();
       return 0;
@@ -77,7 +88,7 @@ int main(int argc, char** argv) {
     // Text is drawn with Qt's fonts, which need a GUI application, but no display.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    return polmea::RunHeadless({game, events, tickMs});
+    return polmea::RunHeadless({game, events, tickMs, maxTicks});
   }
   QApplication app(argc, argv);
   return polmea::RunDesktop({game, tickMs});
