@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile(folder / "MESSAGE.HED", archive.hed);
   fuzz::WriteFile(folder / "MESSAGE.DAT", archive.dat);
 
-  fuzz::FuzzHost host;
-  Game g(host);
+  Game& g = fuzz::TheSession().Fresh();
   g.st.ExeDir = folder.string() + "/";
   const int32_t entries = static_cast<int32_t>(hedSize / kIndexEntryBytes);
   for (int32_t n : {0, -1, 2147483647, entries + 1})

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file.size() < static_cast<size_t>(kGraphicIndexBytes)) file.resize(kGraphicIndexBytes, 0);
   fuzz::WriteFile(folder / "Data.ifc", file);
 
-  fuzz::FuzzHost host;
-  Game g(host);
+  Game& g = fuzz::TheSession().Fresh();
   g.st.ExeDir = folder.string() + "/";
   FileBytes index = ReadFileRange(GamePath(g, "\\Data.ifc"), 0, kGraphicIndexBytes);
   if (!index.ok()) std::abort();

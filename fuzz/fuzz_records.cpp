@@ -34,9 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::remove(folder / "Save00.dat.bad", ec);
   fuzz::WriteFile(folder / "Save00.dat", system, systemSize);
 
-  fuzz::FuzzHost host;
-  Game g(host);
-  host.Audio().Attach(g.mixer);
+  fuzz::Session& session = fuzz::TheSession();
+  Game& g = session.Fresh();
   if (fuzz::StartGame(g, folder)) {
     LoadSystemFileAtStart(g);
     std::vector<uint8_t> record(sizeof(SaveRecord), 0);
@@ -48,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The load lowers the position by one, so that the saved command runs again.
     g.st.Save.ScriptPos = static_cast<int32_t>(static_cast<uint32_t>(g.st.Save.ScriptPos) - 1u);
     g.st.TaskNo = kTaskScript;
-    fuzz::RunTicks(g, host, 60, {});
+    fuzz::RunTicks(g, session.host, 60, {});
   }
-  host.Audio().Detach();
   return 0;
 }

@@ -30,13 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> input;
   for (int e = 0; e < kScriptCount && static_cast<size_t>(e) * 16 + 3 < size; ++e) input.push_back(data[e * 16 + 2]);
 
-  {
-    fuzz::FuzzHost host;
-    Game g(host);
-    host.Audio().Attach(g.mixer);
-    if (fuzz::StartGame(g, folder)) fuzz::RunTicks(g, host, 150, input);
-    host.Audio().Detach();
-  }
+  fuzz::Session& session = fuzz::TheSession();
+  Game& g = session.Fresh();
+  if (fuzz::StartGame(g, folder)) fuzz::RunTicks(g, session.host, 150, input);
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec))
     if (entry.path().filename().string().rfind("Save", 0) == 0) fs::remove(entry.path(), ec);

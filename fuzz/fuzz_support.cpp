@@ -111,6 +111,23 @@ bool StartGame(Game& g, const fs::path& folder) {
   return true;
 }
 
+Session::Session() { host.Audio().Attach(game.mixer); }
+Session::~Session() { host.Audio().Detach(); }
+
+Game& Session::Fresh() {
+  game.st = GameState();
+  game.started = false;
+  game.mixer.CloseMusic();
+  for (int b = 0; b < Mixer::kBufferCount; ++b) game.mixer.StopBuffer(b);
+  game.mixer.SetMusicVolume(Mixer::kVolumeFull);
+  return game;
+}
+
+Session& TheSession() {
+  static Session* session = new Session;
+  return *session;
+}
+
 void RunTicks(Game& g, FuzzHost& host, int ticks, const std::vector<uint8_t>& input) {
   for (int t = 0; t < ticks; ++t) {
     const uint8_t in = input.empty() ? 0 : input[static_cast<size_t>(t) % input.size()];

@@ -86,6 +86,18 @@ const std::filesystem::path& DemoCopy();
 // bank 1, the images cleared. False when an index cannot be read.
 bool StartGame(Game& g, const std::filesystem::path& folder);
 
+// One game for the whole process, on its own host, made ready for the next
+// input: a fresh state and a silent mixer. Making a game for every input (or
+// clearing its fifteen pictures) would take most of the time.
+struct Session {
+  FuzzHost host;
+  Game game{host};
+  Session();
+  ~Session();
+  Game& Fresh();
+};
+Session& TheSession();
+
 // Runs `ticks` main ticks, with the keys and clicks chosen by `input` (one
 // byte a tick, cycled; none when empty).
 void RunTicks(Game& g, FuzzHost& host, int ticks, const std::vector<uint8_t>& input);

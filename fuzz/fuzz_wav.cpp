@@ -43,13 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::copy_file(music, folder / "Sound" / "S01.wav", std::filesystem::copy_options::overwrite_existing);
   std::filesystem::copy_file(music, folder / "Voice" / "00000" / "V00001.wav",
                              std::filesystem::copy_options::overwrite_existing);
-  fuzz::FuzzHost host;
-  Game g(host);
+  fuzz::Session& session = fuzz::TheSession();
+  fuzz::FuzzHost& host = session.host;
+  Game& g = session.Fresh();
   g.st.ExeDir = folder.string() + "/";
-  host.Audio().Attach(g.mixer);
   g.st.System.BgmOn = g.st.System.SeOn = g.st.System.VoiceOn = 1;
   DXSound1Initialize(g);
-  PlayBGM(g, 1, 1, 1);
+  // Filling the music stream's ring costs much more than the rest; one
+  // input in eight streams it.
+  if (size % 8 == 0) PlayBGM(g, 1, 1, 1);
   PlaySE(g, 1, 1, 1);
   PlayVOICE(g, 1);
   for (int t = 0; t < 100; ++t) {
@@ -58,6 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   StartBgmFadeOut(g, 1000);
   for (int t = 0; t < 12; ++t) BgmFadeOut(g);
-  host.Audio().Detach();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cstdlib>
+#include <new>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -32,8 +33,15 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   std::string what = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
-  if (what == "script") return polmea::ScriptTool(args);
-  if (what == "pictures") return polmea::PicturesTool(args);
-  if (what == "messages") return polmea::MessagesTool(args);
+  // A source within the archives' limits can still ask for more memory than
+  // the machine has: that is said, not a crash.
+  try {
+    if (what == "script") return polmea::ScriptTool(args);
+    if (what == "pictures") return polmea::PicturesTool(args);
+    if (what == "messages") return polmea::MessagesTool(args);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "polmea-tool: not enough memory for " << what << " " << (args.empty() ? "" : args[0]) << "\n";
+    return 1;
+  }
   return Usage();
 }

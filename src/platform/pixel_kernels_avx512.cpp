@@ -6,8 +6,10 @@
 #if defined(__x86_64__)
 // GCC 12's AVX-512 headers start some conversions from an undefined register
 // on purpose and then warn about it.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 #include <immintrin.h>
 
 namespace polmea::kernel_forms {

@@ -30,29 +30,38 @@ void EnsureGuiApplication() {
   static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// Built once and never destroyed: the programs' application object goes
-// before static destructors run, and a font must not outlive its font cache.
+// Built on first use and destroyed with the application object, through
+// the routines its destructor runs: a font must not outlive its font cache,
+// and one that is never destroyed hides real leaks from the leak checker. A
+// later application (a test program may make several) builds it anew.
+QFont* gameFont = nullptr;
+
+void DropGameFont() {
+  delete gameFont;
+  gameFont = nullptr;
+}
+
 const QFont& GameFont() {
-  static const QFont* font = [] {
-    EnsureGuiApplication();
-    const QStringList substitutes = {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"};
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), substitutes);
-    QFont::insertSubstitutions(QStringLiteral("MS Gothic"), substitutes);
-    QFont f(QStringLiteral("ＭＳ ゴシック"));
-    f.setPixelSize(kPixelSize);
-    f.setBold(true);
-    f.setKerning(false);
-    // Full hinting widens the synthesised bold of IPAGothic by a pixel;
-    // vertical hinting keeps its 20-pixel advance and crisp rows.
-    f.setHintingPreference(QFont::PreferVerticalHinting);
-    // A full-width character must fill one reveal cell: with IPAGothic this
-    // is one pixel of letter spacing; a fallback face of another width gets
-    // what makes up the difference.
-    qreal advance = QFontMetricsF(f).horizontalAdvance(QChar(0x3042));
-    f.setLetterSpacing(QFont::AbsoluteSpacing, kCellAdvance - advance);
-    return new QFont(f);
-  }();
-  return *font;
+  if (gameFont) return *gameFont;
+  EnsureGuiApplication();
+  const QStringList substitutes = {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"};
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), substitutes);
+  QFont::insertSubstitutions(QStringLiteral("MS Gothic"), substitutes);
+  QFont f(QStringLiteral("ＭＳ ゴシック"));
+  f.setPixelSize(kPixelSize);
+  f.setBold(true);
+  f.setKerning(false);
+  // Full hinting widens the synthesised bold of IPAGothic by a pixel;
+  // vertical hinting keeps its 20-pixel advance and crisp rows.
+  f.setHintingPreference(QFont::PreferVerticalHinting);
+  // A full-width character must fill one reveal cell: with IPAGothic this
+  // is one pixel of letter spacing; a fallback face of another width gets
+  // what makes up the difference.
+  qreal advance = QFontMetricsF(f).horizontalAdvance(QChar(0x3042));
+  f.setLetterSpacing(QFont::AbsoluteSpacing, kCellAdvance - advance);
+  gameFont = new QFont(f);
+  qAddPostRoutine(DropGameFont);
+  return *gameFont;
 }
 
 int Ascent() {

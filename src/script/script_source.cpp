@@ -135,7 +135,12 @@ struct Script {
 struct Chunk {
   int script = -1;  // index into scripts, or -1 for raw bytes
   std::vector<uint8_t> bytes;
+  uint64_t zeros = 0;  // zero bytes after `bytes`, kept as a count until the archive is built
 };
+
+// The largest archive the game can read: offsets and sizes in its index are
+// signed 32-bit numbers.
+constexpr uint64_t kMaxArchiveBytes = INT32_MAX;
 
 class Assembler {
  public:
@@ -244,6 +249,7 @@ class Assembler {
     s.bank = static_cast<int>(bank);
     scripts_.push_back(std::move(s));
     current_ = static_cast<int>(scripts_.size() - 1);
+    if (!Grow(kBankBytes)) return;
     chunks_.push_back({current_, {}});
   }
 
@@ -313,14 +319,36 @@ class Assembler {
       Error("expected 'zeros N'");
       return;
     }
-    if (!Number(w[1], 0, INT32_MAX, "the number of zero bytes", n)) return;
-    AppendBytes(std::vector<uint8_t>(static_cast<size_t>(n), 0));
+    if (!Number(w[1], 0, INT32_MAX, "the number of zero bytes", n) || !Grow(static_cast<uint64_t>(n))) return;
+    RawChunk().zeros += static_cast<uint64_t>(n);
   }
 
   void AppendBytes(const std::vector<uint8_t>& bytes) {
-    if (chunks_.empty() || chunks_.back().script >= 0) chunks_.push_back({-1, {}});
-    auto& b = chunks_.back().bytes;
-    b.insert(b.end(), bytes.begin(), bytes.end());
+    if (!Grow(bytes.size())) return;
+    Chunk& c = RawChunk();
+    c.bytes.resize(c.bytes.size() + static_cast<size_t>(c.zeros), 0);
+    c.zeros = 0;
+    c.bytes.insert(c.bytes.end(), bytes.begin(), bytes.end());
+  }
+
+  Chunk& RawChunk() {
+    if (chunks_.empty() || chunks_.back().script >= 0) chunks_.push_back({-1, {}, 0});
+    return chunks_.back();
+  }
+
+  // Counts `n` more bytes of the archive; a source that asks for more than
+  // an archive can hold is refused at the line that crosses the limit, before
+  // anything is allocated for it.
+  bool Grow(uint64_t n) {
+    if (n > kMaxArchiveBytes - archiveBytes_) {
+      if (!tooLarge_)
+        Error("the archive would grow past " + std::to_string(kMaxArchiveBytes) +
+              " bytes, the most the game can read (offsets are 32-bit)");
+      tooLarge_ = true;
+      return false;
+    }
+    archiveBytes_ += n;
+    return true;
   }
 
   void AtLine(Script& s, const std::vector<std::string_view>& w) {
@@ -450,10 +478,12 @@ class Assembler {
 
   std::vector<uint8_t> Build() {
     std::vector<uint8_t> out(kScriptIndexBytes, 0);
+    out.reserve(static_cast<size_t>(archiveBytes_));
     std::array<std::array<int64_t, 5>, kScriptCount> fields{};
     for (const Chunk& chunk : chunks_) {
       if (chunk.script < 0) {
         out.insert(out.end(), chunk.bytes.begin(), chunk.bytes.end());
+        out.resize(out.size() + static_cast<size_t>(chunk.zeros), 0);
         continue;
       }
       const Script& s = scripts_[static_cast<size_t>(chunk.script)];
@@ -484,6 +514,8 @@ class Assembler {
   std::map<int, int> scriptLines_;
   int current_ = -1;
   std::vector<Chunk> chunks_;
+  uint64_t archiveBytes_ = kScriptIndexBytes;
+  bool tooLarge_ = false;
   std::array<Override, kScriptCount> overrides_{};
 };
 
