@@ -323,6 +323,33 @@ TEST(BgmFade, StepsDownEveryTickAndEachFadeStartsFromFullVolume) {
   EXPECT_EQ(f.st().BgmFadeVolume, -10000);
 }
 
+// The step comes from the script as it stands: any 32-bit value, after music
+// plays (`music 2 1 1` then `fadeout -2000000000`), keeps the level within
+// the mixer's range on every tick.
+TEST(BgmFade, AnyStepKeepsTheLevelInRange) {
+  const struct {
+    int32_t step;
+    bool playingAfter;
+    int32_t level;
+  } cases[] = {
+      {-2000000000, true, 0}, {INT32_MIN, true, 0}, {-1, true, 0},
+      {2000000000, false, -10000}, {INT32_MAX, false, -10000},
+  };
+  for (const auto& c : cases) {
+    SoundGame f;
+    WriteTrack(f.dir / "Sound/M02.wav", 20000);
+    f.st().TaskNo = kIdleTask;
+    PlayBGM(f.g(), 2, 1, 1);
+    StartBgmFadeOut(f.g(), c.step);
+    for (int k = 0; k < 3; ++k) {
+      f.Tick();
+      EXPECT_EQ(f.st().BgmFadeVolume, c.level) << c.step;
+      EXPECT_EQ(ReportSound(f.g()).music_volume, c.level) << c.step;
+      EXPECT_EQ(BgmPlaying(f.g()), c.playingAfter) << c.step;
+    }
+  }
+}
+
 TEST(BgmFade, MusicStartedDuringAFadeStartsFromItsBeginning) {
   SoundGame f;
   WriteTrack(f.dir / "Sound/M03.wav", 20000);
