@@ -40,6 +40,11 @@ struct Game {
   // Set once FormCreate has run to its end; a start-up that stopped on a
   // missing file leaves the window empty and the tick off.
   bool started = false;
+  // Whether the flag viewer is on screen: its label texts are built only then.
+  bool flagViewerShown = false;
+  // Set once the close is confirmed and the settings are written: a pause
+  // still running ends at once, so the window can go.
+  bool closed = false;
 };
 
 // Reports a problem the player can meet in words they understand, in a
@@ -47,7 +52,7 @@ struct Game {
 void Report(Game& g, const std::string& text);
 
 // A blocking pause that keeps processing window messages until the clock has
-// passed now + ms.
+// passed now + ms, or until the game is closed from one of those messages.
 void Delay(Game& g, uint32_t ms);
 
 }  // namespace polmea

@@ -141,7 +141,8 @@ bool FormCreate(Game& g, const std::string& gameDir) {
 }
 
 void InitGame(Game& g) {
-  g.host.ShowFlagViewer(FindGameFile(g.st.ExeDir, POLMEA_DEBUG_MARKER).has_value());
+  g.flagViewerShown = FindGameFile(g.st.ExeDir, POLMEA_DEBUG_MARKER).has_value();
+  g.host.ShowFlagViewer(g.flagViewerShown);
   if (g.st.System.FullScreenOn) FullScreen(g);
   g.st.TaskNo = kTaskScript;
   g.st.Save.ScriptPos = -1;
@@ -159,6 +160,7 @@ void FormClose(Game& g) {
   if (g.started)
     if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "the settings could not be saved: " + err);
   DisplaySettingUndo(g);
+  g.closed = true;
 }
 
 void QuitItemClick(Game& g) { g.host.RequestClose(); }

@@ -66,12 +66,17 @@ class Interpreter {
   Interpreter(Game& g, const CommandHandlers& commands) : g_(g), s_(g.st), commands_(commands) {}
 
   void Run() {
+    const uint32_t start = g_.host.TickCount();
     for (int run = 0; run < kContinueBound; ++run) {
       if (!Fetch()) return Stop();
+      const bool reachesOut = Reaches();
       Flow flow = Execute();
       if (flow == Flow::Stop) return Stop();
       const CommandInfo* info = FindCommand(s_.CmdCode);
-      if (flow == Flow::Yield || (info && info->yields)) break;
+      if (flow == Flow::Yield || (info && info->yields) || g_.closed) break;
+      // The clock is read after each command of the command set and now and
+      // then between the interpreter's own, which cost next to nothing.
+      if ((reachesOut || run % 4096 == 4095) && g_.host.TickCount() - start >= kSliceWorkMs) break;
     }
     Labels();
   }
@@ -83,7 +88,9 @@ class Interpreter {
   // message box and when the tick is given back; a long run of bookkeeping
   // commands does not pay for eight labels each.
   void Labels() {
-    if (!labelsStale_) return;
+    // Nobody sees the labels while the viewer is hidden; building their
+    // texts would cost a runaway loop most of its slice.
+    if (!labelsStale_ || !g_.flagViewerShown) return;
     labelsStale_ = false;
     ShowCommand(g_, fetchedAt_);
   }
@@ -125,6 +132,13 @@ class Interpreter {
     flagReported_ = false;
     labelsStale_ = true;
     return true;
+  }
+
+  // Whether the fetched command goes to the command set.
+  bool Reaches() const {
+    const int row = CommandRow(s_.CmdCode);
+    return row >= 0 && kCommandTable[row].runner == Runner::CommandSet &&
+           !(s_.CmdCode >= kFirstArithmeticCode && s_.CmdCode <= kLastArithmeticCode);
   }
 
   Flow Execute() {
