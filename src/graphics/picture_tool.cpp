@@ -142,8 +142,8 @@ StoredPicture PrepareFile(const fs::path& path) {
       out.error = "cannot read the PNG picture";
       return out;
     }
-    if (image->Width() > kMaxPictureSide || image->Height() > kMaxPictureSide) {
-      out.error = "the picture is larger than " + std::to_string(kMaxPictureSide) + " a side";
+    if (std::string fault = PictureSizeFault(image->Width(), image->Height()); !fault.empty()) {
+      out.error = fault;
       return out;
     }
     out.kind = kGraphicBitmap;
