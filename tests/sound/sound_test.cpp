@@ -259,6 +259,26 @@ TEST(SoundFiles, MissingAndUnplayableFilesAreReportedOncePerName) {
   EXPECT_EQ(Flg(f, 15), 0);
 }
 
+// Effects and voices are held whole at the device rate: a 30 KB file at
+// 100 Hz lasting just over five minutes would take 106 MB, and a few
+// megabytes would take gigabytes. It is refused and said; music streams.
+TEST(SoundFiles, AnEffectOrVoiceLongerThanFiveMinutesIsRefused) {
+  SoundGame f;
+  WriteWav(f.dir / "Sound/S04.wav", 100, 1, SF_FORMAT_PCM_U8, 30001);
+  WriteWav(f.dir / "Voice/00000/V00004.wav", 100, 1, SF_FORMAT_PCM_U8, 30001);
+  WriteWav(f.dir / "Sound/M04.wav", 100, 1, SF_FORMAT_PCM_U8, 30001);
+  PlaySE(f.g(), 1, 4, 1);
+  PlayVOICE(f.g(), 4);
+  PlayBGM(f.g(), 4, 1, 0);
+  const std::string tooLong = ": it lasts longer than 5 minutes, more than an effect or a voice may (they play from memory)";
+  EXPECT_EQ(f.host.messageBoxes, (std::vector<std::string>{"cannot play the sound file Sound\\S04.wav" + tooLong,
+                                                           "cannot play the sound file Voice\\00000\\V00004.wav" + tooLong}));
+  SoundReport r = ReportSound(f.g());
+  EXPECT_FALSE(r.se[0].playing);
+  EXPECT_FALSE(r.voice.playing);
+  EXPECT_TRUE(r.music_playing);
+}
+
 TEST(SoundStart, PrimingHoldsTheFirstFilesAndPlaysNothing) {
   SoundGame f;
   EXPECT_EQ(ReportSound(f.g()).music_file, "");
