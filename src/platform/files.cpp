@@ -134,12 +134,28 @@ std::string WriteFileAtomic(const fs::path& path, const void* data, size_t size)
     ::unlink(tmp.c_str());
     return err;
   }
-  ::close(fd);
+  if (::close(fd) != 0) {
+    std::string err = std::string("cannot write: ") + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return err;
+  }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     std::string err = std::string("cannot write: ") + std::strerror(errno);
     ::unlink(tmp.c_str());
     return err;
   }
+  // The rename lives in the folder: until the folder itself is flushed, a
+  // power loss can take the new name away and leave the old file, or none.
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return std::string("cannot flush the folder: ") + std::strerror(errno);
+  const int synced = ::fsync(dir);
+  const int why = errno;
+  ::close(dir);
+  // Some file systems cannot flush a folder at all; that is no failure of
+  // the write.
+  if (synced != 0 && why != EINVAL && why != ENOTSUP) return std::string("cannot flush the folder: ") + std::strerror(why);
   return {};
 }
 
