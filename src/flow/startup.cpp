@@ -10,6 +10,7 @@
 #include "graphics/display_mode.h"
 #include "graphics/graphics.h"
 #include "platform/files.h"
+#include "platform/text_draw.h"
 #include "save/save_slots.h"
 #include "save/system_file.h"
 #include "script/script_archive.h"
@@ -110,6 +111,10 @@ bool FormCreate(Game& g, const std::string& gameDir) {
     Report(g, err);
     return false;
   }
+
+  // The text is drawn in the game's font or in what stands in for it; the
+  // player hears of it once, and plays on.
+  if (std::string font = GameFontProblem(); !font.empty()) Report(g, font);
 
   // Steps 8 and 9.
   LoadSystemFileAtStart(g);

@@ -112,6 +112,15 @@ void DrawShadowedText(Image& image, int x, int y, const std::u16string& text, Co
 
 std::string GameTextFamily() { return QFontInfo(GameFont()).family().toStdString(); }
 
+std::string GameFontProblem() {
+  const std::string family = GameTextFamily();
+  for (const char* meant : {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"})
+    if (family == meant) return {};
+  const std::string wanted = "the game's font IPAGothic (Debian package fonts-ipafont-gothic)";
+  if (family.empty()) return "No font could be read, nor " + wanted + ": messages show no letters.";
+  return "Without " + wanted + ", messages are drawn in " + family + "; their letters may not fit the window.";
+}
+
 int GameTextAdvance(const std::u16string& text) {
   return QFontMetrics(GameFont()).horizontalAdvance(ToQString(text));
 }
