@@ -435,7 +435,7 @@ void HeadlessHost::Execute(const EventLine& e) {
     long long task = 0, max = 100000;
     if (w.size() < 3 || w[1] != "task" || !ParseInt(w[2], task) || (w.size() > 3 && !ParseInt(w[3], max)))
       throw RunFailure{Where(e) + "usage: until task N [MAX]"};
-    CheckAsked(max, maxTicks_, "until task " + w[2] + " " + std::to_string(max));
+    if (w.size() > 3) CheckAsked(max, maxTicks_, "until task " + w[2] + " " + w[3]);
     for (long long i = 0; game_->st.TaskNo != task; ++i) {
       if (i >= max || closed_)
         throw RunFailure{Where(e) + "task " + std::to_string(task) + " not reached in " + std::to_string(max) +
