@@ -25,11 +25,13 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The whole suite built without optimisation and with AddressSanitizer,
-# UndefinedBehaviorSanitizer and the leak checker: every instruction-set form
-# of the kernels at -O0, and no memory fault, undefined behaviour or leak.
+# The whole suite built by clang without optimisation and with
+# AddressSanitizer, UndefinedBehaviorSanitizer and the leak checker: every
+# instruction-set form of the kernels at -O0, and no memory fault, undefined
+# behaviour or leak. (GCC 12's null checks reject the command table's
+# compile-time checks, so this build is clang's.)
 test-sanitize: setup
-	@$(SANITIZE_ENV) cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	@$(SANITIZE_ENV) CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)

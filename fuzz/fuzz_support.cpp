@@ -117,6 +117,8 @@ Session::~Session() { host.Audio().Detach(); }
 Game& Session::Fresh() {
   game.st = GameState();
   game.started = false;
+  game.closed = false;
+  game.reportedOnce.clear();
   game.mixer.CloseMusic();
   for (int b = 0; b < Mixer::kBufferCount; ++b) game.mixer.StopBuffer(b);
   game.mixer.SetMusicVolume(Mixer::kVolumeFull);

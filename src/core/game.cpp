@@ -8,6 +8,10 @@ namespace polmea {
 
 void Report(Game& g, const std::string& text) { g.host.MessageBox(text); }
 
+void ReportOnce(Game& g, const std::string& text) {
+  if (g.reportedOnce.insert(text).second) Report(g, text);
+}
+
 std::filesystem::path GamePath(const Game& g, const std::string& name) {
   return ResolveGamePath(g.st.ExeDir, name);
 }

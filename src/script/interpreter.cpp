@@ -97,7 +97,10 @@ class Interpreter {
 
   void Say(const std::string& text) {
     Labels();
-    Report(g_, text);
+    // The game's own texts are shown each time, as the game always did; this
+    // program's reports of damaged scripts name the position, once each.
+    if (text == "不正リターン") Report(g_, text);
+    else ReportOnce(g_, text);
     // The command may go on changing its parameters (a bad index in the
     // middle of its indirection).
     labelsStale_ = true;
