@@ -21,13 +21,20 @@ constexpr qreal kCellAdvance = 21;
 // Fonts need a GUI application. The programs make one; a test program or
 // tool that reaches text drawing without one gets an off-screen one here, so
 // that drawing a message never takes the process down.
+std::unique_ptr<QGuiApplication>& OwnApplication() {
+  static std::unique_ptr<QGuiApplication> app;
+  return app;
+}
+
+void DropOwnApplication() { OwnApplication().reset(); }
+
 void EnsureGuiApplication() {
   if (QCoreApplication::instance()) return;
   static int argc = 1;
   static char name[] = "polmea";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+  OwnApplication() = std::make_unique<QGuiApplication>(argc, argv);
 }
 
 // Built on first use and destroyed with the application object, through
@@ -61,6 +68,11 @@ const QFont& GameFont() {
   f.setLetterSpacing(QFont::AbsoluteSpacing, kCellAdvance - advance);
   gameFont = new QFont(f);
   qAddPostRoutine(DropGameFont);
+  // An application made here goes at exit before Qt's font cache, which the
+  // lines above brought into being: the other way round the cache outlives
+  // its own clean-up and is lost.
+  static const bool dropAtExit = OwnApplication() && std::atexit(DropOwnApplication) == 0;
+  (void)dropAtExit;
   return *gameFont;
 }
 
