@@ -32,8 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessOptions options;
   options.gameDir = folder.string();
   options.eventsFile = events.string();
-  options.maxTicks = 3000;
+  options.maxTicks = 400;
+  // The game works in its folder; the fuzzer reads its corpus relative to
+  // where it started.
+  const fs::path cwd = fs::current_path();
   const int status = RunHeadless(options);
+  fs::current_path(cwd);
   if (status < 0 || status > 2) std::abort();
   return 0;
 }

@@ -81,9 +81,22 @@ const fs::path& DemoCopy() {
     fs::create_directories(d);
     for (const char* name : {"DATA.IFC", "MESSAGE.HED", "MESSAGE.DAT", "SCRIPT.DAT"})
       if (auto f = FindGameFile(source, name)) fs::copy_file(*f, d / name, fs::copy_options::overwrite_existing);
-    for (const char* folder : {"Sound", "Voice"})
-      if (fs::is_directory(source / folder))
-        fs::copy(source / folder, d / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The sounds cut to their first 16 KiB (the headers and a fraction of a
+    // second): converting whole tracks would take most of every input's time.
+    for (const char* folder : {"Sound", "Voice"}) {
+      if (!fs::is_directory(source / folder)) continue;
+      for (const auto& entry : fs::recursive_directory_iterator(source / folder)) {
+        const fs::path to = d / fs::relative(entry.path(), source);
+        if (entry.is_directory()) {
+          fs::create_directories(to);
+        } else if (entry.is_regular_file()) {
+          fs::create_directories(to.parent_path());
+          std::vector<uint8_t> bytes = ReadFile(entry.path());
+          if (bytes.size() > 16384) bytes.resize(16384);
+          WriteFile(to, bytes);
+        }
+      }
+    }
     return d;
   }();
   return dir;

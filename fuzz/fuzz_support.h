@@ -77,8 +77,9 @@ void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
 
 // A scratch game folder holding the demo game's files (Data.ifc, the
-// message files, Sound and Voice), copied once per process from the folder
-// named by POLMEA_FUZZ_GAME or the build's demo folder.
+// message files, Sound and Voice with every sound cut short), copied once
+// per process from the folder named by POLMEA_FUZZ_GAME or the build's demo
+// folder.
 const std::filesystem::path& DemoCopy();
 
 // A game on `host` set up on `folder` as start-up leaves it, without the

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1; shift
-fuzzdir=${FUZZ_BUILD:-build-fuzz}
+fuzzdir=$(realpath -m "${FUZZ_BUILD:-build-fuzz}")
 seconds=${FUZZ_SECONDS:-60}
 parallel=${FUZZ_PARALLEL:-4}
 command -v clang++ >/dev/null || { echo "make fuzz needs clang++ (apt-get install clang)" >&2; exit 2; }
