@@ -22,7 +22,7 @@ void Delay(Game& g, uint32_t ms) {
     uint32_t now = g.host.TickCount();
     uint32_t left = now > end ? 0 : end - now;
     g.host.ProcessMessages(static_cast<int>(std::min<uint32_t>(left, 5)));
-    if (g.closed || g.host.TickCount() > end) break;
+    if (g.closed || g.closeAsked || g.host.TickCount() > end) break;
   }
 }
 

@@ -48,6 +48,10 @@ struct Game {
   // Set once the close is confirmed and the settings are written: a pause
   // still running ends at once, so the window can go.
   bool closed = false;
+  // Set by the host while the player's close waits for the tick to end, and
+  // cleared once it is answered: a pause ends at once, so that the close is
+  // answered now rather than when the pause would have ended.
+  bool closeAsked = false;
   // The texts ReportOnce has shown.
   std::set<std::string> reportedOnce;
 };
@@ -61,7 +65,7 @@ void Report(Game& g, const std::string& text);
 void ReportOnce(Game& g, const std::string& text);
 
 // A blocking pause that keeps processing window messages until the clock has
-// passed now + ms, or until the game is closed from one of those messages.
+// passed now + ms, or until the player closes the game from one of them.
 void Delay(Game& g, uint32_t ms);
 
 }  // namespace polmea

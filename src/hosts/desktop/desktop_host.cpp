@@ -220,6 +220,7 @@ void DesktopHost::Unblocked() {
   ScheduleTick();
   if (closePending_) {
     closePending_ = false;
+    game_->closeAsked = false;
     RequestClose();
   }
 }
@@ -361,6 +362,8 @@ void DesktopHost::HandleCloseRequest() {
   if (closed_) return;
   if (inTick_ || blocked_ > 0) {
     closePending_ = true;
+    // A pause of the script or of an effect ends now, so that the tick does.
+    game_->closeAsked = true;
     return;
   }
   bool allowed = false;
