@@ -46,13 +46,13 @@ void ShowCommand(Game& g, int32_t position) {
 bool PushReturn(Game& g) {
   SaveRecord& r = g.st.Save;
   if (r.ReturnDepth >= kMaxReturnDepth) {
-    Report(g, "コールネストオーバー");
+    ReportOnce(g, "コールネストオーバー");
     return false;
   }
   // A negative depth comes only from a damaged save; nothing is ever pushed
   // below the stack.
   if (r.ReturnDepth < 0) {
-    Report(g, "call stack depth " + std::to_string(r.ReturnDepth) + AtPosition(g.st));
+    ReportOnce(g, "call stack depth " + std::to_string(r.ReturnDepth) + AtPosition(g.st));
     return false;
   }
   r.ReturnStack[r.ReturnDepth] = r.ScriptPos;
@@ -97,10 +97,9 @@ class Interpreter {
 
   void Say(const std::string& text) {
     Labels();
-    // The game's own texts are shown each time, as the game always did; this
-    // program's reports of damaged scripts name the position, once each.
-    if (text == "不正リターン") Report(g_, text);
-    else ReportOnce(g_, text);
+    // Once each: a damaged script meets its fault again on every pass of a
+    // loop, and a box each time would bury the window.
+    ReportOnce(g_, text);
     // The command may go on changing its parameters (a bad index in the
     // middle of its indirection).
     labelsStale_ = true;

@@ -91,10 +91,10 @@ TEST(LongWaits, LongWaitTasksLeaveTheMenuAnswering) {
   }
 }
 
-// A script that shows a damaged picture (or a message the files do not hold)
-// again and again, with or without a pause between: one box each, and the
-// ticks go on, each given back.
-TEST(LongWaits, ADamagedPictureOrMessageInALoopIsSaidOnce) {
+// A script that shows a damaged picture (or a message the files do not hold,
+// or meets a fault of its own) again and again, with or without a pause
+// between: one box each, and the ticks go on, each given back.
+TEST(LongWaits, ADamagedPictureMessageOrScriptInALoopIsSaidOnce) {
   const std::vector<uint8_t> notAPicture = {'B', 'M', 1, 2, 3};
   const struct {
     const char* what;
@@ -107,6 +107,9 @@ TEST(LongWaits, ADamagedPictureOrMessageInALoopIsSaidOnce) {
       {"runaway picture loop", {Cmd(101, 5), Cmd(201, 0)}, "Picture 5 cannot be shown: ", 2},
       {"animation loop", {Cmd(101, 5), Cmd(151, 0), Cmd(251, 50, 1), Cmd(201, 0)}, "Picture 5 cannot be shown: ", 40},
       {"message loop", {Cmd(301, 7), Cmd(251, 50, 1), Cmd(201, 0)}, "Message 7 cannot be shown: ", 40},
+      {"return loop", {Cmd(291), Cmd(251, 50, 1), Cmd(201, 0)}, "不正リターン", 40},
+      {"call loop", {Cmd(211, 0)}, "コールネストオーバー", 2},
+      {"flag loop", {Cmd(502, 600, 1, 0, 0, 0, 0, 1), Cmd(201, 0)}, "flag index 600 out of range at script position 0", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
