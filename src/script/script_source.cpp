@@ -490,7 +490,9 @@ class Assembler {
       fields[static_cast<size_t>(s.number)] = ScriptEntryDefaults(static_cast<int64_t>(out.size()));
       const size_t at = out.size();
       out.resize(at + kBankBytes, 0);
-      std::memcpy(out.data() + at, s.commands.data(), s.commands.size() * sizeof(ScriptCommand));
+      // A script without commands has no storage to copy from (a null pointer).
+      if (!s.commands.empty())
+        std::memcpy(out.data() + at, s.commands.data(), s.commands.size() * sizeof(ScriptCommand));
     }
     for (int n = 0; n < kScriptCount; ++n) {
       const Override& o = overrides_[static_cast<size_t>(n)];

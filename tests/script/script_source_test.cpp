@@ -375,6 +375,18 @@ TEST(ScriptSource, ASourceAskingForMoreThanAnArchiveHoldsIsRefusedAtItsLine) {
   }
 }
 
+// A script with no command line is an empty bank image (found by fuzzing:
+// its commands were copied from a null pointer).
+TEST(ScriptSource, AScriptWithoutCommandsIsAnEmptyBank) {
+  AssembledArchive a = AssembleScripts("script 3 bank 2\nscript 1 bank 1\nquake\n", "empty.txt");
+  ASSERT_TRUE(a.errors.empty());
+  ASSERT_EQ(a.bytes.size(), static_cast<size_t>(kScriptIndexBytes + 2 * kBankBytes));
+  EXPECT_EQ(EntryAt(a.bytes, 3).offset, kScriptIndexBytes);
+  EXPECT_EQ(std::vector<uint8_t>(a.bytes.begin() + kScriptIndexBytes, a.bytes.begin() + kScriptIndexBytes + kBankBytes),
+            std::vector<uint8_t>(kBankBytes, 0));
+  ExpectCommand(CommandAt(a.bytes, kScriptIndexBytes + kBankBytes, 0), Cmd(191));
+}
+
 TEST(ScriptSource, DirectivesLayOutTheFile) {
   AssembledArchive a = AssembleScripts(
       "data 0102\nzeros 3\nscript 2 bank 1\n  quake\nentry 2 size 200005 reserved2 0x10\ndata ff\nentry 0 kind 9 offset 1\n",
