@@ -325,9 +325,10 @@ class Assembler {
 
   void AppendBytes(const std::vector<uint8_t>& bytes) {
     if (!Grow(bytes.size())) return;
+    // Bytes after a run of zeros start a chunk of their own, so that the
+    // zeros stay a count until the archive is built once at its final size.
+    if (!chunks_.empty() && chunks_.back().script < 0 && chunks_.back().zeros > 0) chunks_.push_back({-1, {}, 0});
     Chunk& c = RawChunk();
-    c.bytes.resize(c.bytes.size() + static_cast<size_t>(c.zeros), 0);
-    c.zeros = 0;
     c.bytes.insert(c.bytes.end(), bytes.begin(), bytes.end());
   }
 
