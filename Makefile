@@ -2,7 +2,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench clean
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_SECONDS ?= 60
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# Leaks are checked; the suppressions name only system libraries (see the file).
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: setup build run test test-sanitize valgrind fuzz bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -16,6 +24,25 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite built by clang without optimisation and with
+# AddressSanitizer, UndefinedBehaviorSanitizer and the leak checker: every
+# instruction-set form of the kernels at -O0, and no memory fault, undefined
+# behaviour or leak. (GCC 12's null checks reject the command table's
+# compile-time checks, so this build is clang's.)
+test-sanitize: setup
+	@$(SANITIZE_ENV) CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The demo played headless from start to end under valgrind's memcheck.
+valgrind: build
+	@bash scripts/valgrind_demo.sh $(BUILD)
+
+# Every reader under libFuzzer for FUZZ_SECONDS each (clang; see fuzz/).
+fuzz: build
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "flow/command_set.h"
+#include "flow/tick.h"
 #include "script/interpreter.h"
 #include "support/fixture.h"
 
@@ -39,3 +40,26 @@ void BM_ContinuingCommands(benchmark::State& state) {
 BENCHMARK(BM_ContinuingCommands)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// One tick of a damaged script that loops without a waiting command, one of
+// its commands going to the command set (a music fade-out): with the flag
+// viewer hidden (0) and shown (1), whose labels are then refreshed before
+// every such command.
+void BM_RunawayLoopTick(benchmark::State& state) {
+  polmea::test::FakeHost host;
+  polmea::Game g(host);
+  g.flagViewerShown = state.range(0) != 0;
+  const ScriptCommand loop[] = {
+      Cmd(502, 1, 1, 0, 0, 0, 0, 1),  // 0 add F[1] 1
+      Cmd(405, 0),                    // 1 fadeout 0
+      Cmd(201, 0),                    // 2 jump @0
+  };
+  for (size_t i = 0; i < std::size(loop); ++i) g.st.ScriptBanks[i] = loop[i];
+  g.st.Save.ScriptPos = -1;
+  for (auto _ : state) {
+    g.st.TaskNo = 0;
+    polmea::MainTick(g);
+    benchmark::DoNotOptimize(g.st.Save.Flg[0]);
+  }
+}
+BENCHMARK(BM_RunawayLoopTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

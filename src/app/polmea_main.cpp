@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: polmea [--game DIR] [--save-dir DIR] [--tick-ms N] [--scale N]\n"
-    "       polmea --headless [--game DIR] [--save-dir DIR] --events FILE [--tick-ms N]\n";
+    "       polmea --headless [--game DIR] [--save-dir DIR] --events FILE [--tick-ms N]\n"
+    "                         [--max-ticks N]\n";
 
 // A wrong command line: the usage on standard error, exit status 2.
 void Usage() { std::cerr << kUsage << "Try 'polmea --help' for more information.\n"; }
@@ -35,6 +36,8 @@ void Help() {
                "                  for the next start (Alt+1, Alt+2, Alt+3 in the window)\n"
                "  --headless      no window and no sound device, on a virtual clock\n"
                "  --events FILE   the events to run headless\n"
+               "  --max-ticks N   headless: an events file that asks for more ticks, or a\n"
+               "                  run that reaches them, is an error (default 1000000)\n"
                "  --help          show this help and exit\n"
                "  --version       show the version and exit\n"
                "\n"
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
   std::string game, events, saveDir;
   int tickMs = 16;
   int scale = 0;
+  uint64_t maxTicks = polmea::kDefaultMaxTicks;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -127,6 +131,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       scale = v[0] - '0';
+    } else if (a == "--max-ticks") {
+      std::string v = value();
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      // Up to 2^31 ticks of 1000 ms still fits the clock's 64-bit sum.
+      if (v.empty() || *end || v[0] == '-' || n < 1 || n > (1ull << 31)) {
+        std::cerr << "polmea: --max-ticks takes a number of ticks from 1 to 2147483648\n";
+        return 2;
+      }
+      maxTicks = n;
     } else if (a == "-h" || a == "--help") {
       Help();
       return 0;
@@ -149,7 +163,7 @@ int main(int argc, char** argv) {
     // Text is drawn with Qt's fonts, which need a GUI application, but no display.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    return polmea::RunHeadless({game, events, tickMs, saveDir});
+    return polmea::RunHeadless({game, events, tickMs, saveDir, maxTicks});
   }
   // Qt's own event loop wakes less often than the GLib one it would
   // otherwise share, and the game uses nothing that needs GLib's.

@@ -1,5 +1,6 @@
 // polmea-tool: builds, lists, dumps and extracts the game's content files.
 
+#include <new>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -40,7 +41,14 @@ int main(int argc, char** argv) {
   const std::string what = argv[1];
   if (polmea::IsHelpRequest(what) || what == "help") return Usage(argc == 2);
   const std::vector<std::string> args(argv + 2, argv + argc);
-  for (const Subcommand& c : kSubcommands)
-    if (what == c.name) return c.run(args);
+  // A source within the archives' limits can still ask for more memory than
+  // the machine has: that is said, not a crash.
+  try {
+    for (const Subcommand& c : kSubcommands)
+      if (what == c.name) return c.run(args);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "polmea-tool: not enough memory for " << what << " " << (args.empty() ? "" : args[0]) << "\n";
+    return 1;
+  }
   return Usage(false);
 }

@@ -8,6 +8,10 @@ namespace polmea {
 
 void Report(Game& g, const std::string& text) { g.host.MessageBox(text); }
 
+void ReportOnce(Game& g, const std::string& text) {
+  if (g.reportedOnce.insert(text).second) Report(g, text);
+}
+
 std::filesystem::path GamePath(const Game& g, const std::string& name) {
   return ResolveGamePath(g.st.ExeDir, name);
 }
@@ -18,7 +22,7 @@ void Delay(Game& g, uint32_t ms) {
     uint32_t now = g.host.TickCount();
     uint32_t left = now > end ? 0 : end - now;
     g.host.ProcessMessages(static_cast<int>(std::min<uint32_t>(left, 5)));
-    if (g.host.TickCount() > end) break;
+    if (g.closed || g.closeAsked || g.host.TickCount() > end) break;
   }
 }
 

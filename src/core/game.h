@@ -3,6 +3,9 @@
 // it runs on. Every operation of the game is a free function taking Game&,
 // declared in the header of its subsystem.
 
+#include <set>
+#include <string>
+
 #include "core/game_state.h"
 #include "core/host.h"
 #include "platform/image.h"
@@ -40,14 +43,29 @@ struct Game {
   // Set once FormCreate has run to its end; a start-up that stopped on a
   // missing file leaves the window empty and the tick off.
   bool started = false;
+  // Whether the flag viewer is on screen: its label texts are built only then.
+  bool flagViewerShown = false;
+  // Set once the close is confirmed and the settings are written: a pause
+  // still running ends at once, so the window can go.
+  bool closed = false;
+  // Set by the host while the player's close waits for the tick to end, and
+  // cleared once it is answered: a pause ends at once, so that the close is
+  // answered now rather than when the pause would have ended.
+  bool closeAsked = false;
+  // The texts ReportOnce has shown.
+  std::set<std::string> reportedOnce;
 };
 
 // Reports a problem the player can meet in words they understand, in a
 // message box; play goes on.
 void Report(Game& g, const std::string& text);
+// The same for a fault of the content (a picture that cannot be shown, a
+// flag index out of range at a position): each text once a session, so that
+// a script that meets it in a loop cannot bury the window under boxes.
+void ReportOnce(Game& g, const std::string& text);
 
 // A blocking pause that keeps processing window messages until the clock has
-// passed now + ms.
+// passed now + ms, or until the player closes the game from one of them.
 void Delay(Game& g, uint32_t ms);
 
 }  // namespace polmea

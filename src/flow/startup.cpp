@@ -11,6 +11,7 @@
 #include "graphics/display_mode.h"
 #include "graphics/graphics.h"
 #include "platform/files.h"
+#include "platform/text_draw.h"
 #include "save/save_slots.h"
 #include "save/system_file.h"
 #include "script/command_table.h"
@@ -130,6 +131,10 @@ bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir)
     return false;
   }
 
+  // The text is drawn in the game's font or in what stands in for it; the
+  // player hears of it once, and plays on.
+  if (std::string font = GameFontProblem(); !font.empty()) Report(g, font);
+
   // The settings and the seen marks.
   LoadSystemFileAtStart(g);
 
@@ -163,7 +168,8 @@ bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir)
 const char* DebugMarkerName() { return POLMEA_DEBUG_MARKER; }
 
 void InitGame(Game& g) {
-  g.host.ShowFlagViewer(FindGameFile(g.st.ExeDir, DebugMarkerName()).has_value());
+  g.flagViewerShown = FindGameFile(g.st.ExeDir, DebugMarkerName()).has_value();
+  g.host.ShowFlagViewer(g.flagViewerShown);
   if (g.st.System.FullScreenOn) FullScreen(g);
   g.st.TaskNo = kTaskScript;
   g.st.Save.ScriptPos = -1;
@@ -181,6 +187,7 @@ void FormClose(Game& g) {
   if (g.started)
     if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "the settings could not be saved: " + err);
   DisplaySettingUndo(g);
+  g.closed = true;
 }
 
 void QuitItemClick(Game& g) { g.host.RequestClose(); }

@@ -81,13 +81,15 @@ void KeySkip(Game& g) {
 void MainTick(Game& g) {
   GameState& s = g.st;
   g.host.SetTimer(Timer::MainTick, false);
-  g.host.SetDebugLabel(11, std::to_string(BgmPositionTenths(g)));
-  g.host.SetDebugLabel(12, std::to_string(s.MsgWaitTicks));
+  if (g.flagViewerShown) {
+    g.host.SetDebugLabel(11, std::to_string(BgmPositionTenths(g)));
+    g.host.SetDebugLabel(12, std::to_string(s.MsgWaitTicks));
+  }
   if (--s.ReturnGuard < 0) s.ReturnGuard = 0;
   g.host.ProcessMessages();
   CheckKeyPush(g);
   g.host.CursorPos(s.MouseX, s.MouseY);
-  g.host.SetDebugLabel(10, "TN:" + std::to_string(s.TaskNo));
+  if (g.flagViewerShown) g.host.SetDebugLabel(10, "TN:" + std::to_string(s.TaskNo));
   if (const TaskEntry* task = FindTask(s.TaskNo); task && task->run) {
     // A failing step is reported and the game goes on; it never leaves the
     // tick switched off.

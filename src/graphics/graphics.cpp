@@ -29,7 +29,7 @@ constexpr Image Images::*kAllImages[] = {
 };
 
 void CannotShow(Game& g, int32_t pictureNo, const std::string& reason) {
-  Report(g, "Picture " + std::to_string(pictureNo) + " cannot be shown: " + reason + ".");
+  ReportOnce(g, "Picture " + std::to_string(pictureNo) + " cannot be shown: " + reason + ".");
 }
 
 // The colour a game colour value (blue * 65536 + green * 256 + red) stands

@@ -138,8 +138,8 @@ StoredPicture PrepareFile(const fs::path& path) {
       out.error = "cannot read the PNG picture";
       return out;
     }
-    if (image->Width() > kMaxPictureSide || image->Height() > kMaxPictureSide) {
-      out.error = "the picture is larger than " + std::to_string(kMaxPictureSide) + " a side";
+    if (std::string fault = PictureSizeFault(image->Width(), image->Height()); !fault.empty()) {
+      out.error = fault;
       return out;
     }
     out.kind = kGraphicBitmap;
@@ -167,6 +167,10 @@ int Build(const fs::path& list, const fs::path& output) {
   std::vector<ListLine> lines;
   bool ok = ReadList(list, lines);
   std::map<int, StoredPicture> pictures;
+  // The pictures are held until the archive is written: a list that names
+  // more than the archive can address is refused at the line that passes the
+  // limit, before it reads any further.
+  uint64_t archiveBytes = kGraphicIndexBytes;
   for (const ListLine& l : lines) {
     StoredPicture p = PrepareFile(list.parent_path() / fs::path(l.file));
     if (!p.error.empty()) {
@@ -174,6 +178,12 @@ int Build(const fs::path& list, const fs::path& output) {
                 << "\n";
       ok = false;
       continue;
+    }
+    archiveBytes += p.bytes.size();
+    if (archiveBytes > UINT32_MAX) {
+      std::cerr << list.string() << ":" << l.line << ": picture " << l.number << " (" << l.file
+                << "): the archive would grow past the 4 GiB its offsets can address\n";
+      return 1;
     }
     pictures[l.number] = std::move(p);
   }

@@ -112,9 +112,7 @@ std::string ParseHeader(const uint8_t* d, size_t n, Header& h) {
   if (width <= 0 || height == 0) return "the bitmap claims " + Sizes(width, height);
   h.topDown = height < 0;
   if (h.topDown) height = -height;
-  if (width > kMaxPictureSide || height > kMaxPictureSide)
-    return "the picture is " + Sizes(width, height) + ", larger than " + std::to_string(kMaxPictureSide) +
-           " a side";
+  if (std::string fault = PictureSizeFault(width, height); !fault.empty()) return fault;
   h.width = static_cast<int>(width);
   h.height = static_cast<int>(height);
   if (h.topDown && h.compression != kRgb && h.compression != kBitFields)
@@ -301,6 +299,15 @@ PictureSize BitmapSize(const uint8_t* data, size_t size) {
     out.height = h.height;
   }
   return out;
+}
+
+std::string PictureSizeFault(int64_t width, int64_t height) {
+  const std::string size = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (width > kMaxPictureSide || height > kMaxPictureSide)
+    return size + ", larger than " + std::to_string(kMaxPictureSide) + " a side";
+  if (width * height > kMaxPicturePixels)
+    return size + ", more than the " + std::to_string(kMaxPicturePixels) + " (4096 x 4096) a picture may have";
+  return {};
 }
 
 DecodedPicture DecodeBitmap(const uint8_t* data, size_t size) {

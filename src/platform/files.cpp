@@ -134,7 +134,11 @@ std::string WriteFileAtomic(const fs::path& path, const void* data, size_t size)
     ::unlink(tmp.c_str());
     return err;
   }
-  ::close(fd);
+  if (::close(fd) != 0) {
+    std::string err = std::string("cannot write: ") + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return err;
+  }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     std::string err = std::string("cannot write: ") + std::strerror(errno);
     ::unlink(tmp.c_str());

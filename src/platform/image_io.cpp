@@ -1,7 +1,11 @@
 #include "platform/image_io.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace polmea {
 
@@ -16,8 +20,16 @@ constexpr int kFastPngQuality = 89;
 }  // namespace
 
 std::string WritePng(const Image& image, const std::string& path) {
+  // Encoded in memory, then written like a save: a full disk or a vanished
+  // folder is reported with its reason and leaves no half-written file, and
+  // the PNG encoder never meets a failing device (where it leaked).
   QImage q(image.Data(), image.Width(), image.Height(), image.Stride(), QImage::Format_BGR888);
-  if (!q.save(QString::fromStdString(path), "PNG", kFastPngQuality)) return "cannot write " + path;
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !q.save(&buffer, "PNG", kFastPngQuality)) return "cannot encode the picture for " + path;
+  buffer.close();
+  if (std::string err = WriteFileAtomic(path, png.constData(), static_cast<size_t>(png.size())); !err.empty())
+    return path + ": " + err;
   return {};
 }
 

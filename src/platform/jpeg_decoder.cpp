@@ -34,9 +34,8 @@ PictureSize ReadHeader(Decompressor& tj, const uint8_t* data, size_t size) {
   }
   if (width <= 0 || height <= 0) {
     out.error = "the JPEG file holds no picture header";
-  } else if (width > kMaxPictureSide || height > kMaxPictureSide) {
-    out.error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, larger than " +
-                std::to_string(kMaxPictureSide) + " a side";
+  } else if (std::string fault = PictureSizeFault(width, height); !fault.empty()) {
+    out.error = fault;
   } else {
     out.width = width;
     out.height = height;

@@ -16,6 +16,14 @@ namespace polmea {
 // decoded: no picture of the game comes near it, and a hostile header must
 // not make us allocate gigabytes.
 inline constexpr int kMaxPictureSide = 16384;
+// Nor is a picture of more pixels than this decoded (4096 x 4096, 48 MiB at
+// 24 bits): a run-length encoded bitmap of a thousand bytes can claim 16384
+// x 16384, which would take 768 MiB and most of a second each time a script
+// shows it. The screen is 640 x 480.
+inline constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
+
+// Why a picture of this size is refused, empty when it is not.
+std::string PictureSizeFault(int64_t width, int64_t height);
 
 struct DecodedPicture {
   Image image{0, 0};

@@ -21,38 +21,59 @@ constexpr qreal kCellAdvance = 21;
 // Fonts need a GUI application. The programs make one; a test program or
 // tool that reaches text drawing without one gets an off-screen one here, so
 // that drawing a message never takes the process down.
+std::unique_ptr<QGuiApplication>& OwnApplication() {
+  static std::unique_ptr<QGuiApplication> app;
+  return app;
+}
+
+void DropOwnApplication() { OwnApplication().reset(); }
+
 void EnsureGuiApplication() {
   if (QCoreApplication::instance()) return;
   static int argc = 1;
   static char name[] = "polmea";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+  OwnApplication() = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// Built once and never destroyed: the programs' application object goes
-// before static destructors run, and a font must not outlive its font cache.
+// Built on first use and destroyed with the application object, through
+// the routines its destructor runs: a font must not outlive its font cache,
+// and one that is never destroyed hides real leaks from the leak checker. A
+// later application (a test program may make several) builds it anew.
+QFont* gameFont = nullptr;
+
+void DropGameFont() {
+  delete gameFont;
+  gameFont = nullptr;
+}
+
 const QFont& GameFont() {
-  static const QFont* font = [] {
-    EnsureGuiApplication();
-    const QStringList substitutes = {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"};
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), substitutes);
-    QFont::insertSubstitutions(QStringLiteral("MS Gothic"), substitutes);
-    QFont f(QStringLiteral("ＭＳ ゴシック"));
-    f.setPixelSize(kPixelSize);
-    f.setBold(true);
-    f.setKerning(false);
-    // Full hinting widens the synthesised bold of IPAGothic by a pixel;
-    // vertical hinting keeps its 20-pixel advance and crisp rows.
-    f.setHintingPreference(QFont::PreferVerticalHinting);
-    // A full-width character must fill one reveal cell: with IPAGothic this
-    // is one pixel of letter spacing; a fallback face of another width gets
-    // what makes up the difference.
-    qreal advance = QFontMetricsF(f).horizontalAdvance(QChar(0x3042));
-    f.setLetterSpacing(QFont::AbsoluteSpacing, kCellAdvance - advance);
-    return new QFont(f);
-  }();
-  return *font;
+  if (gameFont) return *gameFont;
+  EnsureGuiApplication();
+  const QStringList substitutes = {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"};
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), substitutes);
+  QFont::insertSubstitutions(QStringLiteral("MS Gothic"), substitutes);
+  QFont f(QStringLiteral("ＭＳ ゴシック"));
+  f.setPixelSize(kPixelSize);
+  f.setBold(true);
+  f.setKerning(false);
+  // Full hinting widens the synthesised bold of IPAGothic by a pixel;
+  // vertical hinting keeps its 20-pixel advance and crisp rows.
+  f.setHintingPreference(QFont::PreferVerticalHinting);
+  // A full-width character must fill one reveal cell: with IPAGothic this
+  // is one pixel of letter spacing; a fallback face of another width gets
+  // what makes up the difference.
+  qreal advance = QFontMetricsF(f).horizontalAdvance(QChar(0x3042));
+  f.setLetterSpacing(QFont::AbsoluteSpacing, kCellAdvance - advance);
+  gameFont = new QFont(f);
+  qAddPostRoutine(DropGameFont);
+  // An application made here goes at exit before Qt's font cache, which the
+  // lines above brought into being: the other way round the cache outlives
+  // its own clean-up and is lost.
+  static const bool dropAtExit = OwnApplication() && std::atexit(DropOwnApplication) == 0;
+  (void)dropAtExit;
+  return *gameFont;
 }
 
 int Ascent() {
@@ -102,6 +123,15 @@ void DrawShadowedText(Image& image, int x, int y, const std::u16string& text, Co
 }
 
 std::string GameTextFamily() { return QFontInfo(GameFont()).family().toStdString(); }
+
+std::string GameFontProblem() {
+  const std::string family = GameTextFamily();
+  for (const char* meant : {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"})
+    if (family == meant) return {};
+  const std::string wanted = "the game's font IPAGothic (Debian package fonts-ipafont-gothic)";
+  if (family.empty()) return "No font could be read, nor " + wanted + ": messages show no letters.";
+  return "Without " + wanted + ", messages are drawn in " + family + "; their letters may not fit the window.";
+}
 
 int GameTextAdvance(const std::u16string& text) {
   return QFontMetrics(GameFont()).horizontalAdvance(ToQString(text));

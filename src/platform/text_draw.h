@@ -21,6 +21,12 @@ void DrawShadowedText(Image& image, int x, int y, const std::u16string& text, Co
 // The family the font substitution settled on ("IPAGothic" where installed).
 std::string GameTextFamily();
 
+// What is wrong with the font the text is drawn in, in words for the player:
+// empty when it is one of the Japanese Gothic faces the game is made for;
+// otherwise which face stands in, or that no font was found at all (a
+// missing or unreadable font file).
+std::string GameFontProblem();
+
 // Horizontal advance of `text` in the game font, letter spacing included.
 int GameTextAdvance(const std::u16string& text);
 

@@ -130,6 +130,14 @@ std::shared_ptr<const SoundClip> DecodeClip(const std::filesystem::path& path, s
   WavFile wav;
   error = wav.Open(path);
   if (!error.empty()) return nullptr;
+  // A clip is held whole at the device rate: a small file at a low rate
+  // could otherwise ask for gigabytes (two megabytes at 100 Hz last five
+  // hours) and hold the window while it is converted.
+  if (DeviceFrames(wav.Frames(), wav.SampleRate()) > int64_t{kMaxClipSeconds} * kDeviceRate) {
+    error = "it lasts longer than " + std::to_string(kMaxClipSeconds / 60) +
+            " minutes, more than an effect or a voice may (they play from memory)";
+    return nullptr;
+  }
   try {
     // One frame more than the data: the last frame interpolates towards a
     // copy of itself rather than towards silence.

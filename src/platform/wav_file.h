@@ -62,8 +62,12 @@ struct SoundClip {
   size_t frames() const { return samples.size() / kDeviceChannels; }
 };
 
+// The longest effect or voice: clips are decoded whole into memory.
+constexpr int kMaxClipSeconds = 300;
+
 // Decodes `path` completely and converts it to the device format. Returns
-// the clip, or null with `error` set.
+// the clip, or null with `error` set (also for a clip longer than
+// kMaxClipSeconds).
 std::shared_ptr<const SoundClip> DecodeClip(const std::filesystem::path& path, std::string& error);
 
 // Rate conversion. Device frame d of a sound at `sourceRate` that starts at

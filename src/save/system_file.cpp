@@ -41,7 +41,12 @@ void LoadSystemFileAtStart(Game& g) {
   for (int i = 1; i <= kFlagCount; ++i) g.st.SystemFlg(i) = 0;
   if (!CheckSystemFile(g)) {
     SetDefaultOptions(g.st.System);
-    if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, err);
+    // A folder that takes no file (a full disk): the defaults are in place
+    // and play goes on; there is nothing to read back, nor anything damaged.
+    if (std::string err = CreateSystemFile(g); !err.empty()) {
+      Report(g, err);
+      return;
+    }
   }
   std::string err = ReadSystemFile(g);
   if (err.empty()) return;

@@ -46,13 +46,13 @@ void ShowCommand(Game& g, int32_t position) {
 bool PushReturn(Game& g) {
   SaveRecord& r = g.st.Save;
   if (r.ReturnDepth >= kMaxReturnDepth) {
-    Report(g, "コールネストオーバー");
+    ReportOnce(g, "コールネストオーバー");
     return false;
   }
   // A negative depth comes only from a damaged save; nothing is ever pushed
   // below the stack.
   if (r.ReturnDepth < 0) {
-    Report(g, "call stack depth " + std::to_string(r.ReturnDepth) + AtPosition(g.st));
+    ReportOnce(g, "call stack depth " + std::to_string(r.ReturnDepth) + AtPosition(g.st));
     return false;
   }
   r.ReturnStack[r.ReturnDepth] = r.ScriptPos;
@@ -66,12 +66,17 @@ class Interpreter {
   Interpreter(Game& g, const CommandHandlers& commands) : g_(g), s_(g.st), commands_(commands) {}
 
   void Run() {
+    const uint32_t start = g_.host.TickCount();
     for (int run = 0; run < kContinueBound; ++run) {
       if (!Fetch()) return Stop();
       const int row = CommandRow(s_.CmdCode);
+      const bool reachesOut = Reaches(row);
       const Flow flow = Execute(row);
       if (flow == Flow::Stop) return Stop();
-      if (flow == Flow::Yield || (row >= 0 && kCommandTable[row].yields)) break;
+      if (flow == Flow::Yield || (row >= 0 && kCommandTable[row].yields) || g_.closed) break;
+      // The clock is read after each command of the command set and now and
+      // then between the interpreter's own, which cost next to nothing.
+      if ((reachesOut || run % 4096 == 4095) && g_.host.TickCount() - start >= kSliceWorkMs) break;
     }
     Labels();
   }
@@ -83,14 +88,18 @@ class Interpreter {
   // message box and when the tick is given back; a long run of bookkeeping
   // commands does not pay for eight labels each.
   void Labels() {
-    if (!labelsStale_) return;
+    // Nobody sees the labels while the viewer is hidden; building their
+    // texts would cost a runaway loop most of its slice.
+    if (!labelsStale_ || !g_.flagViewerShown) return;
     labelsStale_ = false;
     ShowCommand(g_, fetchedAt_);
   }
 
   void Say(const std::string& text) {
     Labels();
-    Report(g_, text);
+    // Once each: a damaged script meets its fault again on every pass of a
+    // loop, and a box each time would bury the window.
+    ReportOnce(g_, text);
     // The command may go on changing its parameters (a bad index in the
     // middle of its indirection).
     labelsStale_ = true;
@@ -125,6 +134,12 @@ class Interpreter {
     flagReported_ = false;
     labelsStale_ = true;
     return true;
+  }
+
+  // Whether the fetched command, of table row `row`, goes to the command set.
+  bool Reaches(int row) const {
+    return row >= 0 && kCommandTable[row].runner == Runner::CommandSet &&
+           !(s_.CmdCode >= kFirstArithmeticCode && s_.CmdCode <= kLastArithmeticCode);
   }
 
   // `row` is the command's row of the command table, -1 for an unknown code.

@@ -19,6 +19,12 @@ struct GameState;
 // yields reaches this, and it then runs a slice per tick instead of freezing
 // the window.
 inline constexpr int kContinueBound = 100000;
+// A slice also ends once it has run this many milliseconds by the host's
+// clock, so that a loop of costly commands (a picture loaded again and
+// again) cannot hold the window either. No real script's run between two
+// waits comes near it (every pause is a yielding command), and the headless
+// clock stands still while commands run, so headless runs are unchanged.
+inline constexpr uint32_t kSliceWorkMs = 30;
 
 // One run of the script for the tick: commands until one yields, with
 // `commands` carrying out the command set's rows.

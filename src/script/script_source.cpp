@@ -135,7 +135,12 @@ struct Script {
 struct Chunk {
   int script = -1;  // index into scripts, or -1 for raw bytes
   std::vector<uint8_t> bytes;
+  uint64_t zeros = 0;  // zero bytes after `bytes`, kept as a count until the archive is built
 };
+
+// The largest archive the game can read: offsets and sizes in its index are
+// signed 32-bit numbers.
+constexpr uint64_t kMaxArchiveBytes = INT32_MAX;
 
 class Assembler {
  public:
@@ -244,6 +249,7 @@ class Assembler {
     s.bank = static_cast<int>(bank);
     scripts_.push_back(std::move(s));
     current_ = static_cast<int>(scripts_.size() - 1);
+    if (!Grow(kBankBytes)) return;
     chunks_.push_back({current_, {}});
   }
 
@@ -313,14 +319,37 @@ class Assembler {
       Error("expected 'zeros N'");
       return;
     }
-    if (!Number(w[1], 0, INT32_MAX, "the number of zero bytes", n)) return;
-    AppendBytes(std::vector<uint8_t>(static_cast<size_t>(n), 0));
+    if (!Number(w[1], 0, INT32_MAX, "the number of zero bytes", n) || !Grow(static_cast<uint64_t>(n))) return;
+    RawChunk().zeros += static_cast<uint64_t>(n);
   }
 
   void AppendBytes(const std::vector<uint8_t>& bytes) {
-    if (chunks_.empty() || chunks_.back().script >= 0) chunks_.push_back({-1, {}});
-    auto& b = chunks_.back().bytes;
-    b.insert(b.end(), bytes.begin(), bytes.end());
+    if (!Grow(bytes.size())) return;
+    // Bytes after a run of zeros start a chunk of their own, so that the
+    // zeros stay a count until the archive is built once at its final size.
+    if (!chunks_.empty() && chunks_.back().script < 0 && chunks_.back().zeros > 0) chunks_.push_back({-1, {}, 0});
+    Chunk& c = RawChunk();
+    c.bytes.insert(c.bytes.end(), bytes.begin(), bytes.end());
+  }
+
+  Chunk& RawChunk() {
+    if (chunks_.empty() || chunks_.back().script >= 0) chunks_.push_back({-1, {}, 0});
+    return chunks_.back();
+  }
+
+  // Counts `n` more bytes of the archive; a source that asks for more than
+  // an archive can hold is refused at the line that crosses the limit, before
+  // anything is allocated for it.
+  bool Grow(uint64_t n) {
+    if (n > kMaxArchiveBytes - archiveBytes_) {
+      if (!tooLarge_)
+        Error("the archive would grow past " + std::to_string(kMaxArchiveBytes) +
+              " bytes, the most the game can read (offsets are 32-bit)");
+      tooLarge_ = true;
+      return false;
+    }
+    archiveBytes_ += n;
+    return true;
   }
 
   void AtLine(Script& s, const std::vector<std::string_view>& w) {
@@ -450,17 +479,21 @@ class Assembler {
 
   std::vector<uint8_t> Build() {
     std::vector<uint8_t> out(kScriptIndexBytes, 0);
+    out.reserve(static_cast<size_t>(archiveBytes_));
     std::array<std::array<int64_t, 5>, kScriptCount> fields{};
     for (const Chunk& chunk : chunks_) {
       if (chunk.script < 0) {
         out.insert(out.end(), chunk.bytes.begin(), chunk.bytes.end());
+        out.resize(out.size() + static_cast<size_t>(chunk.zeros), 0);
         continue;
       }
       const Script& s = scripts_[static_cast<size_t>(chunk.script)];
       fields[static_cast<size_t>(s.number)] = ScriptEntryDefaults(static_cast<int64_t>(out.size()));
       const size_t at = out.size();
       out.resize(at + kBankBytes, 0);
-      std::memcpy(out.data() + at, s.commands.data(), s.commands.size() * sizeof(ScriptCommand));
+      // A script without commands has no storage to copy from (a null pointer).
+      if (!s.commands.empty())
+        std::memcpy(out.data() + at, s.commands.data(), s.commands.size() * sizeof(ScriptCommand));
     }
     for (int n = 0; n < kScriptCount; ++n) {
       const Override& o = overrides_[static_cast<size_t>(n)];
@@ -484,6 +517,8 @@ class Assembler {
   std::map<int, int> scriptLines_;
   int current_ = -1;
   std::vector<Chunk> chunks_;
+  uint64_t archiveBytes_ = kScriptIndexBytes;
+  bool tooLarge_ = false;
   std::array<Override, kScriptCount> overrides_{};
 };
 

@@ -1,5 +1,6 @@
 #include "sound/sound.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -171,7 +172,11 @@ void StartBgmFadeOut(Game& g, int32_t step) {
 
 void BgmFadeOut(Game& g) {
   GameState& s = g.st;
-  s.BgmFadeVolume -= s.BgmFadeStep;
+  // The step is the script's own 32-bit number: taken in 64 bits and the
+  // level kept within the mixer's range, a huge step ends the fade at once
+  // and a negative one leaves the music at full volume; neither overflows.
+  const int64_t level = int64_t{s.BgmFadeVolume} - s.BgmFadeStep;
+  s.BgmFadeVolume = static_cast<int32_t>(std::clamp<int64_t>(level, Mixer::kVolumeSilent, Mixer::kVolumeFull));
   if (s.BgmFadeVolume <= Mixer::kVolumeSilent) {
     s.BgmFadeVolume = Mixer::kVolumeSilent;
     s.BgmFading = 0;

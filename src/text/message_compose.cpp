@@ -22,7 +22,7 @@ void MakeMessage(Game& g, int32_t number) {
   s.MsgLineLengths.fill(0);
   s.MsgLineCount = m.count;
   if (!m.ok()) {
-    Report(g, m.error);
+    ReportOnce(g, m.error);
     return;
   }
   const Color colour = s.ShowingLog ? kTextSilver : kTextWhite;

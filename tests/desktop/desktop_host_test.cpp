@@ -19,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 #include <QSettings>
+#include <QTimer>
 
 #include "core/game_state.h"
 #include "core/tasks.h"
@@ -291,6 +292,30 @@ TEST(DesktopHost, TheCloseCommandAsksAndOkEndsTheGameAfterWritingTheSystemFile) 
   ASSERT_EQ(bytes.size(), 1296u);
   EXPECT_EQ(bytes[4], 0x34);
   EXPECT_EQ(bytes[5], 0x12);
+}
+
+// A script's pause of 24 days inside one tick (`wait 2147483647 0`): the
+// window's close is answered at once, not when the pause would end.
+TEST(DesktopHost, TheCloseIsAnsweredInTheMiddleOfALongPause) {
+  test::TempDir dir;
+  std::filesystem::path oldCwd = std::filesystem::current_path();
+  test::MakeGameFolder(dir.path(), {{1, {test::Cmd(251, 2147483647, 0), test::Cmd(201, 0)}}});
+  SystemRecord sys{};
+  sys.MsgSpeedNormal = sys.EffectOn = sys.VoiceOn = sys.BgmOn = sys.SeOn = 1;
+  auto bytes = ToBytes(sys);
+  test::WriteBytes(dir / "Save00.dat", {bytes.begin(), bytes.end()});
+  {
+    DesktopHost host{16};
+    ASSERT_TRUE(host.Start(dir.path().string()));
+    host.SetCloseEnabled(true);
+    auto asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "Button1"); }, 10000);
+    QTimer::singleShot(500, &host.Window(), [&] { host.Window().close(); });
+    EXPECT_TRUE(WaitUntil([&] { return host.Closed(); }, 10000));
+    EXPECT_TRUE(*asked);
+    EXPECT_EQ(test::ReadBytes(dir / "Save00.dat").size(), 1296u);
+  }
+  std::error_code ec;
+  std::filesystem::current_path(oldCwd, ec);
 }
 
 TEST(DesktopHost, RequestCloseIsQueuedAndAsksEvenWhileCloseIsGreyed) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 #include "flow/startup.h"
@@ -148,6 +150,28 @@ TEST(Startup, ADamagedSystemFileIsMovedAsideAndPlayStartsWithDefaults) {
   EXPECT_EQ(fresh[0], 0);
   EXPECT_EQ(g.st.System.EffectOn, 1);
   EXPECT_EQ(g.st.TaskNo, -1);
+}
+
+// A first start in a folder that takes no new file (a full disk): said once,
+// in words, and play starts with the default settings; nothing is called
+// damaged.
+TEST(Startup, ASystemFileThatCannotBeCreatedIsReportedOnceAndPlayStarts) {
+  TempDir dir;
+  test::MakeGameFolder(dir.path());
+  // A folder in the way of the temporary file makes the write fail, even for
+  // root; it holds a file, so start-up's sweep of stray temporaries leaves it.
+  std::filesystem::create_directory(dir / "Save00.dat.tmp");
+  std::ofstream(dir / "Save00.dat.tmp" / "keep") << "x";
+  CwdGuard cwd;
+  FakeHost host;
+  Game g(host);
+  ASSERT_TRUE(FormCreate(g, dir.path().string()));
+  ASSERT_EQ(host.messageBoxes.size(), 1u);
+  EXPECT_EQ(host.messageBoxes[0].rfind("Save00.dat: cannot write: ", 0), 0u) << host.messageBoxes[0];
+  EXPECT_FALSE(std::filesystem::exists(dir / "Save00.dat.bad"));
+  EXPECT_EQ(g.st.System.EffectOn, 1);
+  EXPECT_EQ(g.st.System.BgmOn, 1);
+  EXPECT_TRUE(g.started);
 }
 
 TEST(Shutdown, CancelledCloseChangesNothingAndTheTickGoesOn) {

@@ -21,6 +21,7 @@ TEST(TaskTable, KnowsEveryTaskNumberOfTheGame) {
 
 TEST(Tick, RunsItsStepsInOrder) {
   GameFixture f;
+  f.game->flagViewerShown = true;
   GameState& s = f.st();
   s.TaskNo = 2512;  // WaitKeyPush: ends on the click delivered in step 4
   s.ReturnGuard = 3;

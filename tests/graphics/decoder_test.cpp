@@ -132,7 +132,15 @@ std::vector<HostileCase> HostileCases() {
   with("huge width", [](BitmapFields& f) { f.width = 20000; }, "larger than 16384 a side");
   with("huge height", [](BitmapFields& f) { f.height = 16385; }, "4 x 16385 pixels, larger than 16384 a side");
   // The largest size passes the size check and fails on the missing rows.
-  with("largest size", [](BitmapFields& f) { f.width = f.height = 16384; }, "pixel data is cut short");
+  with("largest size", [](BitmapFields& f) { f.width = f.height = 4096; }, "pixel data is cut short");
+  with("most pixels", [](BitmapFields& f) { f.width = 16384, f.height = 1024; }, "pixel data is cut short");
+  with("too many pixels", [](BitmapFields& f) { f.width = f.height = 16384; },
+       "16384 x 16384 pixels, more than the 16777216 (4096 x 4096) a picture may have");
+  with("one pixel too many", [](BitmapFields& f) { f.width = 4097, f.height = 4096; },
+       "more than the 16777216");
+  // A thousand bytes of run-length codes would otherwise fill 768 MiB.
+  with("run-length encoded, too many pixels", [](BitmapFields& f) { f.compression = 1, f.width = f.height = 16384; },
+       "more than the 16777216");
   with("huge top-down height", [](BitmapFields& f) { f.height = -20000; }, "larger than 16384 a side");
   with("lowest height", [](BitmapFields& f) { f.height = INT32_MIN; }, "larger than 16384 a side");
   with("negative width", [](BitmapFields& f) { f.width = -4; }, "claims -4 x 2 pixels");

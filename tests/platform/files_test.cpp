@@ -1,10 +1,31 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "support/fixture.h"
 
+// Every fsync of this test program passes here on its way to the kernel, so
+// that a test can see what a write flushed: (device, inode) in call order.
+static std::vector<std::pair<dev_t, ino_t>> flushed;
+extern "C" int fsync(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) flushed.emplace_back(st.st_dev, st.st_ino);
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
 namespace polmea {
 namespace {
+
+std::pair<dev_t, ino_t> Identity(const std::filesystem::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return {st.st_dev, st.st_ino};
+}
 
 using test::ReadBytes;
 using test::TempDir;
@@ -45,6 +66,18 @@ TEST(Files, ExactWriteReplacesTheFileWholeAndLeavesNoTemporary) {
   EXPECT_EQ(WriteFileAtomic(dir / "Save01.dat", data.data(), data.size()), "");
   EXPECT_EQ(ReadBytes(dir / "Save01.dat"), data);
   EXPECT_FALSE(std::filesystem::exists(dir / "Save01.dat.tmp"));
+}
+
+// A save survives a power loss right after it: the file's bytes are flushed
+// before the rename, and the folder holding the new name after it.
+TEST(Files, ExactWriteFlushesTheFileThenItsFolder) {
+  TempDir dir;
+  std::vector<uint8_t> data(1260, 5);
+  flushed.clear();
+  ASSERT_EQ(WriteFileAtomic(dir / "Save02.dat", data.data(), data.size()), "");
+  ASSERT_EQ(flushed.size(), 2u);
+  EXPECT_EQ(flushed[0], Identity(dir / "Save02.dat")) << "the file, renamed since";
+  EXPECT_EQ(flushed[1], Identity(dir.path())) << "then the folder";
 }
 
 TEST(Files, FailedWriteReportsAndKeepsTheOldFile) {

@@ -84,6 +84,7 @@ TEST(ScriptIndirection, ParametersReadThroughFlgSystemFlgAndBoth) {
   s.Flg(5) = 55;
   s.SystemFlg(6) = 66;
   s.Flg(6) = 1;
+  r.game->flagViewerShown = true;
   r.Run();
   EXPECT_EQ(s.CmdP1, -5);
   EXPECT_EQ(s.CmdP2, 333);
@@ -244,6 +245,7 @@ TEST(ScriptCalls, ThirtyNestedCallsAndTheThirtyFirst) {
 
 TEST(ScriptCalls, ReturnWithAnEmptyStackIsReportedAndGoesOnNextTick) {
   ScriptRun r({Cmd(291), Set(1, 1), WaitKey()});
+  r.game->flagViewerShown = true;
   r.Run();
   EXPECT_EQ(r.host.messageBoxes, std::vector<std::string>{"不正リターン"});
   EXPECT_EQ(r.st().TaskNo, 0);
@@ -402,6 +404,7 @@ TEST(ScriptFlow, DamagedCallStackDepthNeverReachesBesideTheStack) {
 
 TEST(ScriptFlow, AnEndlessLoopOfContinuingCommandsGivesBackEachTick) {
   ScriptRun r({Add(1, 1), Cmd(201, 0)});
+  r.game->flagViewerShown = true;
   r.Run();
   EXPECT_EQ(r.st().TaskNo, 0);
   EXPECT_EQ(r.Flg(1), static_cast<int16_t>(kContinueBound / 2));
@@ -411,6 +414,39 @@ TEST(ScriptFlow, AnEndlessLoopOfContinuingCommandsGivesBackEachTick) {
   r.Run();
   EXPECT_EQ(r.Flg(1), static_cast<int16_t>(kContinueBound));
   EXPECT_TRUE(r.host.messageBoxes.empty());
+}
+
+// While the flag viewer is hidden, a runaway loop builds none of its label
+// texts: not per command, not per slice, not per tick.
+TEST(ScriptFlow, ARunawayLoopBuildsNoLabelsWhileTheViewerIsHidden) {
+  // add F[1] 1; fadeout 0 (a command of the command set); jump 0.
+  ScriptRun r({Add(1, 1), Cmd(405, 0), Cmd(201, 0)});
+  for (int tick = 0; tick < 3; ++tick) MainTick(*r.game);
+  EXPECT_EQ(r.st().TaskNo, 0);
+  EXPECT_NE(r.Flg(1), 0);
+  EXPECT_TRUE(r.host.debugLabels.empty());
+}
+
+// A host whose clock moves on by a millisecond at every reading, as a real
+// one does while costly commands run.
+struct BusyClockHost : FakeHost {
+  uint32_t TickCount() override { return ++clock; }
+};
+
+// A loop of costly commands gives the tick back after kSliceWorkMs by the
+// host's clock (the fixture's clock, which stands still, is the headless
+// case: the count bound above).
+TEST(ScriptFlow, ASliceOfCostlyCommandsEndsAfterItsTime) {
+  ScriptRun r({Add(1, 1), Cmd(405, 0), Cmd(201, 0)});
+  BusyClockHost busy;
+  Game g(busy);
+  g.st = r.st();
+  TaskScript(g);
+  EXPECT_EQ(g.st.TaskNo, 0);
+  EXPECT_GE(g.st.Flg(1), 10);
+  EXPECT_LE(g.st.Flg(1), static_cast<int16_t>(kSliceWorkMs + 1)) << "one clock reading per costly command";
+  TaskScript(g);
+  EXPECT_GE(g.st.Flg(1), 20) << "the next tick goes on where the slice stopped";
 }
 
 TEST(ScriptFlow, EachFetchDropsAPendingClick) {

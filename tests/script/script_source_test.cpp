@@ -355,6 +355,38 @@ TEST(ScriptSource, ABankHoldsTenThousandCommands) {
   EXPECT_EQ(a.errors, std::vector<std::string>{"full.txt:10002: script 1 holds more than 10000 commands"});
 }
 
+// Offsets in the index are signed 32-bit numbers: a source asking for a
+// larger file is refused at the line that crosses the limit, before the
+// assembler allocates anything for it.
+TEST(ScriptSource, ASourceAskingForMoreThanAnArchiveHoldsIsRefusedAtItsLine) {
+  const std::string limit = "the archive would grow past 2147483647 bytes, the most the game can read (offsets are 32-bit)";
+  const struct {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"zeros 2147483647\nzeros 2147483647\nzeros 2147483647\nzeros 2147483647\n", "big.txt:1: "},
+      {"script 1 bank 1\nquake\nzeros 2147283327\nscript 2 bank 1\n", "big.txt:4: "},
+      {"zeros 2147483327\ndata 00\n", "big.txt:2: "},
+  };
+  for (const auto& c : cases) {
+    AssembledArchive a = AssembleScripts(c.source, "big.txt");
+    EXPECT_EQ(a.errors, std::vector<std::string>{c.error + limit}) << c.source;
+    EXPECT_TRUE(a.bytes.empty());
+  }
+}
+
+// A script with no command line is an empty bank image (found by fuzzing:
+// its commands were copied from a null pointer).
+TEST(ScriptSource, AScriptWithoutCommandsIsAnEmptyBank) {
+  AssembledArchive a = AssembleScripts("script 3 bank 2\nscript 1 bank 1\nquake\n", "empty.txt");
+  ASSERT_TRUE(a.errors.empty());
+  ASSERT_EQ(a.bytes.size(), static_cast<size_t>(kScriptIndexBytes + 2 * kBankBytes));
+  EXPECT_EQ(EntryAt(a.bytes, 3).offset, kScriptIndexBytes);
+  EXPECT_EQ(std::vector<uint8_t>(a.bytes.begin() + kScriptIndexBytes, a.bytes.begin() + kScriptIndexBytes + kBankBytes),
+            std::vector<uint8_t>(kBankBytes, 0));
+  ExpectCommand(CommandAt(a.bytes, kScriptIndexBytes + kBankBytes, 0), Cmd(191));
+}
+
 TEST(ScriptSource, DirectivesLayOutTheFile) {
   AssembledArchive a = AssembleScripts(
       "data 0102\nzeros 3\nscript 2 bank 1\n  quake\nentry 2 size 200005 reserved2 0x10\ndata ff\nentry 0 kind 9 offset 1\n",

@@ -259,6 +259,26 @@ TEST(SoundFiles, MissingAndUnplayableFilesAreReportedOncePerName) {
   EXPECT_EQ(Flg(f, 15), 0);
 }
 
+// Effects and voices are held whole at the device rate: a 30 KB file at
+// 100 Hz lasting just over five minutes would take 106 MB, and a few
+// megabytes would take gigabytes. It is refused and said; music streams.
+TEST(SoundFiles, AnEffectOrVoiceLongerThanFiveMinutesIsRefused) {
+  SoundGame f;
+  WriteWav(f.dir / "Sound/S04.wav", 100, 1, SF_FORMAT_PCM_U8, 30001);
+  WriteWav(f.dir / "Voice/00000/V00004.wav", 100, 1, SF_FORMAT_PCM_U8, 30001);
+  WriteWav(f.dir / "Sound/M04.wav", 100, 1, SF_FORMAT_PCM_U8, 30001);
+  PlaySE(f.g(), 1, 4, 1);
+  PlayVOICE(f.g(), 4);
+  PlayBGM(f.g(), 4, 1, 0);
+  const std::string tooLong = ": it lasts longer than 5 minutes, more than an effect or a voice may (they play from memory)";
+  EXPECT_EQ(f.host.messageBoxes, (std::vector<std::string>{"cannot play the sound file Sound\\S04.wav" + tooLong,
+                                                           "cannot play the sound file Voice\\00000\\V00004.wav" + tooLong}));
+  SoundReport r = ReportSound(f.g());
+  EXPECT_FALSE(r.se[0].playing);
+  EXPECT_FALSE(r.voice.playing);
+  EXPECT_TRUE(r.music_playing);
+}
+
 TEST(SoundStart, PrimingHoldsTheFirstFilesAndPlaysNothing) {
   SoundGame f;
   EXPECT_EQ(ReportSound(f.g()).music_file, "");
@@ -321,6 +341,33 @@ TEST(BgmFade, StepsDownEveryTickAndEachFadeStartsFromFullVolume) {
   f.Tick();
   EXPECT_FALSE(BgmPlaying(f.g()));
   EXPECT_EQ(f.st().BgmFadeVolume, -10000);
+}
+
+// The step comes from the script as it stands: any 32-bit value, after music
+// plays (`music 2 1 1` then `fadeout -2000000000`), keeps the level within
+// the mixer's range on every tick.
+TEST(BgmFade, AnyStepKeepsTheLevelInRange) {
+  const struct {
+    int32_t step;
+    bool playingAfter;
+    int32_t level;
+  } cases[] = {
+      {-2000000000, true, 0}, {INT32_MIN, true, 0}, {-1, true, 0},
+      {2000000000, false, -10000}, {INT32_MAX, false, -10000},
+  };
+  for (const auto& c : cases) {
+    SoundGame f;
+    WriteTrack(f.dir / "Sound/M02.wav", 20000);
+    f.st().TaskNo = kIdleTask;
+    PlayBGM(f.g(), 2, 1, 1);
+    StartBgmFadeOut(f.g(), c.step);
+    for (int k = 0; k < 3; ++k) {
+      f.Tick();
+      EXPECT_EQ(f.st().BgmFadeVolume, c.level) << c.step;
+      EXPECT_EQ(ReportSound(f.g()).music_volume, c.level) << c.step;
+      EXPECT_EQ(BgmPlaying(f.g()), c.playingAfter) << c.step;
+    }
+  }
 }
 
 TEST(BgmFade, MusicStartedDuringAFadeStartsFromItsBeginning) {

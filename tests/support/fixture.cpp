@@ -60,7 +60,8 @@ std::vector<uint8_t> MakeScriptArchive(const std::map<int, std::vector<ScriptCom
     e.size = kBankBytes;
     std::memcpy(out.data() + 16 * number, &e, sizeof e);
     std::vector<uint8_t> bank(kBankBytes, 0);
-    std::memcpy(bank.data(), commands.data(), std::min<size_t>(commands.size(), kBankCommands) * sizeof(ScriptCommand));
+    if (!commands.empty())
+      std::memcpy(bank.data(), commands.data(), std::min<size_t>(commands.size(), kBankCommands) * sizeof(ScriptCommand));
     out.insert(out.end(), bank.begin(), bank.end());
   }
   return out;

@@ -267,6 +267,7 @@ void DesktopHost::Unblocked() {
   ScheduleTick();
   if (closePending_) {
     closePending_ = false;
+    game_->closeAsked = false;
     RequestClose();
   }
   if (fullScreenPending_)
@@ -425,6 +426,8 @@ void DesktopHost::HandleCloseRequest() {
   if (closed_) return;
   if (inTick_ || blocked_ > 0) {
     closePending_ = true;
+    // A pause of the script or of an effect ends now, so that the tick does.
+    game_->closeAsked = true;
     return;
   }
   bool allowed = false;

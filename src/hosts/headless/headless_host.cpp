@@ -109,8 +109,12 @@ bool ParseInt(const std::string& s, long long& v) {
 
 class HeadlessHost final : public Host {
  public:
-  HeadlessHost(int tickMs, std::vector<EventLine> events, std::filesystem::path baseDir)
-      : tickMs_(tickMs), events_(std::move(events)), baseDir_(std::move(baseDir)) {
+  HeadlessHost(int tickMs, uint64_t maxTicks, std::vector<EventLine> events, std::filesystem::path baseDir)
+      : tickMs_(tickMs),
+        maxTicks_(maxTicks),
+        maxMs_(maxTicks * static_cast<uint64_t>(tickMs)),
+        events_(std::move(events)),
+        baseDir_(std::move(baseDir)) {
     // The same timers at the same intervals as on the desktop.
     timers_[static_cast<int>(Timer::Tenths)] = {true, kTenthsMs, kTenthsMs};
     timers_[static_cast<int>(Timer::Sound)] = {false, kSoundMs, 0};
@@ -188,8 +192,22 @@ class HeadlessHost final : public Host {
     return events_[next_++];
   }
 
+  // The limit of the run, in the words of the line that reached it.
+  [[noreturn]] void OverLimit(const std::string& what) const {
+    const std::string where = current_ ? Where(*current_) : std::string();
+    throw RunFailure{where + what + " (the limit is " + std::to_string(maxTicks_) + " ticks or " +
+                     std::to_string(maxMs_) + " ms; see --max-ticks)"};
+  }
+
+  // Refuses at once an event that asks for more than a whole run may take.
+  void CheckAsked(long long count, uint64_t limit, const std::string& what) const {
+    if (count >= 0 && static_cast<uint64_t>(count) > limit) OverLimit(what + " asks for more than a run may take");
+  }
+
   void AdvanceClock(uint32_t ms) {
     for (uint32_t i = 0; i < ms; ++i) {
+      // A pause inside one tick (a script can ask for weeks) counts too.
+      if (++elapsedMs_ > maxMs_) OverLimit("the run has reached its time limit");
       ++clock_;
       audio_.Advance(1);
       FireTimer(Timer::Tenths);
@@ -217,6 +235,7 @@ class HeadlessHost final : public Host {
   // clock moves to the next tick. A long tick is followed at once by the next.
   void RunTick() {
     uint32_t start = clock_;
+    if (ticks_ >= maxTicks_) OverLimit("the run has reached its tick limit");
     if (TimerOn(Timer::MainTick)) {
       MainTick(*game_);
       ++ticks_;
@@ -250,6 +269,10 @@ class HeadlessHost final : public Host {
   }
 
   int tickMs_;
+  uint64_t maxTicks_;
+  uint64_t maxMs_;
+  uint64_t elapsedMs_ = 0;
+  const EventLine* current_ = nullptr;
   std::vector<EventLine> events_;
   size_t next_ = 0;
   std::filesystem::path baseDir_;
@@ -452,15 +475,18 @@ void HeadlessHost::Execute(const EventLine& e) {
   if (closed_) throw RunFailure{Where(e) + "the game has already closed"};
   if (op == "ticks") {
     long long count = needInt(1, "ticks N");
+    CheckAsked(count, maxTicks_, "ticks " + w[1]);
     for (long long i = 0; i < count && !closed_; ++i) RunTick();
   } else if (op == "wait") {
     long long ms = needInt(1, "wait MS");
-    uint32_t start = clock_;
-    while (static_cast<long long>(clock_ - start) < ms && !closed_) RunTick();
+    CheckAsked(ms, maxMs_, "wait " + w[1]);
+    const uint64_t start = elapsedMs_;
+    while (static_cast<long long>(elapsedMs_ - start) < ms && !closed_) RunTick();
   } else if (op == "until") {
     long long task = 0, max = 100000;
     if (w.size() < 3 || w[1] != "task" || !ParseInt(w[2], task) || (w.size() > 3 && !ParseInt(w[3], max)))
       throw RunFailure{Where(e) + "usage: until task N [MAX]"};
+    if (w.size() > 3) CheckAsked(max, maxTicks_, "until task " + w[2] + " " + w[3]);
     for (long long i = 0; game_->st.TaskNo != task; ++i) {
       if (i >= max || closed_)
         throw RunFailure{Where(e) + "task " + std::to_string(task) + " not reached in " + std::to_string(max) +
@@ -520,6 +546,7 @@ int HeadlessHost::Run(const std::string& gameDir, const std::string& saveDir) {
     FormCreate(game, gameDir, saveDir);
     while (next_ < events_.size()) {
       const EventLine& e = events_[next_++];
+      current_ = &e;
       Execute(e);
     }
   } catch (const RunFailure& f) {
@@ -552,7 +579,7 @@ int RunHeadless(const HeadlessOptions& options) {
   }
   // Files named by events are relative to the folder the run started in; the
   // game itself works in its game folder.
-  HeadlessHost host(options.tickMs, std::move(events), std::filesystem::current_path());
+  HeadlessHost host(options.tickMs, options.maxTicks, std::move(events), std::filesystem::current_path());
   return host.Run(options.gameDir, options.saveDir);
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+// Inside the pixel kernels: what their instruction-set forms share. Each
+// vector form lives in a file of its own that is built for its instruction
+// set as a whole, so that no vector value ever passes between code built for
+// different sets, at any optimisation level. The entry points take and give
+// only pointers and integers, and return how many bytes they did; the plain
+// form does the rest.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/pixel_kernels.h"
+
+namespace polmea::kernel_forms {
+
+size_t ComposeAvx2(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count);
+size_t CrossFadeAvx2(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
+                     int32_t steps, int32_t step);
+size_t ComposeAvx512(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count);
+size_t CrossFadeAvx512(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
+                       int32_t steps, int32_t step);
+
+// Internal to every file that includes this, so that each instruction set's
+// file has its own copy built for its own set, and the linker never picks one
+// of them for another.
+namespace {
+
+// One composition body for every vector width: V is the register type, and
+// the Ops give its load, store and 16-bit lane operations.
+template <class Ops>
+inline void ComposeVectors(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t i) {
+  using V = typename Ops::V;
+  const V lowBytes = Ops::Set16(0x00FF), full = Ops::Set16(255), k = Ops::Set16(static_cast<short>(0x8081));
+  auto div255 = [&](V x) { return Ops::Srl16(Ops::MulHi16(x, k), 7); };
+  auto over = [&](V below, V layer, V a) {
+    return Ops::Add16(div255(Ops::MulLo16(below, Ops::Sub16(full, a))), div255(Ops::MulLo16(layer, a)));
+  };
+  auto even = [&](const uint8_t* p) { return Ops::And(Ops::Load(p + i), lowBytes); };
+  auto odd = [&](const uint8_t* p) { return Ops::Srl16(Ops::Load(p + i), 8); };
+  V ve = even(in.bg), vo = odd(in.bg);
+  ve = over(ve, even(in.char1), even(in.alpha1));
+  vo = over(vo, odd(in.char1), odd(in.alpha1));
+  ve = over(ve, even(in.char2), even(in.alpha2));
+  vo = over(vo, odd(in.char2), odd(in.alpha2));
+  const V scene = Ops::Or(ve, Ops::Sll16(vo, 8));
+  Ops::Store(make + i, scene);
+  Ops::Store(make2 + i, scene);
+  const V te = over(ve, even(in.text), even(in.textAlpha));
+  const V to = over(vo, odd(in.text), odd(in.textAlpha));
+  Ops::Store(make3 + i, Ops::Or(te, Ops::Sll16(to, 8)));
+}
+
+// Step counts up to 257 keep the sum from * (steps - step) + to * step within
+// 16 bits (at most 255 * 257), and the quotient comes from the round-up
+// multiply of Granlund and Montgomery, exact for every 16-bit dividend:
+// t = mulhi(x, m), q = (t + (x - t) / 2) >> (l - 1). Up to 127 steps both
+// weights also fit a signed byte, so one multiply-add of unsigned bytes by
+// signed bytes makes the sum (at most 255 * 126, no saturation).
+struct SmallDivisor {
+  uint16_t magic;
+  int shift;  // l - 1
+};
+inline SmallDivisor SmallDivisorFor(int32_t steps) {
+  int l = 0;
+  while ((1 << l) < steps) ++l;
+  return {static_cast<uint16_t>((65536u * ((1u << l) - static_cast<uint32_t>(steps))) / static_cast<uint32_t>(steps) + 1u),
+          l - 1};
+}
+constexpr int32_t kSmallStepsMax = 257;
+constexpr int32_t kByteWeightStepsMax = 127;
+
+}  // namespace
+
+}  // namespace polmea::kernel_forms
