@@ -1,14 +1,19 @@
 #pragma once
 // The Qt desktop host: the game's window, dialogs, menus, timers and clock.
 
+#include <QPoint>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/host.h"
+#include "flow/pointer.h"
+#include "hosts/desktop/recorder.h"
 #include "hosts/desktop/tick_pacer.h"
 
 class QAction;
@@ -35,6 +40,21 @@ class DesktopHost final : public Host {
   bool Start(const std::string& gameDir, const std::string& saveDir = {});
   // Runs once the game has allowed a close and FormClose has run.
   void OnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
+  // Records the play into the events file `path`, on a clock that a
+  // headless run keeps too, so that it replays to the same state; sound is
+  // silent meanwhile, since a device keeps a time of its own. Before Start.
+  // False (said on standard error) when the file cannot be written.
+  bool Record(const std::string& path);
+  bool Recording() const { return recorder_ != nullptr; }
+  // The state and picture the window wrote at the end of a recorded play.
+  std::string RecordedStatePath() const { return recordPath_ + ".desktop.json"; }
+  std::string RecordedShotPath() const { return recordPath_ + ".desktop.png"; }
+  // The pointer to the next hit area in `d`, as an arrow key moves it.
+  void StepPointer(Direction d);
+  // Esc or the Menu key: a right click where the pointer is.
+  void MenuKey();
+  // Page Up / wheel up (true), Page Down / wheel down (false).
+  void LogKey(bool back);
   // Brings the window to the front (a second start asked for it).
   void RaiseWindow();
 
@@ -76,6 +96,7 @@ class DesktopHost final : public Host {
   void SetMenuItemEnabled(MenuItem item, bool enabled) override;
   void ShowTitleLoadMenu() override;
   void SetCursorVisible(bool visible) override;
+  uint64_t RecordedTicks() const { return vticks_; }
   void SetCloseEnabled(bool enabled) override { closeEnabled_ = enabled; }
   void RequestClose() override;
   bool SetFullScreen(bool on) override;
@@ -90,7 +111,16 @@ class DesktopHost final : public Host {
   QAction* AddItem(QMenu* menu, MenuItem item, const QString& caption);
   void AddSlotItems(QMenu* menu, MenuItem (*slotItem)(int));
   void MouseDown(MouseButton button, QPoint global);
-  void OpenMenu(QMenu* menu, QPoint global);
+  // The chosen item of a menu, or null.
+  QAction* OpenMenu(QMenu* menu, QPoint global);
+  void GameMenu(QPoint global);
+  // A recorded play: inputs are taken at the tick boundaries, where an
+  // events file puts them.
+  void RecordedTick();
+  void AdvanceVirtual(uint32_t ms);
+  void PaceToVirtual();
+  void WriteRecordedEnd();
+  void HandleRecordedClose();
   void Click(MenuItem item);
   void CloseCommand();
   void HandleCloseRequest();
@@ -134,6 +164,32 @@ class DesktopHost final : public Host {
   bool fullScreenPending_ = false;
   int scale_ = 1;
   uint32_t audioClock_ = 0;
+  int tickMs_ = 16;
+  bool cursorVisible_ = true;
+  std::map<MenuItem, std::pair<std::string, bool>> itemStates_;
+  std::vector<std::string> messageBoxes_;
+
+  // Recording.
+  std::unique_ptr<Recorder> recorder_;
+  std::string recordPath_;
+  struct VirtualTimer {
+    bool on = false;
+    uint32_t interval = 0;
+    uint32_t due = 0;
+  };
+  uint32_t vclock_ = 0;
+  uint64_t vticks_ = 0;
+  int64_t vstartUs_ = 0;
+  VirtualTimer vtenths_, vsound_;
+  bool latchedKeys_[3] = {false, false, false};
+  QPoint latchedPointer_{0, 0};
+  int queuedClicks_ = 0;     // made since the last tick started
+  int deliverableClicks_ = 0;  // delivered one per message processing
+  bool recordCloseRequested_ = false;
+  bool endWritten_ = false;
+  std::deque<std::function<void()>> queued_;
+  bool inGameMenu_ = false;
+  std::vector<MenuItem> openedSubmenus_;
   std::function<void()> onClosed_;
 };
 

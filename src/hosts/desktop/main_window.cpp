@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
@@ -98,6 +99,24 @@ QPoint MainWindow::CursorOnPicture() const {
     cursorKnown_ = true;
   }
   return ToPicture(cursor_);
+}
+
+void MainWindow::PlacePointer(int px, int py) {
+  const PictureLayout l = Layout();
+  const double dpr = devicePixelRatioF();
+  // The middle of the picture pixel, in device and then logical pixels.
+  const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
+  const QPointF point((l.x + (px + 0.5) * sx) / dpr, (l.y + (py + 0.5) * sy) / dpr);
+  cursor_ = point;
+  cursorKnown_ = true;
+  // The system's pointer follows; the move it reports lands on the same pixel.
+  QCursor::setPos(mapToGlobal(point.toPoint()));
+}
+
+void MainWindow::wheelEvent(QWheelEvent* event) {
+  const int dy = event->angleDelta().y();
+  if (dy != 0 && handlers_.logKey) handlers_.logKey(dy > 0);
+  event->accept();
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -208,6 +227,30 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (alt && qtKey >= Qt::Key_1 && qtKey < Qt::Key_1 + kMaxWindowScale) {
     if (!event->isAutoRepeat() && handlers_.chooseScale) handlers_.chooseScale(qtKey - Qt::Key_1 + 1);
     return;
+  }
+  if (!alt && !(event->modifiers() & Qt::ControlModifier)) {
+    switch (qtKey) {
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down: {
+        const Direction d = qtKey == Qt::Key_Left    ? Direction::Left
+                            : qtKey == Qt::Key_Right ? Direction::Right
+                            : qtKey == Qt::Key_Up    ? Direction::Up
+                                                     : Direction::Down;
+        if (handlers_.pointerStep) handlers_.pointerStep(d);
+        return;
+      }
+      case Qt::Key_Escape:
+      case Qt::Key_Menu:
+        if (!event->isAutoRepeat() && handlers_.menuKey) handlers_.menuKey();
+        return;
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+        if (handlers_.logKey) handlers_.logKey(qtKey == Qt::Key_PageUp);
+        return;
+      default: break;
+    }
   }
   if (auto key = GameKey(qtKey)) {
     down_[static_cast<int>(*key)].insert(event->nativeScanCode());
