@@ -2,7 +2,7 @@
 # A play of the demo in the window, recorded with --record while real keys,
 # a click and game menu choices drive it on an X server: the arrow keys
 # point at the title's first button, Return starts and advances the story,
-# Page Up and Page Down step through the log, Esc opens the game menu for the
+# Page Up, Page Down and the wheel step through the log, Esc opens the game menu for the
 # options dialog and for 終了. A headless run of the recording ends in the
 # same state and on the same picture as the window did.
 set -euo pipefail
@@ -70,6 +70,11 @@ xdotool mousemove --window "$win" 300 200 click 1
 sleep 1.2
 key Prior
 key Next
+# The wheel: up a message, down to the newest.
+xdotool click 4
+sleep 0.4
+xdotool click 5
+sleep 0.4
 key Return
 sleep 1
 # The game menu from the keyboard: オプション (third from the bottom), OK.
@@ -95,6 +100,8 @@ for what in 'hold return' click 'key pageup' 'key pagedown' 'menu N8' 'options '
   grep -q "^$what" rec.events || fail "the recording has no '$what': $(cat rec.events)"
 done
 grep -q '^mouse ' rec.events || fail "the recording has no pointer moves"
+[ "$(grep -c '^key pageup' rec.events)" = 2 ] || fail "Page Up and the wheel up are not both steps back: $(cat rec.events)"
+[ "$(grep -c '^key pagedown' rec.events)" = 2 ] || fail "Page Down and the wheel down are not both steps forward"
 
 "$build/polmea" --headless --game "$work/replay" --events rec.events 2>"$work/replay.log" ||
   fail "the replay failed: $(cat "$work/replay.log")"
