@@ -13,6 +13,7 @@
 #include "core/game.h"
 #include "core/host.h"
 #include "flow/pointer.h"
+#include "hosts/desktop/gamepad.h"
 #include "hosts/desktop/recorder.h"
 #include "hosts/desktop/tick_pacer.h"
 
@@ -22,6 +23,7 @@ class QMenu;
 namespace polmea {
 
 class FlagViewer;
+class Gamepads;
 class MainWindow;
 class OptionsDialog;
 class ConfirmDialog;
@@ -111,6 +113,9 @@ class DesktopHost final : public Host {
   QAction* AddItem(QMenu* menu, MenuItem item, const QString& caption);
   void AddSlotItems(QMenu* menu, MenuItem (*slotItem)(int));
   void MouseDown(MouseButton button, QPoint global);
+  void StartGamepads();
+  // A gamepad button while a menu or dialog is open: the key it stands for.
+  bool PopupPadKey(PadButton button);
   // The chosen item of a menu, or null.
   QAction* OpenMenu(QMenu* menu, QPoint global);
   void GameMenu(QPoint global);
@@ -138,6 +143,7 @@ class DesktopHost final : public Host {
   std::unique_ptr<Game> game_;
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<Gamepads> gamepads_;
   ConfirmDialog* query_ = nullptr;      // owned by the window
   OptionsDialog* options_ = nullptr;  // owned by the window
   FlagViewer* flagViewer_ = nullptr;

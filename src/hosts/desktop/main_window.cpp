@@ -113,6 +113,19 @@ void MainWindow::PlacePointer(int px, int py) {
   QCursor::setPos(mapToGlobal(point.toPoint()));
 }
 
+void MainWindow::SetPadKey(Key key, bool down) {
+  // A scan code no keyboard sends: the pad's hold is one more holder of
+  // the key, beside the keyboard's.
+  constexpr quint32 kPadCode = 0xFFFF0000u;
+  const int k = static_cast<int>(key);
+  if (down) {
+    down_[k].insert(kPadCode);
+    tapped_[k] = true;
+  } else {
+    down_[k].erase(kPadCode);
+  }
+}
+
 void MainWindow::wheelEvent(QWheelEvent* event) {
   const int dy = event->angleDelta().y();
   if (dy != 0 && handlers_.logKey) handlers_.logKey(dy > 0);

@@ -61,6 +61,8 @@ class MainWindow : public QWidget {
   QPoint PictureToGlobal(int px, int py) const;
   // A window point (logical pixels) in picture coordinates.
   QPoint ToPicture(QPointF windowPoint) const;
+  // A gamepad button standing for a game key went down or up.
+  void SetPadKey(Key key, bool down);
   // Moves the pointer onto picture point (px, py), as the mouse would.
   void PlacePointer(int px, int py);
 
