@@ -1,7 +1,11 @@
 #include "hosts/desktop/desktop_host.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QStandardPaths>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -102,6 +106,7 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   handlers.pointerStep = [this](Direction d) { StepPointer(d); };
   handlers.menuKey = [this] { MenuKey(); };
   handlers.logKey = [this](bool back) { LogKey(back); };
+  handlers.screenshot = [this] { Screenshot(); };
   window_ = std::make_unique<MainWindow>(std::move(handlers));
   query_ = new ConfirmDialog(window_.get());
   options_ = new OptionsDialog(window_.get());
@@ -132,6 +137,11 @@ DesktopHost::DesktopHost(int tickMs, int scale)
     Guarded("SoundTick", [&] { SoundTick(*game_); });
     inSoundTick_ = false;
   });
+
+  titleTimer_.setSingleShot(true);
+  titleTimer_.setInterval(3000);
+  QObject::connect(&titleTimer_, &QTimer::timeout, &titleTimer_,
+                   [this] { window_->setWindowTitle(QStringLiteral("ポルメア")); });
 
   // Only wakes a ProcessMessages that waits for events.
   wakeTimer_.setSingleShot(true);
@@ -287,7 +297,30 @@ void DesktopHost::RaiseWindow() {
   window_->activateWindow();
 }
 
-void DesktopHost::MaybeRepaint() { window_->ShowPicture(game_->img.DispImage); }
+void DesktopHost::MaybeRepaint() {
+  // Skip mode from the menu or the skip button, or Ctrl held while it skips.
+  const GameState& s = game_->st;
+  window_->SetSkipMark(s.SkipMode != 0 || s.KeyCtrl != 0);
+  window_->ShowPicture(game_->img.DispImage);
+}
+
+std::string DesktopHost::Screenshot() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  QDir().mkpath(folder);
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString path = QDir(folder).filePath(QStringLiteral("polmea-%1.png").arg(stamp));
+  // Never over an earlier one.
+  for (int n = 2; QFileInfo::exists(path); ++n)
+    path = QDir(folder).filePath(QStringLiteral("polmea-%1-%2.png").arg(stamp).arg(n));
+  const std::string file = path.toStdString();
+  const std::string err = WritePng(game_->img.DispImage, file);
+  window_->setWindowTitle(err.empty() ? QStringLiteral("ポルメア — %1").arg(path)
+                                      : QStringLiteral("ポルメア — %1").arg(QString::fromStdString(err)));
+  if (!err.empty()) std::cerr << "polmea: " << err << "\n";
+  titleTimer_.start();
+  return err.empty() ? file : std::string();
+}
 
 void DesktopHost::SetWindowScale(int scale) {
   scale = std::clamp(scale, kMinWindowScale, kMaxWindowScale);

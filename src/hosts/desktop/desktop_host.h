@@ -57,6 +57,10 @@ class DesktopHost final : public Host {
   void MenuKey();
   // Page Up / wheel up (true), Page Down / wheel down (false).
   void LogKey(bool back);
+  // F12: the game picture at 640x480 as a PNG in the user's pictures
+  // folder; the window's title says where for a few seconds. Returns the
+  // file written, empty when it could not be.
+  std::string Screenshot();
   // Brings the window to the front (a second start asked for it).
   void RaiseWindow();
 
@@ -156,6 +160,7 @@ class DesktopHost final : public Host {
   QTimer tenthsTimer_;
   QTimer soundTimer_;
   QTimer wakeTimer_;
+  QTimer titleTimer_;
   bool dxOn_ = false;
   bool inTick_ = false;
   bool inTenthsTick_ = false;

@@ -113,6 +113,12 @@ void MainWindow::PlacePointer(int px, int py) {
   QCursor::setPos(mapToGlobal(point.toPoint()));
 }
 
+void MainWindow::SetSkipMark(bool on) {
+  if (on == skipMark_) return;
+  skipMark_ = on;
+  update(WindowRect(kSkipMarkArea));
+}
+
 void MainWindow::SetPadKey(Key key, bool down) {
   // A scan code no keyboard sends: the pad's hold is one more holder of
   // the key, beside the keyboard's.
@@ -227,12 +233,34 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
     painter.drawImage(target.topLeft(), frame_.Pixels(n), QRect(px0 * n, py0 * n, target.width(), target.height()));
   }
+  if (skipMark_) {
+    // Two white arrowheads on a dark plate: "going fast".
+    const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
+    const QRectF plate(l.x + kSkipMarkArea.x * sx, l.y + kSkipMarkArea.y * sy, kSkipMarkArea.w * sx,
+                       kSkipMarkArea.h * sy);
+    painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(plate, QColor(0, 0, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (int k = 0; k < 2; ++k) {
+      const double x0 = plate.x() + plate.width() * (0.15 + 0.35 * k), x1 = x0 + plate.width() * 0.35;
+      const QPointF tri[3] = {{x0, plate.y() + plate.height() * 0.2},
+                              {x1, plate.y() + plate.height() * 0.5},
+                              {x0, plate.y() + plate.height() * 0.8}};
+      painter.drawPolygon(tri, 3);
+    }
+  }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   const bool alt = event->modifiers() & Qt::AltModifier;
   const int qtKey = event->key();
   // The window's own keys: never seen by the game.
+  if (qtKey == Qt::Key_F12) {
+    if (!event->isAutoRepeat() && handlers_.screenshot) handlers_.screenshot();
+    return;
+  }
   if ((alt && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)) || qtKey == Qt::Key_F11) {
     if (!event->isAutoRepeat() && handlers_.toggleFullScreen) handlers_.toggleFullScreen();
     return;

@@ -33,6 +33,8 @@ class MainWindow : public QWidget {
     std::function<void()> menuKey;
     // Page Up or the wheel up (true), Page Down or the wheel down (false).
     std::function<void(bool)> logKey;
+    // F12: the picture to a file.
+    std::function<void()> screenshot;
   };
 
   explicit MainWindow(Handlers handlers);
@@ -61,6 +63,12 @@ class MainWindow : public QWidget {
   QPoint PictureToGlobal(int px, int py) const;
   // A window point (logical pixels) in picture coordinates.
   QPoint ToPicture(QPointF windowPoint) const;
+  // The mark saying that skip mode is on, drawn over the picture's top
+  // right corner (never into the game's picture).
+  void SetSkipMark(bool on);
+  bool SkipMarkShown() const { return skipMark_; }
+  // Where the mark lies, in picture pixels.
+  static constexpr Rect kSkipMarkArea{612, 4, 24, 14};
   // A gamepad button standing for a game key went down or up.
   void SetPadKey(Key key, bool down);
   // Moves the pointer onto picture point (px, py), as the mouse would.
@@ -96,6 +104,7 @@ class MainWindow : public QWidget {
   bool tapped_[3] = {false, false, false};
   // Taps made before the running tick started.
   bool seen_[3] = {false, false, false};
+  bool skipMark_ = false;
   int paints_ = 0;
   QRegion painted_;
   // The cursor as the window's mouse events last placed it: asking the
