@@ -583,3 +583,52 @@ TEST(DesktopHostKeys, F12WritesThePictureToThePicturesFolderAndSaysWhere) {
 
 }  // namespace
 }  // namespace polmea
+
+namespace polmea {
+namespace {
+
+TEST(DesktopHostKeys, SkipReadTextOnlyIsOffByDefaultAndKeepsWhatWasReadPerGame) {
+  test::TempDir data;
+  const QByteArray old = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.path().string()));
+  test::TempDir game, other;
+  test::MakeGameFolder(game.path());
+  test::MakeGameFolder(other.path());
+  auto started = [](DesktopHost& h, const test::TempDir& dir) {
+    EXPECT_TRUE(h.Start(dir.path().string()));
+    h.SetTimer(Timer::MainTick, false);
+  };
+  {
+    DesktopHost h{16, 1};
+    started(h, game);
+    EXPECT_FALSE(h.StopSkipAt(7)) << "off: skipping never stops";
+  }
+  DesktopHost::SetSkipReadOnlySetting(true);
+  {
+    DesktopHost h{16, 1};
+    started(h, game);
+    EXPECT_TRUE(h.StopSkipAt(7)) << "never shown: skipping stops";
+    EXPECT_FALSE(h.StopSkipAt(7)) << "read now";
+  }
+  {
+    DesktopHost h{16, 1};
+    started(h, game);
+    EXPECT_FALSE(h.StopSkipAt(7)) << "read in an earlier run";
+    EXPECT_TRUE(h.StopSkipAt(8));
+  }
+  {
+    DesktopHost h{16, 1};
+    started(h, other);
+    EXPECT_TRUE(h.StopSkipAt(7)) << "another game keeps its own";
+  }
+  std::ifstream kept(DesktopHost::ReadMessagesFile(game.path().string()));
+  std::string all((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "7\n8\n");
+  EXPECT_EQ(DesktopHost::ReadMessagesFile(game.path().string()).rfind(data.path().string(), 0), 0u);
+  DesktopHost::SetSkipReadOnlySetting(false);
+  if (old.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", old);
+}
+
+}  // namespace
+}  // namespace polmea

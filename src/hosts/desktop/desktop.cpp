@@ -28,6 +28,7 @@ int RunDesktop(const DesktopOptions& options) {
   }
   instance.SetShowing(QString::fromStdString(shown));
 
+  if (options.skipReadOnly >= 0) DesktopHost::SetSkipReadOnlySetting(options.skipReadOnly == 1);
   DesktopHost host(options.tickMs, options.scale);
   instance.OnRaise([&host] { host.RaiseWindow(); });
   host.OnClosed([] { QCoreApplication::exit(0); });

@@ -1,6 +1,7 @@
 #include "hosts/desktop/desktop_host.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +60,7 @@ constexpr uint32_t kFullScreenWaitMs = 2000;
 // matter of this screen, not of the game.
 QSettings DesktopSettings() { return QSettings(QStringLiteral("polmea"), QStringLiteral("polmea")); }
 constexpr const char* kScaleKey = "View/Scale";
+constexpr const char* kSkipReadOnlyKey = "Skip/ReadTextOnly";
 
 }  // namespace
 
@@ -280,7 +282,42 @@ bool DesktopHost::Record(const std::string& path) {
   return true;
 }
 
+bool DesktopHost::SkipReadOnlySetting() { return DesktopSettings().value(kSkipReadOnlyKey, false).toBool(); }
+
+void DesktopHost::SetSkipReadOnlySetting(bool on) {
+  QSettings settings = DesktopSettings();
+  settings.setValue(kSkipReadOnlyKey, on);
+}
+
+std::string DesktopHost::ReadMessagesFile(const std::string& gameDir) {
+  // Per user under the XDG data folder, per game by its folder.
+  std::error_code ec;
+  const std::string folder = std::filesystem::absolute(gameDir, ec).lexically_normal().string();
+  const QByteArray id =
+      QCryptographicHash::hash(QByteArray::fromStdString(folder), QCryptographicHash::Sha1).toHex().left(16);
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return QDir(data).filePath(QStringLiteral("polmea/read/%1.txt").arg(QString::fromLatin1(id))).toStdString();
+}
+
+bool DesktopHost::StopSkipAt(int32_t number) {
+  // Off, or while recording (a replay has no such store): as the game always did.
+  if (!skipReadOnly_ || Recording()) return false;
+  if (!readMessages_.insert(number).second) return false;
+  std::ofstream(readFile_, std::ios::app) << number << "\n";
+  // Held Ctrl skips no further until let go.
+  if (window_->KeyDown(Key::Ctrl)) ctrlStopped_ = true;
+  return true;
+}
+
 bool DesktopHost::Start(const std::string& gameDir, const std::string& saveDir) {
+  skipReadOnly_ = SkipReadOnlySetting();
+  if (skipReadOnly_) {
+    readFile_ = ReadMessagesFile(gameDir);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(readFile_).parent_path(), ec);
+    std::ifstream in(readFile_);
+    for (int32_t n = 0; in >> n;) readMessages_.insert(n);
+  }
   bool ok = false;
   Guarded("start-up", [&] { ok = FormCreate(*game_, gameDir, saveDir); });
   if (!window_->isVisible()) ShowWindowed();
@@ -562,7 +599,12 @@ bool DesktopHost::TimerOn(Timer timer) const {
 
 bool DesktopHost::KeyDown(Key key) {
   if (Recording()) return latchedKeys_[static_cast<int>(key)];
-  return window_->KeyDown(key);
+  const bool down = window_->KeyDown(key);
+  if (key == Key::Ctrl && ctrlStopped_) {
+    if (!down) ctrlStopped_ = false;
+    return false;
+  }
+  return down;
 }
 
 void DesktopHost::CursorPos(int& x, int& y) {

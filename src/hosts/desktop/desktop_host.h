@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QTimer>
 #include <deque>
+#include <set>
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,6 +110,14 @@ class DesktopHost final : public Host {
   void ShowFlagViewer(bool visible) override;
   void SetDebugLabel(int label, const std::string& text) override;
   AudioOutput& Audio() override { return *audio_; }
+  // "Skip read text only", a setting of the desktop for the user (off
+  // unless set): skip mode stops at the first message never shown before
+  // on this computer in this game.
+  bool StopSkipAt(int32_t number) override;
+  static bool SkipReadOnlySetting();
+  static void SetSkipReadOnlySetting(bool on);
+  // The file keeping the messages shown so far in the game in `gameDir`.
+  static std::string ReadMessagesFile(const std::string& gameDir);
 
  private:
   class Blocked;  // a modal menu or dialog is up: no tick starts meanwhile
@@ -179,6 +188,12 @@ class DesktopHost final : public Host {
   bool cursorVisible_ = true;
   std::map<MenuItem, std::pair<std::string, bool>> itemStates_;
   std::vector<std::string> messageBoxes_;
+
+  // The messages read in this game, and where they are kept.
+  std::set<int32_t> readMessages_;
+  std::string readFile_;
+  bool skipReadOnly_ = false;
+  bool ctrlStopped_ = false;  // skipping stopped while Ctrl was held: until it is let go
 
   // Recording.
   std::unique_ptr<Recorder> recorder_;
