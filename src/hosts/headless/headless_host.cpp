@@ -12,6 +12,7 @@
 #include "core/game.h"
 #include "flow/input.h"
 #include "flow/player_keys.h"
+#include "flow/pointer.h"
 #include "flow/popup_menu.h"
 #include "flow/startup.h"
 #include "flow/state_json.h"
@@ -430,11 +431,16 @@ void HeadlessHost::Execute(const EventLine& e) {
     DispImageMouseDown(*game_, MouseButton::Right);
     if (popupAttached_) GameMenuOpening(*game_);
   } else if (op == "key") {
-    // The keys of the desktop that stand for a mouse action.
-    if (w.size() != 2 || (w[1] != "pageup" && w[1] != "pagedown"))
-      throw RunFailure{Where(e) + "usage: key pageup|pagedown"};
+    // The keys of the desktop that stand for a mouse action: the log keys,
+    // and the arrows that move the pointer to the next hit area.
+    static const std::map<std::string, Direction> arrows = {
+        {"left", Direction::Left}, {"right", Direction::Right}, {"up", Direction::Up}, {"down", Direction::Down}};
+    auto arrow = w.size() == 2 ? arrows.find(w[1]) : arrows.end();
+    if (w.size() != 2 || (w[1] != "pageup" && w[1] != "pagedown" && arrow == arrows.end()))
+      throw RunFailure{Where(e) + "usage: key pageup|pagedown|left|right|up|down"};
     if (w[1] == "pageup") LogBackKey(*game_, popupAttached_);
-    else LogForwardKey(*game_);
+    else if (w[1] == "pagedown") LogForwardKey(*game_);
+    else StepPointer(PointerAreas(*game_), mouseX_, mouseY_, arrow->second);
   } else if (op == "final") {
     if (w.size() != 3) throw RunFailure{Where(e) + "usage: final STATE_FILE SHOT_FILE"};
     finalState_ = w[1];
