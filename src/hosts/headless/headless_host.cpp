@@ -1,6 +1,8 @@
 #include "hosts/headless/headless_host.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +13,7 @@
 
 #include "core/game.h"
 #include "flow/input.h"
+#include "flow/pad_mapping.h"
 #include "flow/player_keys.h"
 #include "flow/pointer.h"
 #include "flow/popup_menu.h"
@@ -80,6 +83,22 @@ class HeadlessHost final : public Host {
       captions_[item] = MenuItemCaption(item);
       disabled_[item] = false;
     }
+    // A gamepad's buttons as the window maps them; its menu button is a
+    // right click here, since the menu's choices are lines of their own.
+    PadActions a;
+    a.key = [this](Key key, bool down) { held_[static_cast<int>(key)] = down; };
+    a.click = [this] { ++pendingClicks_; };
+    a.menu = [this] {
+      DispImageMouseDown(*game_, MouseButton::Right);
+      if (popupAttached_) GameMenuOpening(*game_);
+    };
+    a.rewind = [this] { LogBackKey(*game_, popupAttached_); };
+    a.step = [this](Direction d) { StepPointer(PointerAreas(*game_), mouseX_, mouseY_, d); };
+    a.movePointer = [this](int dx, int dy) {
+      mouseX_ = std::clamp(mouseX_ + dx, 0, 639);
+      mouseY_ = std::clamp(mouseY_ + dy, 0, 479);
+    };
+    pad_ = std::make_unique<PadMapper>(std::move(a));
   }
 
   int Run(const std::string& gameDir, const std::string& saveDir);
@@ -240,6 +259,7 @@ class HeadlessHost final : public Host {
   bool fullscreen_ = false;
   bool closeRequested_ = false;
   bool closed_ = false;
+  std::unique_ptr<PadMapper> pad_;
   std::string finalState_, finalShot_;
   bool finalWritten_ = false;
   std::map<MenuItem, std::string> captions_;
@@ -441,6 +461,18 @@ void HeadlessHost::Execute(const EventLine& e) {
     if (w[1] == "pageup") LogBackKey(*game_, popupAttached_);
     else if (w[1] == "pagedown") LogForwardKey(*game_);
     else StepPointer(PointerAreas(*game_), mouseX_, mouseY_, arrow->second);
+  } else if (op == "pad") {
+    // A gamepad button pressed for one tick.
+    static const std::map<std::string, PadButton> buttons = {
+        {"a", PadButton::A},         {"b", PadButton::B},         {"x", PadButton::X},
+        {"y", PadButton::Y},         {"start", PadButton::Start}, {"rb", PadButton::RightShoulder},
+        {"up", PadButton::Up},       {"down", PadButton::Down},   {"left", PadButton::Left},
+        {"right", PadButton::Right}};
+    auto b = w.size() == 2 ? buttons.find(w[1]) : buttons.end();
+    if (b == buttons.end()) throw RunFailure{Where(e) + "usage: pad a|b|x|y|start|rb|up|down|left|right"};
+    pad_->Button(b->second, true);
+    RunTick();
+    pad_->Button(b->second, false);
   } else if (op == "final") {
     if (w.size() != 3) throw RunFailure{Where(e) + "usage: final STATE_FILE SHOT_FILE"};
     finalState_ = w[1];
