@@ -15,7 +15,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: polmea [--game DIR] [--save-dir DIR] [--tick-ms N] [--scale N]\n"
+    "usage: polmea [--game DIR] [--save-dir DIR] [--tick-ms N] [--scale N] [--record FILE]\n"
+    "              [--skip-read-only on|off]\n"
     "       polmea --headless [--game DIR] [--save-dir DIR] --events FILE [--tick-ms N]\n"
     "                         [--max-ticks N]\n";
 
@@ -34,6 +35,14 @@ void Help() {
                "  --tick-ms N     the tick period in milliseconds, 1 to 1000 (default 16)\n"
                "  --scale N       the window at N times the picture's size, 1 to 3; kept\n"
                "                  for the next start (Alt+1, Alt+2, Alt+3 in the window)\n"
+               "  --record FILE   write what the player does as an events file that\n"
+               "                  --headless --events FILE replays to the same state; the\n"
+               "                  window's own state and picture at the end go beside it\n"
+               "                  (FILE.desktop.json, FILE.desktop.png), the replay's to\n"
+               "                  FILE.state.json and FILE.png; no sound while recording\n"
+               "  --skip-read-only on|off\n"
+               "                  skipping stops at the first message never shown before\n"
+               "                  on this computer (off unless set; kept for the next start)\n"
                "  --headless      no window and no sound device, on a virtual clock\n"
                "  --events FILE   the events to run headless\n"
                "  --max-ticks N   headless: an events file that asks for more ticks, or a\n"
@@ -43,6 +52,15 @@ void Help() {
                "\n"
                "In the window: Alt+Enter or F11 switches full screen on and off, as the\n"
                "options dialog does; a right-click on the picture opens the game's menu.\n"
+               "Without a mouse: the arrow keys move the pointer from one thing to click\n"
+               "to the next; Esc or the Menu key opens the game's menu where a right-click\n"
+               "would; Page Up or the wheel up steps back through the message log, Page\n"
+               "Down or the wheel down returns towards the newest message. F12 saves the\n"
+               "picture as a PNG in your pictures folder.\n"
+               "A gamepad: A clicks and presses Return, B or Start opens the game's menu\n"
+               "(B also backs out of a menu), X hides the window (Space), Y rewinds the\n"
+               "text, the right shoulder held skips (Ctrl); the d-pad and left stick move\n"
+               "the pointer to the next thing to click, the stick also moves it freely.\n"
                "\n"
                "Exit status: 0 when the game ended normally (headless: every event ran and\n"
                "every expectation held), 1 when an event or expectation failed, 2 for a\n"
@@ -93,10 +111,11 @@ RunDesktopFn LoadDesktop() {
 
 int main(int argc, char** argv) {
   bool headless = false;
-  std::string game, events, saveDir;
+  std::string game, events, saveDir, record;
   int tickMs = 16;
   int scale = 0;
   uint64_t maxTicks = polmea::kDefaultMaxTicks;
+  int skipReadOnly = -1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -113,6 +132,15 @@ int main(int argc, char** argv) {
       game = value();
     } else if (a == "--save-dir") {
       saveDir = value();
+    } else if (a == "--skip-read-only") {
+      std::string v = value();
+      if (v != "on" && v != "off") {
+        std::cerr << "polmea: --skip-read-only takes on or off\n";
+        return 2;
+      }
+      skipReadOnly = v == "on" ? 1 : 0;
+    } else if (a == "--record") {
+      record = value();
     } else if (a == "--events") {
       events = value();
     } else if (a == "--tick-ms") {
@@ -153,6 +181,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (headless && !record.empty()) {
+    std::cerr << "polmea: --record is for the window; a headless run already reads its events\n";
+    Usage();
+    return 2;
+  }
   if (game.empty()) game = DefaultGameDir(argv[0]);
 
   if (headless) {
@@ -170,6 +203,6 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
   RunDesktopFn runDesktop = LoadDesktop();
   if (!runDesktop) return 1;
-  const polmea::DesktopOptions options{game, tickMs, saveDir, scale};
+  const polmea::DesktopOptions options{game, tickMs, saveDir, scale, record, skipReadOnly};
   return runDesktop(argc, argv, &options);
 }

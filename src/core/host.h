@@ -109,6 +109,14 @@ class Host {
 
   // The audio device the mixer plays through.
   virtual AudioOutput& Audio() = 0;
+
+  // Message `number` is being shown. True asks the game to stop skipping
+  // there: a host that offers to skip read text only says so for a message
+  // never shown before. By default nothing stops, as the game always did.
+  virtual bool StopSkipAt(int32_t number) {
+    (void)number;
+    return false;
+  }
 };
 
 }  // namespace polmea

@@ -41,9 +41,13 @@ void MakeMap(Game& g) {
 }
 
 int32_t HoveredPlace(const GameState& s, std::span<const MapPlace> places) {
+  return PlaceAt(s, s.MouseX, s.MouseY, places);
+}
+
+int32_t PlaceAt(const GameState& s, int x, int y, std::span<const MapPlace> places) {
   int32_t result = kNoPlace;
   for (const MapPlace& p : places)
-    if (s.MouseX >= p.left && s.MouseX <= p.right && s.MouseY >= p.top && s.MouseY <= p.bottom) result = p.n;
+    if (x >= p.left && x <= p.right && y >= p.top && y <= p.bottom) result = p.n;
   if (result != kNoPlace && s.Flg(kFlgPlaceOpenBase + result) == 0) result = kNoPlace;
   return result;
 }

@@ -53,5 +53,7 @@ void WaitMap(Game& g);  // task 9110
 // The open place under the mouse, kNoPlace for none. Every matching hit area
 // replaces the earlier match; a closed last match gives kNoPlace.
 int32_t HoveredPlace(const GameState& s, std::span<const MapPlace> places = kMapPlaces);
+// The same for the picture point (x, y).
+int32_t PlaceAt(const GameState& s, int x, int y, std::span<const MapPlace> places = kMapPlaces);
 
 }  // namespace polmea

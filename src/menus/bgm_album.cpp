@@ -62,6 +62,13 @@ Rect BgmPlate(int track) {
   return {track <= kTracksPerColumn ? 60 : 356, kPlateTop + kRowPitch * Row(track), kPlateWidth, kPlateHeight};
 }
 
+std::vector<Rect> BgmAlbumHotAreas() {
+  std::vector<Rect> areas;
+  for (int track = 1; track <= kTrackCount; ++track) areas.push_back(BgmPlate(track));
+  for (const Button& b : kButtons) areas.push_back(b.hot);
+  return areas;
+}
+
 int BgmAlbumItemAt(const GameState& s, int x, int y) {
   for (int track = 1; track <= kTrackCount; ++track)
     if (Holds(BgmPlate(track), x, y)) return Heard(s, track) ? track : 0;

@@ -2,6 +2,8 @@
 // The music album: the sixteen tracks as plates, those heard in play offered
 // again, with replay, stop and back buttons.
 
+#include <vector>
+
 #include "platform/image.h"
 
 namespace polmea {
@@ -18,6 +20,8 @@ Rect BgmPlate(int track);
 // The item under the picture point: a heard track 1..16, 17 replay, 18 stop,
 // 19 back; 0 for none. Upper edges are outside.
 int BgmAlbumItemAt(const GameState& s, int x, int y);
+// The sixteen plates and the three buttons: the ranges BgmAlbumItemAt tests.
+std::vector<Rect> BgmAlbumHotAreas();
 
 void DispBgmAlbum(Game& g);  // task 9018
 void WaitBgmAlbum(Game& g);  // task 9019

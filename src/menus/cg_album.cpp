@@ -58,6 +58,13 @@ bool CgSeenMark(const GameState& s, int32_t n) {
   return n >= kCgFirst && n <= kCgLast && s.System.CgSeen[n - kCgFirst] != 0;
 }
 
+std::vector<Rect> CgAlbumHotAreas() {
+  std::vector<Rect> areas;
+  for (int slot = 1; slot <= kAlbumSlotsPerPage; ++slot) areas.push_back(CgSlot(slot));
+  for (const Button& b : kButtons) areas.push_back(b.hot);
+  return areas;
+}
+
 int CgAlbumItemAt(const GameState& s, int x, int y) {
   int item = 0;
   for (int slot = 1; slot <= kAlbumSlotsPerPage && !item; ++slot)

@@ -4,6 +4,7 @@
 // full screen; one not seen yet is covered by a placeholder.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/image.h"
 
@@ -30,6 +31,8 @@ bool CgSeenMark(const GameState& s, int32_t n);
 // picture, 17 back, 18 previous page (not on page 1), 19 next page (not on
 // the last); 0 for none.
 int CgAlbumItemAt(const GameState& s, int x, int y);
+// The sixteen slots and the three buttons: the ranges CgAlbumItemAt tests.
+std::vector<Rect> CgAlbumHotAreas();
 
 void DispCgAlbum(Game& g);  // task 9016: the page, dissolved in
 void WaitCgAlbum(Game& g);  // task 9017

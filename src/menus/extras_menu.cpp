@@ -80,6 +80,19 @@ int ExtrasItemAt(int x, int y) {
   return 0;
 }
 
+std::vector<Rect> ExtrasHotAreas() {
+  std::vector<Rect> areas;
+  for (const ExtrasEntry& e : kExtrasItems) areas.push_back(e.hot);
+  return areas;
+}
+
+std::vector<Rect> CharMenuHotAreas() {
+  std::vector<Rect> areas;
+  for (int row = 1; row <= kCharacterRows; ++row) areas.push_back({kRowX, RowTop(row), kRowWidth, kRowHeight});
+  areas.push_back(kCharBackHot);
+  return areas;
+}
+
 bool CharacterUnlocked(const GameState& s, int row) {
   return row >= 1 && row <= kCharacterRows && s.SystemFlg(kUnlockFlagBase + row) != 0;
 }

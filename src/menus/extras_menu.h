@@ -4,6 +4,9 @@
 // of the picture album with their theme music.
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/image.h"
 
 namespace polmea {
 
@@ -13,6 +16,8 @@ struct GameState;
 // Items of the extras menu: 1 character menu, 2 music album, 4 back to the
 // title (there is no item 3); 0 for none.
 int ExtrasItemAt(int x, int y);
+// The hot rectangles of the extras menu, from the same table ExtrasItemAt reads.
+std::vector<Rect> ExtrasHotAreas();
 
 inline constexpr int kCharacterRows = 8;
 inline constexpr int kCharMenuBack = 9;
@@ -21,6 +26,9 @@ bool CharacterUnlocked(const GameState& s, int row);
 // Items of the character menu: an unlocked row 1..8, 9 back to the extras
 // menu, 0 for none (a locked row and the gaps between rows are none).
 int CharMenuItemAt(const GameState& s, int x, int y);
+// The eight row bands and the back button, locked or not: the ranges
+// CharMenuItemAt tests.
+std::vector<Rect> CharMenuHotAreas();
 // The music track each character's album plays.
 int32_t CharacterTheme(int row);
 

@@ -45,6 +45,7 @@ void ShowMessage(Game& g, int32_t number) {
   Images& img = g.img;
   MakePlace(g);
   AddMsgLog(g, number);
+  if (g.host.StopSkipAt(number)) s.SkipMode = 0;
   s.MsgLogPos = 1;
   s.ShowingLog = 0;
   s.Flg(kFlgMessage) = static_cast<int16_t>(number);

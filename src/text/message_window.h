@@ -27,6 +27,10 @@ inline constexpr WindowButton kWindowButtons[3] = {
 };
 inline constexpr int kButtonHitLeft = 584;
 inline constexpr int kButtonHitRight = 640;
+// A button's hit range as a rectangle (both ends of the ranges included).
+constexpr Rect ButtonHitArea(const WindowButton& b) {
+  return {kButtonHitLeft, b.hitTop, kButtonHitRight - kButtonHitLeft + 1, b.hitBottom - b.hitTop + 1};
+}
 
 // Text cell of line r (1..5) and column k (1..), 21x21.
 constexpr Rect MessageCell(int r, int k) { return {20 + (k - 1) * 21, 372 + (r - 1) * 21, 21, 21}; }

@@ -20,6 +20,11 @@
 #include <sstream>
 #include <QSettings>
 #include <QTimer>
+#include <QWheelEvent>
+#include <fstream>
+
+#include "menus/title_menu.h"
+#include "platform/image.h"
 
 #include "core/game_state.h"
 #include "core/tasks.h"
@@ -473,6 +478,181 @@ TEST(DesktopHost, AStartUpErrorNamesTheFolderAndTheFileAndGoesToStandardErrorToo
                            " cannot start: DATA.IFC: cannot open";
   EXPECT_EQ(shown.toStdString(), want);
   EXPECT_NE(err.str().find(want), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace polmea
+
+namespace polmea {
+namespace {
+
+// The keys for playing without a mouse, each against what the mouse does.
+TEST(DesktopHostKeys, ArrowsPointEscOpensTheMenuPageUpAndTheWheelRewind) {
+  DesktopFixture f;
+  WaitUntil([&] { return f.st().TaskNo == 0; });
+  f.host.SetTimer(Timer::MainTick, false);
+  QWidget* w = &f.window();
+
+  // The title's buttons: Down from off them lands on one, and the game sees
+  // the pointer there as it would see the mouse.
+  f.st().TaskNo = kTaskTitleWait;
+  f.window().PlacePointer(10, 10);
+  Press(w, Qt::Key_Down, 116, true);
+  Press(w, Qt::Key_Down, 116, false);
+  int x = 0, y = 0;
+  f.host.CursorPos(x, y);
+  EXPECT_NE(TitleItemAt(x, y), 0) << x << "," << y;
+  Press(w, Qt::Key_Down, 116, true);
+  int x2 = 0, y2 = 0;
+  f.host.CursorPos(x2, y2);
+  EXPECT_EQ(TitleItemAt(x2, y2), TitleItemAt(x, y) + 1);
+
+  // Esc without the menu attached: a right click, which only drops a click.
+  f.st().TaskNo = kTaskPressWait;
+  f.st().Clicked = 1;
+  auto opened = WhenModalOpens([](QWidget* m) { m->close(); }, 300);
+  Press(w, Qt::Key_Escape, 9, true);
+  Pass(350);
+  EXPECT_FALSE(*opened);
+  EXPECT_EQ(f.st().Clicked, 0);
+  // Attached: the game menu opens, as on a right click.
+  f.host.SetPopupAttached(true);
+  opened = WhenModalOpens([&](QWidget* m) {
+    EXPECT_EQ(m, &f.host.GameMenu());
+    m->close();
+  });
+  Press(w, Qt::Key_Menu, 135, true);
+  EXPECT_TRUE(WaitUntil([&] { return *opened; }));
+
+  // Page Up and the wheel up ask for the rewind where its menu item is
+  // enabled, and nothing where it is not.
+  f.st().TaskNo = kTaskMessageWait;
+  f.st().MsgLog[1] = 3;
+  f.st().MsgLog[2] = 2;
+  f.st().MsgLogPos = 1;
+  for (bool wheel : {false, true}) {
+    f.st().RewindRequest = 0;
+    if (wheel) {
+      QWheelEvent e(QPointF(100, 100), QPointF(w->mapToGlobal(QPoint(100, 100))), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(w, &e);
+    } else {
+      Press(w, Qt::Key_PageUp, 112, true);
+    }
+    EXPECT_EQ(f.st().RewindRequest, 1) << (wheel ? "wheel" : "Page Up");
+  }
+  f.st().RewindRequest = 0;
+  f.host.SetPopupAttached(false);
+  Press(w, Qt::Key_PageUp, 112, true);
+  EXPECT_EQ(f.st().RewindRequest, 0) << "no menu, no rewind item";
+}
+
+TEST(DesktopHostKeys, TheSkipMarkIsDrawnOverThePictureNeverIntoIt) {
+  DesktopFixture f;
+  WaitUntil([&] { return f.st().TaskNo == 0; });
+  f.host.SetTimer(Timer::MainTick, false);
+  Image& picture = f.host.game().img.DispImage;
+  picture.Fill({40, 80, 120});
+  f.host.MaybeRepaint();
+  Pass(50);
+  auto pictureUntouched = [&] {
+    const Rect m = MainWindow::kSkipMarkArea;
+    for (int j = m.y; j < m.y + m.h; ++j)
+      for (int i = m.x; i < m.x + m.w; ++i)
+        if (!(picture.Pixel(i, j) == Color{40, 80, 120})) return false;
+    return true;
+  };
+  auto whiteInMark = [&] {
+    const QImage shot = f.window().grab().toImage();
+    const Rect m = MainWindow::kSkipMarkArea;
+    int white = 0;
+    for (int j = m.y; j < m.y + m.h; ++j)
+      for (int i = m.x; i < m.x + m.w; ++i) white += shot.pixelColor(i, j) == QColor(255, 255, 255);
+    return white;
+  };
+  EXPECT_EQ(whiteInMark(), 0);
+  f.st().SkipMode = 1;
+  f.host.MaybeRepaint();
+  EXPECT_TRUE(WaitUntil([&] { return whiteInMark() > 20; }));
+  EXPECT_TRUE(f.window().SkipMarkShown());
+  EXPECT_TRUE(pictureUntouched()) << "the game's picture is untouched";
+  f.st().SkipMode = 0;
+  f.host.MaybeRepaint();
+  EXPECT_TRUE(WaitUntil([&] { return whiteInMark() == 0; }));
+}
+
+TEST(DesktopHostKeys, F12WritesThePictureToThePicturesFolderAndSaysWhere) {
+  test::TempDir config;
+  const std::filesystem::path pictures = config / "Bilder";
+  {
+    std::ofstream dirs(config / "user-dirs.dirs");
+    dirs << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
+  }
+  const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+  DesktopFixture f;
+  f.host.SetTimer(Timer::MainTick, false);
+  f.host.game().img.DispImage.Fill({200, 10, 30});
+  Press(&f.window(), Qt::Key_F12, 96, true);
+  Press(&f.window(), Qt::Key_F12, 96, true);  // a second one does not overwrite the first
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(pictures)) files.push_back(e.path());
+  if (old.isNull()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", old);
+  ASSERT_EQ(files.size(), 2u);
+  QImage png(QString::fromStdString(files[0].string()));
+  ASSERT_EQ(png.size(), QSize(640, 480));
+  EXPECT_EQ(png.pixelColor(320, 240), QColor(200, 10, 30));
+  EXPECT_TRUE(f.window().windowTitle().contains(QString::fromStdString(pictures.string())));
+}
+
+}  // namespace
+}  // namespace polmea
+
+namespace polmea {
+namespace {
+
+TEST(DesktopHostKeys, SkipReadTextOnlyIsOffByDefaultAndKeepsWhatWasReadPerGame) {
+  test::TempDir data;
+  const QByteArray old = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.path().string()));
+  test::TempDir game, other;
+  test::MakeGameFolder(game.path());
+  test::MakeGameFolder(other.path());
+  auto started = [](DesktopHost& h, const test::TempDir& dir) {
+    EXPECT_TRUE(h.Start(dir.path().string()));
+    h.SetTimer(Timer::MainTick, false);
+  };
+  {
+    DesktopHost h{16, 1};
+    started(h, game);
+    EXPECT_FALSE(h.StopSkipAt(7)) << "off: skipping never stops";
+  }
+  DesktopHost::SetSkipReadOnlySetting(true);
+  {
+    DesktopHost h{16, 1};
+    started(h, game);
+    EXPECT_TRUE(h.StopSkipAt(7)) << "never shown: skipping stops";
+    EXPECT_FALSE(h.StopSkipAt(7)) << "read now";
+  }
+  {
+    DesktopHost h{16, 1};
+    started(h, game);
+    EXPECT_FALSE(h.StopSkipAt(7)) << "read in an earlier run";
+    EXPECT_TRUE(h.StopSkipAt(8));
+  }
+  {
+    DesktopHost h{16, 1};
+    started(h, other);
+    EXPECT_TRUE(h.StopSkipAt(7)) << "another game keeps its own";
+  }
+  std::ifstream kept(DesktopHost::ReadMessagesFile(game.path().string()));
+  std::string all((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "7\n8\n");
+  EXPECT_EQ(DesktopHost::ReadMessagesFile(game.path().string()).rfind(data.path().string(), 0), 0u);
+  DesktopHost::SetSkipReadOnlySetting(false);
+  if (old.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", old);
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ class FakeHost : public Host {
   int titleLoadMenus = 0;  // times the title's load menu opened
   bool fullscreen = false;
   bool grantFullScreen = false;
+  // Messages at which a host skipping read text only would stop.
+  std::vector<int32_t> unread;
   bool flagViewerVisible = false;
   std::map<int, std::string> debugLabels;
   std::map<MenuItem, bool> enabled;
@@ -119,6 +121,14 @@ class FakeHost : public Host {
   void ShowFlagViewer(bool v) override { flagViewerVisible = v; }
   void SetDebugLabel(int label, const std::string& text) override { debugLabels[label] = text; }
   AudioOutput& Audio() override { return audio; }
+  bool StopSkipAt(int32_t number) override {
+    for (auto it = unread.begin(); it != unread.end(); ++it)
+      if (*it == number) {
+        unread.erase(it);
+        return true;
+      }
+    return false;
+  }
 };
 
 // A game on a FakeHost, started on a fixture folder (FormCreate has run).

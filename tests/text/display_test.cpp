@@ -394,5 +394,17 @@ TEST_F(DisplayTest, NegativeOptionsOnlyEndByTheTimeAndCallNothing) {
   EXPECT_EQ(s().Save.ScriptPos, 77) << "no call";
 }
 
+TEST_F(DisplayTest, SkippingStopsAtAMessageTheHostHasNotSeenAndPassesARead) {
+  f.host.unread = {2};
+  s().SkipMode = 1;
+  MessageCommand(g(), 1);
+  EXPECT_EQ(s().SkipMode, 1) << "a read message is skipped on";
+  MessageCommand(g(), 2);
+  EXPECT_EQ(s().SkipMode, 0) << "skipping stops at the unread one";
+  s().SkipMode = 1;
+  MessageCommand(g(), 2);
+  EXPECT_EQ(s().SkipMode, 1) << "read now";
+}
+
 }  // namespace
 }  // namespace polmea::test

@@ -28,9 +28,11 @@ int RunDesktop(const DesktopOptions& options) {
   }
   instance.SetShowing(QString::fromStdString(shown));
 
+  if (options.skipReadOnly >= 0) DesktopHost::SetSkipReadOnlySetting(options.skipReadOnly == 1);
   DesktopHost host(options.tickMs, options.scale);
   instance.OnRaise([&host] { host.RaiseWindow(); });
   host.OnClosed([] { QCoreApplication::exit(0); });
+  if (!options.recordFile.empty() && !host.Record(options.recordFile)) return 1;
   host.Start(options.gameDir, options.saveDir);
   if (host.Closed()) return 0;
   return QApplication::exec();

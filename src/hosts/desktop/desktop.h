@@ -10,6 +10,8 @@ struct DesktopOptions {
   int tickMs = 16;  // 60 ticks a second
   std::string saveDir;  // empty: the game folder, or the per-user folder when that cannot be written
   int scale = 0;    // the window's scale, 1 to 3; 0 for the one remembered
+  std::string recordFile;  // non-empty: the play is recorded into this events file
+  int skipReadOnly = -1;   // "skip read text only": 0 off, 1 on, kept for the user; -1 as it was
 };
 
 // Runs the game in its window until it closes; returns the exit status.

@@ -1,6 +1,12 @@
 #include "hosts/desktop/desktop_host.h"
 
 #include <QAction>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStandardPaths>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -11,9 +17,15 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "flow/full_screen.h"
+#include "flow/player_keys.h"
+#include "flow/state_json.h"
+#include "platform/image_io.h"
+#include "platform/mixer.h"
 #include "flow/input.h"
 #include "flow/popup_menu.h"
 #include "flow/startup.h"
@@ -21,6 +33,7 @@
 #include "platform/clock.h"
 #include "sound/sound.h"
 #include "hosts/desktop/flag_viewer.h"
+#include "hosts/desktop/gamepad.h"
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/options_dialog.h"
 #include "hosts/desktop/confirm_dialog.h"
@@ -47,6 +60,7 @@ constexpr uint32_t kFullScreenWaitMs = 2000;
 // matter of this screen, not of the game.
 QSettings DesktopSettings() { return QSettings(QStringLiteral("polmea"), QStringLiteral("polmea")); }
 constexpr const char* kScaleKey = "View/Scale";
+constexpr const char* kSkipReadOnlyKey = "Skip/ReadTextOnly";
 
 }  // namespace
 
@@ -77,7 +91,10 @@ void DesktopHost::Guarded(const char* what, F&& f) {
 }
 
 DesktopHost::DesktopHost(int tickMs, int scale)
-    : game_(std::make_unique<Game>(*this)), audio_(OpenDeviceAudio()), pacer_(int64_t{tickMs} * 1000) {
+    : game_(std::make_unique<Game>(*this)),
+      audio_(OpenDeviceAudio()),
+      pacer_(int64_t{tickMs} * 1000),
+      tickMs_(tickMs) {
   audio_->Attach(game_->mixer);
   audioClock_ = SteadyMilliseconds();
   if (scale == 0) scale = DesktopSettings().value(kScaleKey, 1).toInt();
@@ -88,11 +105,16 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   handlers.closeCommand = [this] { CloseCommand(); };
   handlers.toggleFullScreen = [this] { ToggleFullScreen(); };
   handlers.chooseScale = [this](int s) { SetWindowScale(s); };
+  handlers.pointerStep = [this](Direction d) { StepPointer(d); };
+  handlers.menuKey = [this] { MenuKey(); };
+  handlers.logKey = [this](bool back) { LogKey(back); };
+  handlers.screenshot = [this] { Screenshot(); };
   window_ = std::make_unique<MainWindow>(std::move(handlers));
   query_ = new ConfirmDialog(window_.get());
   options_ = new OptionsDialog(window_.get());
   flagViewer_ = new FlagViewer(*game_, window_.get());
   BuildMenus();
+  StartGamepads();
 
   tickTimer_.setSingleShot(true);
   tickTimer_.setTimerType(Qt::PreciseTimer);
@@ -118,12 +140,63 @@ DesktopHost::DesktopHost(int tickMs, int scale)
     inSoundTick_ = false;
   });
 
+  titleTimer_.setSingleShot(true);
+  titleTimer_.setInterval(3000);
+  QObject::connect(&titleTimer_, &QTimer::timeout, &titleTimer_,
+                   [this] { window_->setWindowTitle(QStringLiteral("ポルメア")); });
+
   // Only wakes a ProcessMessages that waits for events.
   wakeTimer_.setSingleShot(true);
   wakeTimer_.setTimerType(Qt::PreciseTimer);
 }
 
+void DesktopHost::StartGamepads() {
+  PadActions a;
+  a.key = [this](Key key, bool down) { window_->SetPadKey(key, down); };
+  a.click = [this] {
+    const QPoint p = window_->CursorOnPicture();
+    if (p.x() >= 0 && p.y() >= 0 && p.x() < Image::kScreenWidth && p.y() < Image::kScreenHeight && !closed_)
+      MouseDown(MouseButton::Left, window_->PictureToGlobal(p.x(), p.y()));
+  };
+  a.menu = [this] { MenuKey(); };
+  a.rewind = [this] { LogKey(true); };
+  a.step = [this](Direction d) { StepPointer(d); };
+  a.movePointer = [this](int dx, int dy) {
+    const QPoint p = window_->CursorOnPicture();
+    window_->PlacePointer(std::clamp(p.x() + dx, 0, Image::kScreenWidth - 1),
+                          std::clamp(p.y() + dy, 0, Image::kScreenHeight - 1));
+  };
+  a.popupKey = [this](PadButton b) { return PopupPadKey(b); };
+  gamepads_ = std::make_unique<Gamepads>(std::move(a));
+}
+
+bool DesktopHost::PopupPadKey(PadButton button) {
+  QWidget* open = QApplication::activePopupWidget();
+  if (!open) open = QApplication::activeModalWidget();
+  if (!open) return false;
+  int key = 0;
+  switch (button) {
+    case PadButton::Up: key = Qt::Key_Up; break;
+    case PadButton::Down: key = Qt::Key_Down; break;
+    case PadButton::Left: key = Qt::Key_Left; break;
+    case PadButton::Right: key = Qt::Key_Right; break;
+    case PadButton::A: key = Qt::Key_Return; break;
+    case PadButton::B:
+    case PadButton::Start: key = Qt::Key_Escape; break;
+    default: return true;  // the other buttons do nothing over a menu
+  }
+  // To the widget with the focus, as the keyboard's keys go: a dialog's
+  // button, or the menu itself.
+  QWidget* target = open->focusWidget() ? open->focusWidget() : open;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+  return true;
+}
+
 DesktopHost::~DesktopHost() {
+  gamepads_.reset();
   tickTimer_.stop();
   tenthsTimer_.stop();
   soundTimer_.stop();
@@ -155,7 +228,10 @@ void DesktopHost::BuildMenus() {
     actions_[sub.parent] = menu->menuAction();
     AddSlotItems(menu, sub.slot);
     MenuItem parent = sub.parent;
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, parent] { Click(parent); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, parent] {
+      if (inGameMenu_) openedSubmenus_.push_back(parent);
+      Click(parent);
+    });
   }
   actions_[MenuItem::Rule2] = gameMenu_->addSeparator();
   AddItem(gameMenu_, MenuItem::Options, caption(MenuItem::Options));
@@ -181,7 +257,67 @@ QAction* DesktopHost::Action(MenuItem item) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
+bool DesktopHost::Record(const std::string& path) {
+  auto recorder = std::make_unique<Recorder>();
+  if (!recorder->Open(path)) {
+    std::cerr << "polmea: cannot write the recording " << path << "\n";
+    return false;
+  }
+  recorder_ = std::move(recorder);
+  // The game works in its own folder once started: the window's end state
+  // goes beside the recording wherever that is.
+  std::error_code ec;
+  recordPath_ = std::filesystem::absolute(path, ec).string();
+  // The clock and timers of a headless run: from 0, one tick period per
+  // tick, a millisecond per message processing.
+  tenthsTimer_.stop();
+  soundTimer_.stop();
+  vtenths_ = {true, 100, 100};
+  vsound_ = {false, 30, 0};
+  vclock_ = 0;
+  vstartUs_ = NowUs();
+  audio_->Detach();
+  audio_ = std::make_unique<NullAudioOutput>();
+  audio_->Attach(game_->mixer);
+  return true;
+}
+
+bool DesktopHost::SkipReadOnlySetting() { return DesktopSettings().value(kSkipReadOnlyKey, false).toBool(); }
+
+void DesktopHost::SetSkipReadOnlySetting(bool on) {
+  QSettings settings = DesktopSettings();
+  settings.setValue(kSkipReadOnlyKey, on);
+}
+
+std::string DesktopHost::ReadMessagesFile(const std::string& gameDir) {
+  // Per user under the XDG data folder, per game by its folder.
+  std::error_code ec;
+  const std::string folder = std::filesystem::absolute(gameDir, ec).lexically_normal().string();
+  const QByteArray id =
+      QCryptographicHash::hash(QByteArray::fromStdString(folder), QCryptographicHash::Sha1).toHex().left(16);
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return QDir(data).filePath(QStringLiteral("polmea/read/%1.txt").arg(QString::fromLatin1(id))).toStdString();
+}
+
+bool DesktopHost::StopSkipAt(int32_t number) {
+  // Off, or while recording (a replay has no such store): as the game always did.
+  if (!skipReadOnly_ || Recording()) return false;
+  if (!readMessages_.insert(number).second) return false;
+  std::ofstream(readFile_, std::ios::app) << number << "\n";
+  // Held Ctrl skips no further until let go.
+  if (window_->KeyDown(Key::Ctrl)) ctrlStopped_ = true;
+  return true;
+}
+
 bool DesktopHost::Start(const std::string& gameDir, const std::string& saveDir) {
+  skipReadOnly_ = SkipReadOnlySetting();
+  if (skipReadOnly_) {
+    readFile_ = ReadMessagesFile(gameDir);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(readFile_).parent_path(), ec);
+    std::ifstream in(readFile_);
+    for (int32_t n = 0; in >> n;) readMessages_.insert(n);
+  }
   bool ok = false;
   Guarded("start-up", [&] { ok = FormCreate(*game_, gameDir, saveDir); });
   if (!window_->isVisible()) ShowWindowed();
@@ -198,7 +334,30 @@ void DesktopHost::RaiseWindow() {
   window_->activateWindow();
 }
 
-void DesktopHost::MaybeRepaint() { window_->ShowPicture(game_->img.DispImage); }
+void DesktopHost::MaybeRepaint() {
+  // Skip mode from the menu or the skip button, or Ctrl held while it skips.
+  const GameState& s = game_->st;
+  window_->SetSkipMark(s.SkipMode != 0 || s.KeyCtrl != 0);
+  window_->ShowPicture(game_->img.DispImage);
+}
+
+std::string DesktopHost::Screenshot() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  QDir().mkpath(folder);
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString path = QDir(folder).filePath(QStringLiteral("polmea-%1.png").arg(stamp));
+  // Never over an earlier one.
+  for (int n = 2; QFileInfo::exists(path); ++n)
+    path = QDir(folder).filePath(QStringLiteral("polmea-%1-%2.png").arg(stamp).arg(n));
+  const std::string file = path.toStdString();
+  const std::string err = WritePng(game_->img.DispImage, file);
+  window_->setWindowTitle(err.empty() ? QStringLiteral("ポルメア — %1").arg(path)
+                                      : QStringLiteral("ポルメア — %1").arg(QString::fromStdString(err)));
+  if (!err.empty()) std::cerr << "polmea: " << err << "\n";
+  titleTimer_.start();
+  return err.empty() ? file : std::string();
+}
 
 void DesktopHost::SetWindowScale(int scale) {
   scale = std::clamp(scale, kMinWindowScale, kMaxWindowScale);
@@ -231,6 +390,7 @@ void DesktopHost::ScalePopup(QWidget* popup) const { ScaleWindow(popup, PopupSca
 // --- time -------------------------------------------------------------------
 
 void DesktopHost::AdvanceAudio() {
+  if (Recording()) return;
   uint32_t now = SteadyMilliseconds();
   uint32_t elapsed = now - audioClock_;
   if (elapsed == 0) return;
@@ -239,12 +399,17 @@ void DesktopHost::AdvanceAudio() {
 }
 
 uint32_t DesktopHost::TickCount() {
+  if (Recording()) return vclock_;
   AdvanceAudio();
   return SteadyMilliseconds();
 }
 
 void DesktopHost::RunTick() {
   if (!dxOn_ || inTick_ || blocked_ > 0 || closed_) return;
+  if (Recording()) {
+    RecordedTick();
+    return;
+  }
   inTick_ = true;
   AdvanceAudio();
   pacer_.Started(NowUs());
@@ -254,6 +419,95 @@ void DesktopHost::RunTick() {
   inTick_ = false;
   MaybeRepaint();
   Unblocked();
+}
+
+void DesktopHost::AdvanceVirtual(uint32_t ms) {
+  for (uint32_t i = 0; i < ms; ++i) {
+    ++vclock_;
+    audio_->Advance(1);
+    for (VirtualTimer* t : {&vtenths_, &vsound_}) {
+      if (!t->on || static_cast<int32_t>(vclock_ - t->due) < 0) continue;
+      t->due = vclock_ + t->interval;
+      if (t == &vtenths_) Guarded("TenthsTick", [&] { TenthsTick(*game_); });
+      else Guarded("SoundTick", [&] { SoundTick(*game_); });
+    }
+  }
+}
+
+void DesktopHost::PaceToVirtual() {
+  // The recorded clock runs no faster than the real one, so that a pause
+  // lasts as long as it says.
+  for (;;) {
+    const int64_t ahead = int64_t{vclock_} * 1000 - (NowUs() - vstartUs_);
+    if (ahead <= 0) return;
+    QThread::usleep(static_cast<unsigned long>(std::min<int64_t>(ahead, 2000)));
+  }
+}
+
+void DesktopHost::RecordedTick() {
+  // What the player did between ticks, one action a pass, as an events
+  // file runs its lines between ticks.
+  if (!queued_.empty()) {
+    std::function<void()> action = std::move(queued_.front());
+    queued_.pop_front();
+    action();
+    HandleRecordedClose();
+    MaybeRepaint();
+    Unblocked();
+    return;
+  }
+  window_->TickStarts();
+  for (Key key : {Key::Ctrl, Key::Space, Key::Return}) {
+    latchedKeys_[static_cast<int>(key)] = window_->KeyDown(key);
+    recorder_->KeyState(key, latchedKeys_[static_cast<int>(key)]);
+  }
+  latchedPointer_ = window_->CursorOnPicture();
+  recorder_->Pointer(latchedPointer_.x(), latchedPointer_.y());
+  for (; queuedClicks_ > 0; --queuedClicks_) {
+    recorder_->Line("click");
+    ++deliverableClicks_;
+  }
+  recorder_->Tick();
+  inTick_ = true;
+  pacer_.Started(NowUs());
+  const uint32_t start = vclock_;
+  Guarded("MainTick", [&] { MainTick(*game_); });
+  ++vticks_;
+  const uint32_t target = start + static_cast<uint32_t>(tickMs_);
+  if (static_cast<int32_t>(target - vclock_) > 0) AdvanceVirtual(target - vclock_);
+  window_->TickEnds();
+  inTick_ = false;
+  HandleRecordedClose();
+  MaybeRepaint();
+  Unblocked();
+}
+
+void DesktopHost::HandleRecordedClose() {
+  if (!recordCloseRequested_ || closed_) return;
+  recordCloseRequested_ = false;
+  HandleCloseRequest();
+}
+
+void DesktopHost::WriteRecordedEnd() {
+  if (!Recording() || endWritten_) return;
+  endWritten_ = true;
+  HostState h;
+  h.ticks = vticks_;
+  h.timeMs = vclock_;
+  h.popupAttached = popupAttached_;
+  h.cursorVisible = cursorVisible_;
+  h.closeEnabled = closeEnabled_;
+  h.fullscreen = fullscreen_;
+  h.menuItem = [this](MenuItem item, std::string& caption, bool& enabled) {
+    auto it = itemStates_.find(item);
+    caption = it != itemStates_.end() ? it->second.first : MenuItemCaption(item);
+    enabled = it != itemStates_.end() ? it->second.second : true;
+  };
+  h.messageBoxes = messageBoxes_;
+  std::ofstream out(RecordedStatePath(), std::ios::binary);
+  out << StateJson(*game_, h);
+  std::string err = out ? WritePng(game_->img.DispImage, RecordedShotPath()) : "cannot write " + RecordedStatePath();
+  if (!err.empty()) std::cerr << "polmea: " << err << "\n";
 }
 
 void DesktopHost::ScheduleTick() {
@@ -282,6 +536,18 @@ void DesktopHost::ProcessMessages(int maxSleepMs) {
   // A tick that changes the picture and then waits (a transition with its
   // Delay) shows every step.
   MaybeRepaint();
+  if (Recording()) {
+    // As a headless run: the clock on by a millisecond, due timers, then
+    // one click made before this tick.
+    AdvanceVirtual(1);
+    if (deliverableClicks_ > 0) {
+      --deliverableClicks_;
+      Guarded("DispImageMouseDown", [&] { DispImageMouseDown(*game_, MouseButton::Left); });
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    PaceToVirtual();
+    return;
+  }
   if (maxSleepMs > 0) {
     wakeTimer_.start(maxSleepMs);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -306,6 +572,12 @@ void DesktopHost::SetTimer(Timer timer, bool on) {
       break;
     case Timer::Tenths:
     case Timer::Sound: {
+      if (Recording()) {
+        VirtualTimer& v = timer == Timer::Tenths ? vtenths_ : vsound_;
+        if (on && !v.on) v.due = vclock_ + v.interval;
+        v.on = on;
+        break;
+      }
       // Switching on a running timer keeps its phase.
       QTimer& t = timer == Timer::Tenths ? tenthsTimer_ : soundTimer_;
       if (on && !t.isActive()) t.start();
@@ -318,34 +590,103 @@ void DesktopHost::SetTimer(Timer timer, bool on) {
 bool DesktopHost::TimerOn(Timer timer) const {
   switch (timer) {
     case Timer::MainTick: return dxOn_;
-    case Timer::Tenths: return tenthsTimer_.isActive();
-    case Timer::Sound: return soundTimer_.isActive();
+    case Timer::Tenths: return Recording() ? vtenths_.on : tenthsTimer_.isActive();
+    case Timer::Sound: return Recording() ? vsound_.on : soundTimer_.isActive();
   }
   return false;
 }
 
 // --- input ------------------------------------------------------------------
 
-bool DesktopHost::KeyDown(Key key) { return window_->KeyDown(key); }
+bool DesktopHost::KeyDown(Key key) {
+  if (Recording()) return latchedKeys_[static_cast<int>(key)];
+  const bool down = window_->KeyDown(key);
+  if (key == Key::Ctrl && ctrlStopped_) {
+    if (!down) ctrlStopped_ = false;
+    return false;
+  }
+  return down;
+}
 
 void DesktopHost::CursorPos(int& x, int& y) {
-  QPoint p = window_->CursorOnPicture();
+  QPoint p = Recording() ? latchedPointer_ : window_->CursorOnPicture();
   x = p.x();
   y = p.y();
 }
 
 void DesktopHost::MouseDown(MouseButton button, QPoint global) {
+  if (Recording() && !closed_) {
+    // Taken at the next tick boundary, where the events file has it. The
+    // middle button, which only drops a pending click, has no event there.
+    if (button == MouseButton::Left) ++queuedClicks_;
+    if (button == MouseButton::Right) queued_.push_back([this, global] { GameMenu(global); });
+    return;
+  }
   Guarded("DispImageMouseDown", [&] { DispImageMouseDown(*game_, button); });
   if (button != MouseButton::Right || !popupAttached_) return;
   Guarded("GameMenuOpening", [&] { GameMenuOpening(*game_); });
-  OpenMenu(gameMenu_, global);
+  if (QAction* chosen = OpenMenu(gameMenu_, global)) Click(static_cast<MenuItem>(chosen->data().toInt()));
 }
 
-void DesktopHost::OpenMenu(QMenu* menu, QPoint global) {
+void DesktopHost::GameMenu(QPoint global) {
+  // A right click of a recorded play: the items opened and chosen are
+  // written before the chosen one runs, so that the replies to what it
+  // opens follow them.
+  Guarded("DispImageMouseDown", [&] { DispImageMouseDown(*game_, MouseButton::Right); });
+  if (!popupAttached_) {
+    recorder_->Line("rightclick");
+    return;
+  }
+  Guarded("GameMenuOpening", [&] { GameMenuOpening(*game_); });
+  openedSubmenus_.clear();
+  inGameMenu_ = true;
+  QAction* chosen = OpenMenu(gameMenu_, global);
+  inGameMenu_ = false;
+  std::string line = "menu";
+  for (MenuItem parent : openedSubmenus_) line += " " + MenuItemName(parent);
+  if (chosen) line += " " + MenuItemName(static_cast<MenuItem>(chosen->data().toInt()));
+  recorder_->Line(line == "menu" ? "rightclick" : line);
+  if (chosen) Click(static_cast<MenuItem>(chosen->data().toInt()));
+}
+
+QAction* DesktopHost::OpenMenu(QMenu* menu, QPoint global) {
   Blocked blocked(*this);
   ScalePopup(menu);
   QAction* chosen = menu->exec(global);
-  if (chosen && chosen->data().isValid()) Click(static_cast<MenuItem>(chosen->data().toInt()));
+  return chosen && chosen->data().isValid() ? chosen : nullptr;
+}
+
+void DesktopHost::StepPointer(Direction d) {
+  if (closed_) return;
+  QPoint p = window_->CursorOnPicture();
+  int x = p.x(), y = p.y();
+  if (polmea::StepPointer(PointerAreas(*game_), x, y, d)) window_->PlacePointer(x, y);
+}
+
+void DesktopHost::MenuKey() {
+  if (closed_) return;
+  QPoint p = window_->CursorOnPicture();
+  // Where the pointer is, or the middle of the picture when it is off it.
+  if (p.x() < 0 || p.y() < 0 || p.x() >= Image::kScreenWidth || p.y() >= Image::kScreenHeight) p = {320, 240};
+  MouseDown(MouseButton::Right, window_->PictureToGlobal(p.x(), p.y()));
+}
+
+void DesktopHost::LogKey(bool back) {
+  if (closed_) return;
+  auto run = [this, back] {
+    Guarded("log key", [&] {
+      if (back) LogBackKey(*game_, popupAttached_);
+      else LogForwardKey(*game_);
+    });
+  };
+  if (!Recording()) {
+    run();
+    return;
+  }
+  queued_.push_back([this, back, run] {
+    recorder_->Line(back ? "key pageup" : "key pagedown");
+    run();
+  });
 }
 
 void DesktopHost::Click(MenuItem item) {
@@ -355,6 +696,7 @@ void DesktopHost::Click(MenuItem item) {
 }
 
 void DesktopHost::SetMenuItem(MenuItem item, const std::string& caption, bool enabled) {
+  itemStates_[item] = {caption, enabled};
   if (QAction* a = Action(item)) {
     a->setText(MenuText(caption));
     a->setEnabled(enabled);
@@ -362,6 +704,9 @@ void DesktopHost::SetMenuItem(MenuItem item, const std::string& caption, bool en
 }
 
 void DesktopHost::SetMenuItemEnabled(MenuItem item, bool enabled) {
+  auto it = itemStates_.find(item);
+  if (it == itemStates_.end()) itemStates_[item] = {MenuItemCaption(item), enabled};
+  else it->second.second = enabled;
   if (QAction* a = Action(item)) a->setEnabled(enabled);
 }
 
@@ -371,10 +716,16 @@ constexpr int kTitleLoadMenuY = 120;
 
 void DesktopHost::ShowTitleLoadMenu() {
   Guarded("TitleLoadMenuOpening", [&] { TitleLoadMenuOpening(*game_); });
-  OpenMenu(titleLoadMenu_, window_->PictureToGlobal(kTitleLoadMenuX, kTitleLoadMenuY));
+  QAction* chosen = OpenMenu(titleLoadMenu_, window_->PictureToGlobal(kTitleLoadMenuX, kTitleLoadMenuY));
+  if (Recording())
+    recorder_->Line(chosen ? "menu " + MenuItemName(static_cast<MenuItem>(chosen->data().toInt())) : "dismiss");
+  if (chosen) Click(static_cast<MenuItem>(chosen->data().toInt()));
 }
 
-void DesktopHost::SetCursorVisible(bool visible) { window_->setCursor(visible ? Qt::ArrowCursor : Qt::BlankCursor); }
+void DesktopHost::SetCursorVisible(bool visible) {
+  cursorVisible_ = visible;
+  window_->setCursor(visible ? Qt::ArrowCursor : Qt::BlankCursor);
+}
 
 // --- dialogs ----------------------------------------------------------------
 
@@ -383,6 +734,7 @@ void DesktopHost::MessageBox(const std::string& text) {
   // What goes wrong is said on standard error as well: a game that cannot
   // start may never show its window.
   std::cerr << "polmea: " << text << "\n";
+  messageBoxes_.push_back(text);
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ポルメア"), QString::fromStdString(text), QMessageBox::Ok,
                   window_.get());
   ScalePopup(&box);
@@ -392,13 +744,26 @@ void DesktopHost::MessageBox(const std::string& text) {
 bool DesktopHost::Confirm(const std::string& question) {
   Blocked blocked(*this);
   ScalePopup(query_);
-  return query_->Ask(QString::fromStdString(question));
+  const bool ok = query_->Ask(QString::fromStdString(question));
+  if (Recording()) recorder_->Line(ok ? "answer ok" : "answer cancel");
+  return ok;
 }
 
 bool DesktopHost::EditOptions(OptionSettings& settings) {
   Blocked blocked(*this);
   ScalePopup(options_);
-  return options_->Edit(settings);
+  const bool ok = options_->Edit(settings);
+  if (Recording()) {
+    if (!ok) {
+      recorder_->Line("options cancel");
+    } else {
+      auto v = [](bool on) { return on ? "=1" : "=0"; };
+      recorder_->Line(std::string("options MsgSpeedNormal") + v(settings.MsgSpeedNormal) + " EffectOn" +
+                      v(settings.EffectOn) + " FullScreenOn" + v(settings.FullScreenOn) + " VoiceOn" +
+                      v(settings.VoiceOn) + " BgmOn" + v(settings.BgmOn) + " SeOn" + v(settings.SeOn) + " ok");
+    }
+  }
+  return ok;
 }
 
 void DesktopHost::ShowFlagViewer(bool visible) {
@@ -413,10 +778,23 @@ void DesktopHost::SetDebugLabel(int label, const std::string& text) { flagViewer
 void DesktopHost::CloseCommand() {
   // The greyed Close command does nothing at all.
   if (closed_ || !closeEnabled_) return;
+  if (Recording()) {
+    queued_.push_back([this] {
+      recorder_->Line("close");
+      HandleCloseRequest();
+    });
+    return;
+  }
   HandleCloseRequest();
 }
 
 void DesktopHost::RequestClose() {
+  if (Recording()) {
+    // Answered right after the tick or menu choice that asked, as a
+    // headless run answers it.
+    recordCloseRequested_ = true;
+    return;
+  }
   // Queued: a close asked for inside a handler or a tick is answered once
   // that has returned, never in the middle of it.
   QMetaObject::invokeMethod(window_.get(), [this] { HandleCloseRequest(); }, Qt::QueuedConnection);
@@ -433,6 +811,7 @@ void DesktopHost::HandleCloseRequest() {
   bool allowed = false;
   Guarded("FormCloseQuery", [&] { allowed = FormCloseQuery(*game_); });
   if (!allowed) return;
+  WriteRecordedEnd();
   Guarded("FormClose", [&] { FormClose(*game_); });
   closed_ = true;
   tickTimer_.stop();

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
@@ -98,6 +99,43 @@ QPoint MainWindow::CursorOnPicture() const {
     cursorKnown_ = true;
   }
   return ToPicture(cursor_);
+}
+
+void MainWindow::PlacePointer(int px, int py) {
+  const PictureLayout l = Layout();
+  const double dpr = devicePixelRatioF();
+  // The middle of the picture pixel, in device and then logical pixels.
+  const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
+  const QPointF point((l.x + (px + 0.5) * sx) / dpr, (l.y + (py + 0.5) * sy) / dpr);
+  cursor_ = point;
+  cursorKnown_ = true;
+  // The system's pointer follows; the move it reports lands on the same pixel.
+  QCursor::setPos(mapToGlobal(point.toPoint()));
+}
+
+void MainWindow::SetSkipMark(bool on) {
+  if (on == skipMark_) return;
+  skipMark_ = on;
+  update(WindowRect(kSkipMarkArea));
+}
+
+void MainWindow::SetPadKey(Key key, bool down) {
+  // A scan code no keyboard sends: the pad's hold is one more holder of
+  // the key, beside the keyboard's.
+  constexpr quint32 kPadCode = 0xFFFF0000u;
+  const int k = static_cast<int>(key);
+  if (down) {
+    down_[k].insert(kPadCode);
+    tapped_[k] = true;
+  } else {
+    down_[k].erase(kPadCode);
+  }
+}
+
+void MainWindow::wheelEvent(QWheelEvent* event) {
+  const int dy = event->angleDelta().y();
+  if (dy != 0 && handlers_.logKey) handlers_.logKey(dy > 0);
+  event->accept();
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -195,12 +233,34 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
     painter.drawImage(target.topLeft(), frame_.Pixels(n), QRect(px0 * n, py0 * n, target.width(), target.height()));
   }
+  if (skipMark_) {
+    // Two white arrowheads on a dark plate: "going fast".
+    const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
+    const QRectF plate(l.x + kSkipMarkArea.x * sx, l.y + kSkipMarkArea.y * sy, kSkipMarkArea.w * sx,
+                       kSkipMarkArea.h * sy);
+    painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(plate, QColor(0, 0, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (int k = 0; k < 2; ++k) {
+      const double x0 = plate.x() + plate.width() * (0.15 + 0.35 * k), x1 = x0 + plate.width() * 0.35;
+      const QPointF tri[3] = {{x0, plate.y() + plate.height() * 0.2},
+                              {x1, plate.y() + plate.height() * 0.5},
+                              {x0, plate.y() + plate.height() * 0.8}};
+      painter.drawPolygon(tri, 3);
+    }
+  }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   const bool alt = event->modifiers() & Qt::AltModifier;
   const int qtKey = event->key();
   // The window's own keys: never seen by the game.
+  if (qtKey == Qt::Key_F12) {
+    if (!event->isAutoRepeat() && handlers_.screenshot) handlers_.screenshot();
+    return;
+  }
   if ((alt && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)) || qtKey == Qt::Key_F11) {
     if (!event->isAutoRepeat() && handlers_.toggleFullScreen) handlers_.toggleFullScreen();
     return;
@@ -208,6 +268,30 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (alt && qtKey >= Qt::Key_1 && qtKey < Qt::Key_1 + kMaxWindowScale) {
     if (!event->isAutoRepeat() && handlers_.chooseScale) handlers_.chooseScale(qtKey - Qt::Key_1 + 1);
     return;
+  }
+  if (!alt && !(event->modifiers() & Qt::ControlModifier)) {
+    switch (qtKey) {
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down: {
+        const Direction d = qtKey == Qt::Key_Left    ? Direction::Left
+                            : qtKey == Qt::Key_Right ? Direction::Right
+                            : qtKey == Qt::Key_Up    ? Direction::Up
+                                                     : Direction::Down;
+        if (handlers_.pointerStep) handlers_.pointerStep(d);
+        return;
+      }
+      case Qt::Key_Escape:
+      case Qt::Key_Menu:
+        if (!event->isAutoRepeat() && handlers_.menuKey) handlers_.menuKey();
+        return;
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+        if (handlers_.logKey) handlers_.logKey(qtKey == Qt::Key_PageUp);
+        return;
+      default: break;
+    }
   }
   if (auto key = GameKey(qtKey)) {
     down_[static_cast<int>(*key)].insert(event->nativeScanCode());

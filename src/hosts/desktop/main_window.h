@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/host.h"
+#include "flow/pointer.h"
 #include "hosts/desktop/picture_frame.h"
 #include "hosts/desktop/picture_layout.h"
 
@@ -26,6 +27,14 @@ class MainWindow : public QWidget {
     std::function<void()> toggleFullScreen;
     // Alt+1, Alt+2, Alt+3: the window's scale.
     std::function<void(int)> chooseScale;
+    // An arrow key: the pointer to the next hit area that way.
+    std::function<void(Direction)> pointerStep;
+    // Esc or the Menu key: the game menu, where a right click opens it.
+    std::function<void()> menuKey;
+    // Page Up or the wheel up (true), Page Down or the wheel down (false).
+    std::function<void(bool)> logKey;
+    // F12: the picture to a file.
+    std::function<void()> screenshot;
   };
 
   explicit MainWindow(Handlers handlers);
@@ -54,6 +63,16 @@ class MainWindow : public QWidget {
   QPoint PictureToGlobal(int px, int py) const;
   // A window point (logical pixels) in picture coordinates.
   QPoint ToPicture(QPointF windowPoint) const;
+  // The mark saying that skip mode is on, drawn over the picture's top
+  // right corner (never into the game's picture).
+  void SetSkipMark(bool on);
+  bool SkipMarkShown() const { return skipMark_; }
+  // Where the mark lies, in picture pixels.
+  static constexpr Rect kSkipMarkArea{612, 4, 24, 14};
+  // A gamepad button standing for a game key went down or up.
+  void SetPadKey(Key key, bool down);
+  // Moves the pointer onto picture point (px, py), as the mouse would.
+  void PlacePointer(int px, int py);
 
   int PaintCount() const { return paints_; }
   // Everything painted since the last ForgetPainted, in window pixels.
@@ -67,6 +86,7 @@ class MainWindow : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -84,6 +104,7 @@ class MainWindow : public QWidget {
   bool tapped_[3] = {false, false, false};
   // Taps made before the running tick started.
   bool seen_[3] = {false, false, false};
+  bool skipMark_ = false;
   int paints_ = 0;
   QRegion painted_;
   // The cursor as the window's mouse events last placed it: asking the

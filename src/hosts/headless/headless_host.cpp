@@ -1,6 +1,8 @@
 #include "hosts/headless/headless_host.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,8 +13,12 @@
 
 #include "core/game.h"
 #include "flow/input.h"
+#include "flow/pad_mapping.h"
+#include "flow/player_keys.h"
+#include "flow/pointer.h"
 #include "flow/popup_menu.h"
 #include "flow/startup.h"
+#include "flow/state_json.h"
 #include "flow/tick.h"
 #include "platform/image_io.h"
 #include "sound/sound.h"
@@ -55,48 +61,6 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
   return words;
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-template <typename T>
-std::string JsonArray(const T* values, size_t count) {
-  std::string out = "[";
-  for (size_t i = 0; i < count; ++i) {
-    if (i) out += ",";
-    out += std::to_string(static_cast<long long>(values[i]));
-  }
-  return out + "]";
-}
-
-// Every item of the game menu and of the three slot menus, in menu order.
-std::vector<MenuItem> MenuItems() {
-  std::vector<MenuItem> items;
-  for (int i = static_cast<int>(MenuItem::Skip); i <= static_cast<int>(MenuItem::Quit); ++i)
-    items.push_back(static_cast<MenuItem>(i));
-  for (MenuItem (*slotItem)(int) : {SaveItem, LoadItem, TitleLoadItem})
-    for (int slot = 1; slot <= kSlotCount; ++slot) items.push_back(slotItem(slot));
-  return items;
-}
-
 bool ParseInt(const std::string& s, long long& v) {
   try {
     size_t used = 0;
@@ -119,10 +83,26 @@ class HeadlessHost final : public Host {
     timers_[static_cast<int>(Timer::Tenths)] = {true, kTenthsMs, kTenthsMs};
     timers_[static_cast<int>(Timer::Sound)] = {false, kSoundMs, 0};
     // The menus as the window builds them, before any of them has opened.
-    for (MenuItem item : MenuItems()) {
+    for (MenuItem item : AllMenuItems()) {
       captions_[item] = MenuItemCaption(item);
       disabled_[item] = false;
     }
+    // A gamepad's buttons as the window maps them; its menu button is a
+    // right click here, since the menu's choices are lines of their own.
+    PadActions a;
+    a.key = [this](Key key, bool down) { held_[static_cast<int>(key)] = down; };
+    a.click = [this] { ++pendingClicks_; };
+    a.menu = [this] {
+      DispImageMouseDown(*game_, MouseButton::Right);
+      if (popupAttached_) GameMenuOpening(*game_);
+    };
+    a.rewind = [this] { LogBackKey(*game_, popupAttached_); };
+    a.step = [this](Direction d) { StepPointer(PointerAreas(*game_), mouseX_, mouseY_, d); };
+    a.movePointer = [this](int dx, int dy) {
+      mouseX_ = std::clamp(mouseX_ + dx, 0, 639);
+      mouseY_ = std::clamp(mouseY_ + dy, 0, 479);
+    };
+    pad_ = std::make_unique<PadMapper>(std::move(a));
   }
 
   int Run(const std::string& gameDir, const std::string& saveDir);
@@ -254,9 +234,20 @@ class HeadlessHost final : public Host {
 
   void Close() {
     if (FormCloseQuery(*game_)) {
+      WriteFinal();
       FormClose(*game_);
       closed_ = true;
     }
+  }
+
+  // The state and picture named by `final`, once: at a confirmed close
+  // before the close sequence, or at the end of the events.
+  void WriteFinal() {
+    if (finalState_.empty() || finalWritten_) return;
+    finalWritten_ = true;
+    std::string err = WriteState(Resolve(finalState_));
+    if (err.empty()) err = WritePng(game_->img.DispImage, Resolve(finalShot_));
+    if (!err.empty()) throw RunFailure{err};
   }
 
   void Execute(const EventLine& e);
@@ -291,6 +282,9 @@ class HeadlessHost final : public Host {
   bool fullscreen_ = false;
   bool closeRequested_ = false;
   bool closed_ = false;
+  std::unique_ptr<PadMapper> pad_;
+  std::string finalState_, finalShot_;
+  bool finalWritten_ = false;
   std::map<MenuItem, std::string> captions_;
   std::map<MenuItem, bool> disabled_;
   std::vector<std::string> messageBoxes_;
@@ -407,60 +401,20 @@ void HeadlessHost::Expect(const EventLine& e) {
 }
 
 std::string HeadlessHost::WriteState(const std::string& path) {
-  const GameState& s = game_->st;
-  const SystemRecord& sys = s.System;
-  SoundReport snd = ReportSound(*game_);
-  std::ostringstream j;
-  auto b = [](bool v) { return v ? "true" : "false"; };
-  j << "{\n";
-  j << "\"tick\":" << ticks_ << ",\n\"time_ms\":" << clock_ << ",\n";
-  j << "\"TaskNo\":" << s.TaskNo << ",\n\"NextTaskNo\":" << s.NextTaskNo << ",\n";
-  j << "\"ScriptPos\":" << s.Save.ScriptPos << ",\n\"ReturnDepth\":" << s.Save.ReturnDepth << ",\n";
-  j << "\"Flg\":" << JsonArray(s.Save.Flg, kFlagCount) << ",\n";
-  j << "\"SystemFlg\":" << JsonArray(sys.SystemFlg, kFlagCount) << ",\n";
-  j << "\"MsgLog\":" << JsonArray(s.MsgLog.data() + 1, kMsgLogSize) << ",\n";
-  j << "\"MsgLogPos\":" << s.MsgLogPos << ",\n\"ShowingLog\":" << int(s.ShowingLog) << ",\n";
-  j << "\"TextWindowUp\":" << int(s.TextWindowUp) << ",\n\"TextWindowVisible\":" << int(s.TextWindowVisible)
-    << ",\n\"SelectWindowVisible\":" << int(s.SelectWindowVisible) << ",\n";
-  j << "\"SelectCount\":" << s.SelectCount << ",\n";
-  j << "\"CgSeen\":" << JsonArray(sys.CgSeen, kCgCount) << ",\n";
-  j << "\"BgmHeard\":" << JsonArray(sys.BgmHeard, kTrackCount) << ",\n";
-  // The extras: the character row whose album is open and its page, and the
-  // track last chosen in the music album.
-  j << "\"AlbumGroup\":" << s.AlbumGroup << ",\n\"AlbumPage\":" << s.AlbumPage << ",\n\"LastTrack\":" << s.LastTrack
-    << ",\n";
-  j << "\"options\":{\"MsgSpeedNormal\":" << int(sys.MsgSpeedNormal) << ",\"EffectOn\":" << int(sys.EffectOn)
-    << ",\"FullScreenOn\":" << int(sys.FullScreenOn) << ",\"VoiceOn\":" << int(sys.VoiceOn)
-    << ",\"BgmOn\":" << int(sys.BgmOn) << ",\"SeOn\":" << int(sys.SeOn) << "},\n";
-  j << "\"music\":{\"playing\":" << b(snd.music_playing) << ",\"file\":" << JsonString(snd.music_file)
-    << ",\"position_tenths\":" << snd.music_position_tenths << ",\"volume\":" << snd.music_volume << "},\n";
-  j << "\"se\":[";
-  for (int c = 0; c < 3; ++c)
-    j << (c ? "," : "") << "{\"playing\":" << b(snd.se[c].playing) << ",\"file\":" << JsonString(snd.se[c].file)
-      << ",\"looped\":" << b(snd.se[c].looped) << "}";
-  j << "],\n";
-  j << "\"voice\":{\"playing\":" << b(snd.voice.playing) << ",\"file\":" << JsonString(snd.voice.file) << "},\n";
-  j << "\"popup_attached\":" << b(popupAttached_) << ",\n\"cursor_visible\":" << b(cursorVisible_) << ",\n";
-  j << "\"close_enabled\":" << b(closeEnabled_) << ",\n\"fullscreen\":" << b(fullscreen_) << ",\n";
-  const SaveRecord& r = s.Save;
-  j << "\"SkipArmed\":" << int(r.SkipArmed) << ",\"SkipLabel\":" << r.SkipLabel
-    << ",\"PlaceNameOn\":" << int(r.PlaceNameOn) << ",\"CtrlSkipOn\":" << int(r.CtrlSkipOn)
-    << ",\"SaveAllowed\":" << int(r.SaveAllowed) << ",\"LoadAllowed\":" << int(r.LoadAllowed)
-    << ",\"CursorOn\":" << int(r.CursorOn) << ",\"PopupMenuOn\":" << int(r.PopupMenuOn)
-    << ",\"Bank2Script\":" << r.Bank2Script << ",\"Bank3Script\":" << r.Bank3Script << ",\n";
-  j << "\"menu_items\":{";
-  bool first = true;
-  for (MenuItem item : MenuItems()) {
-    j << (first ? "" : ",") << "\n " << JsonString(MenuItemName(item)) << ":{\"caption\":" << JsonString(captions_[item])
-      << ",\"enabled\":" << b(!disabled_[item]) << "}";
-    first = false;
-  }
-  j << "},\n";
-  j << "\"message_boxes\":[";
-  for (size_t i = 0; i < messageBoxes_.size(); ++i) j << (i ? "," : "") << JsonString(messageBoxes_[i]);
-  j << "]\n}\n";
+  HostState h;
+  h.ticks = ticks_;
+  h.timeMs = clock_;
+  h.popupAttached = popupAttached_;
+  h.cursorVisible = cursorVisible_;
+  h.closeEnabled = closeEnabled_;
+  h.fullscreen = fullscreen_;
+  h.menuItem = [this](MenuItem item, std::string& caption, bool& enabled) {
+    caption = captions_[item];
+    enabled = !disabled_[item];
+  };
+  h.messageBoxes = messageBoxes_;
   std::ofstream out(path, std::ios::binary);
-  if (!(out << j.str())) return "cannot write " + path;
+  if (!(out << StateJson(*game_, h))) return "cannot write " + path;
   return {};
 }
 
@@ -516,6 +470,39 @@ void HeadlessHost::Execute(const EventLine& e) {
     if (w.size() < 2) throw RunFailure{Where(e) + "usage: menu ITEM [ITEM ...]"};
     if (w[1].size() > 1 && w[1][0] == 'T') throw RunFailure{Where(e) + "the title load menu is not open"};
     Menu(e);
+  } else if (op == "rightclick") {
+    // The right button on the picture: the game menu opens when attached,
+    // and is dismissed without a choice.
+    if (w.size() != 1) throw RunFailure{Where(e) + "usage: rightclick"};
+    DispImageMouseDown(*game_, MouseButton::Right);
+    if (popupAttached_) GameMenuOpening(*game_);
+  } else if (op == "key") {
+    // The keys of the desktop that stand for a mouse action: the log keys,
+    // and the arrows that move the pointer to the next hit area.
+    static const std::map<std::string, Direction> arrows = {
+        {"left", Direction::Left}, {"right", Direction::Right}, {"up", Direction::Up}, {"down", Direction::Down}};
+    auto arrow = w.size() == 2 ? arrows.find(w[1]) : arrows.end();
+    if (w.size() != 2 || (w[1] != "pageup" && w[1] != "pagedown" && arrow == arrows.end()))
+      throw RunFailure{Where(e) + "usage: key pageup|pagedown|left|right|up|down"};
+    if (w[1] == "pageup") LogBackKey(*game_, popupAttached_);
+    else if (w[1] == "pagedown") LogForwardKey(*game_);
+    else StepPointer(PointerAreas(*game_), mouseX_, mouseY_, arrow->second);
+  } else if (op == "pad") {
+    // A gamepad button pressed for one tick.
+    static const std::map<std::string, PadButton> buttons = {
+        {"a", PadButton::A},         {"b", PadButton::B},         {"x", PadButton::X},
+        {"y", PadButton::Y},         {"start", PadButton::Start}, {"rb", PadButton::RightShoulder},
+        {"up", PadButton::Up},       {"down", PadButton::Down},   {"left", PadButton::Left},
+        {"right", PadButton::Right}};
+    auto b = w.size() == 2 ? buttons.find(w[1]) : buttons.end();
+    if (b == buttons.end()) throw RunFailure{Where(e) + "usage: pad a|b|x|y|start|rb|up|down|left|right"};
+    pad_->Button(b->second, true);
+    RunTick();
+    pad_->Button(b->second, false);
+  } else if (op == "final") {
+    if (w.size() != 3) throw RunFailure{Where(e) + "usage: final STATE_FILE SHOT_FILE"};
+    finalState_ = w[1];
+    finalShot_ = w[2];
   } else if (op == "dismiss" || op == "answer" || op == "options") {
     throw RunFailure{Where(e) + op + " replies to a dialog or menu, but none is open"};
   } else if (op == "close") {
@@ -549,6 +536,7 @@ int HeadlessHost::Run(const std::string& gameDir, const std::string& saveDir) {
       current_ = &e;
       Execute(e);
     }
+    if (!closed_) WriteFinal();
   } catch (const RunFailure& f) {
     std::cerr << "polmea: " << f.message << "\n";
     status = 1;

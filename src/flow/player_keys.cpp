@@ -1,0 +1,31 @@
+#include "flow/player_keys.h"
+
+#include "core/game.h"
+#include "core/tasks.h"
+#include "text/message_log.h"
+
+namespace polmea {
+
+namespace {
+
+bool InWait(const GameState& s) { return s.TaskNo == kTaskMessageWait || s.TaskNo == kTaskChoiceWait; }
+
+}  // namespace
+
+bool LogBackKey(Game& g, bool menuAttached) {
+  if (!menuAttached || !InWait(g.st) || !CanStepBack(g)) return false;
+  RewindItemClick(g);
+  return true;
+}
+
+bool LogForwardKey(Game& g) {
+  const GameState& s = g.st;
+  if (!s.ShowingLog) return false;
+  const bool onMessage = s.TaskNo == kTaskMessageWait && s.TextWindowVisible == 1 && s.CmdP2 >= 0;
+  const bool onChoices = s.TaskNo == kTaskChoiceWait && s.SelectWindowVisible == 1;
+  if (!onMessage && !onChoices) return false;
+  ReturnToNewestMsgLog(g);
+  return true;
+}
+
+}  // namespace polmea

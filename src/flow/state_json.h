@@ -1,0 +1,35 @@
+#pragma once
+// The game's state as one JSON object: what a headless run's `state` event
+// writes, and what the window writes at the end of a recorded play, so that
+// the two can be compared field by field.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+
+namespace polmea {
+
+struct Game;
+
+// What only the host knows.
+struct HostState {
+  uint64_t ticks = 0;
+  uint32_t timeMs = 0;
+  bool popupAttached = false;
+  bool cursorVisible = true;
+  bool closeEnabled = true;
+  bool fullscreen = false;
+  // Caption and enabled state of a menu item, as last set.
+  std::function<void(MenuItem, std::string&, bool&)> menuItem;
+  std::vector<std::string> messageBoxes;
+};
+
+// Every item of the game menu and of the three slot menus, in menu order.
+std::vector<MenuItem> AllMenuItems();
+
+std::string StateJson(Game& g, const HostState& host);
+
+}  // namespace polmea
