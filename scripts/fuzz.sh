@@ -43,11 +43,12 @@ done
 wait
 
 status=0
-printf '%-16s %14s %10s  %s\n' target executions seconds findings
+printf '%-16s %14s %10s  %s\n' target executions rate findings
 for t in "${targets[@]}"; do
   log="$fuzzdir/logs/$t.log"
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -n 1)
-  secs=$(grep -o 'stat::average_exec_per_sec: [0-9]*' "$log" | awk '{print $2}' | tail -n 1)
+  # A run cut short has no final statistics: that is said, not a failure of the summary.
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" 2>/dev/null | awk '{print $2}' | tail -n 1 || true)
+  secs=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" 2>/dev/null | awk '{print $2}' | tail -n 1 || true)
   found=$(find "$fuzzdir/findings/$t" -type f | wc -l)
   [ -n "$runs" ] || { runs="?"; found="$found (the run did not finish: see $log)"; status=1; }
   [ "$found" = 0 ] || status=1
