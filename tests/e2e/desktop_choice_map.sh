@@ -4,19 +4,10 @@
 # which line and which place it was given.
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "desktop choice and map: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/x_session.sh"
+x_session "desktop choice and map"
 
-unset QT_QPA_PLATFORM
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR" "$work/game"
+mkdir -p "$work/game"
 
 # No pictures: the scene is black, the choices are the only text on it.
 python3 -c 'import sys; open(sys.argv[1], "wb").write(bytes(32000))' "$work/game/Data.ifc"
@@ -56,11 +47,7 @@ system[1289:1295] = bytes([1, 1, 1, 1, 1, 0])  # every option on but full screen
 open(sys.argv[1], "wb").write(bytes(system))
 PY
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb
 
 "$build/polmea" --game "$work/game" 2>"$work/game.log" &
 pids+=($!)

@@ -7,23 +7,10 @@
 # same state and on the same picture as the window did.
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "desktop record: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/lib/x_session.sh"
+x_session "desktop record"
 
 [ -e "$build/demo/SCRIPT.DAT" ] || fail "build/demo is missing: the demo target did not build"
-unset QT_QPA_PLATFORM
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
 cp -r "$build/demo" "$work/game"
 rm -f "$work"/game/Save*.dat
 python3 - "$work/game/Save00.dat" <<'PY'
@@ -35,11 +22,7 @@ PY
 # The replay starts from the same folder as the play did.
 cp -r "$work/game" "$work/replay"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb
 
 wait_window() {
   for _ in $(seq 100); do

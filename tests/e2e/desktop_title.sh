@@ -6,14 +6,8 @@
 set -euo pipefail
 build=$1
 src=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/x_session.sh"
+x_session "desktop title"
 fail() {
   echo "desktop title: $*" >&2
   [ -s "$work/check.log" ] && tail -n 5 "$work/check.log" >&2
@@ -21,9 +15,6 @@ fail() {
 }
 
 [ -e "$build/demo/SCRIPT.DAT" ] || fail "build/demo is missing: the demo target did not build"
-unset QT_QPA_PLATFORM
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
 cp -r "$build/demo" "$work/game"
 rm -f "$work"/game/Save*.dat
 # Every option on but full screen, so that the window keeps its place.
@@ -34,11 +25,7 @@ rec[1289:1295] = bytes([1, 1, 1, 1, 1, 0])
 open(sys.argv[1], "wb").write(bytes(rec))
 PY
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb
 
 wait_window() {
   for _ in $(seq 100); do

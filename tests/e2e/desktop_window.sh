@@ -4,22 +4,9 @@
 # and a start over the socket a killed instance left behind.
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "desktop window: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/x_session.sh"
+x_session "desktop window"
 
-# CTest asks for Qt's offscreen platform; this test wants the real window.
-unset QT_QPA_PLATFORM
-# The single-instance socket lives in the temporary folder: keep it away
-# from a game the user may be running.
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
 
 python3 - "$work/game" <<'PY'
 import os, struct, sys
@@ -40,12 +27,7 @@ system[1289:1295] = bytes([1, 1, 1, 1, 1, 0])
 open(os.path.join(d, "Save00.dat"), "wb").write(bytes(system))
 PY
 
-# -noreset: the server must stay up when the last client (a killed game) goes.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb
 
 windows() { xdotool search --onlyvisible --name '^ポルメア$' 2>/dev/null || true; }
 wait_window() {

@@ -1,0 +1,38 @@
+# The common frame of the end-to-end runs on a real X server, sourced by
+# tests/e2e/desktop_*.sh: a work folder removed at the end with every process
+# the run started, the real window instead of CTest's offscreen platform, a
+# single-instance socket kept away from a game the user may be running, and
+# an Xvfb of its own.
+#   x_session NAME        sets work and pids, the cleanup and fail "..."
+#   start_xvfb [WxHxD]    starts the server and exports DISPLAY
+# A script that wants more from fail defines its own after x_session.
+
+x_session() {
+  x_session_name=$1
+  work=$(mktemp -d)
+  pids=()
+  trap x_session_cleanup EXIT
+  unset QT_QPA_PLATFORM
+  export TMPDIR=$work/tmp
+  mkdir -p "$TMPDIR"
+}
+
+x_session_cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+
+fail() {
+  echo "$x_session_name: $*" >&2
+  exit 1
+}
+
+# -noreset: the server must stay up when the last client (a killed game) goes.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(head -n1 "$work/display")
+}
