@@ -66,7 +66,7 @@ void WaitMap(Game& g) {
   if (const MapPlace* p = FindPlace(place)) {
     img.DispImage.DrawTransparent(img.PartsImage, kHoverMarker, p->markerX, p->markerY);
     // The pointer changes its frame every 300 milliseconds.
-    const Rect& frame = (s.Tick100 / 3) % 2 == 1 ? kPointerFrameA : kPointerFrameB;
+    const Rect& frame = PointerFrame(s.Tick100);
     img.DispImage.DrawTransparent(img.PartsImage, frame, p->pointerX, p->pointerY);
   }
   g.host.SetDebugLabel(9, "SEL:" + std::to_string(place));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "graphics/pointer_frames.h"
 #include "platform/image.h"
 
 namespace polmea {
@@ -37,11 +38,9 @@ inline constexpr int32_t kNoPlace = 999;  // flag 11 while the mouse is on no op
 inline constexpr int32_t kFirstMapPicture = 91;
 
 // Pieces of the parts sheet: the marker of an open place, the marker of the
-// place under the mouse, and the pointer's two frames (the wait cursor's).
+// place under the mouse; the pointer's frames are graphics/pointer_frames.h.
 inline constexpr Rect kPlaceMarker{128, 0, 16, 16};
 inline constexpr Rect kHoverMarker{144, 0, 16, 16};
-inline constexpr Rect kPointerFrameA{32, 0, 32, 32};
-inline constexpr Rect kPointerFrameB{64, 0, 32, 32};
 
 // Command 911: map picture 91 + variant (0 to 2; anything else counts as 0)
 // as the background with the markers, brought in by the dissolve.

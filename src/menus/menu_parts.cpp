@@ -4,15 +4,9 @@
 #include <cstring>
 
 #include "core/game.h"
+#include "graphics/pointer_frames.h"
 
 namespace polmea {
-
-namespace {
-
-constexpr Rect kMarkFrameOdd{32, 0, 32, 32};
-constexpr Rect kMarkFrameEven{64, 0, 32, 32};
-
-}  // namespace
 
 void CopyPiece(Image& target, const Image& sheet, const Piece& p) {
   // Clip the source piece to the sheet, then the result to the target, moving
@@ -33,7 +27,7 @@ void CopyPiece(Image& target, const Image& sheet, const Piece& p) {
 
 void DrawCursorMark(Game& g, int x, int y) {
   const bool odd = (g.st.Tick100 / 3) % 2 != 0;
-  g.img.DispImage.DrawTransparent(g.img.PartsImage, odd ? kMarkFrameOdd : kMarkFrameEven, x, y);
+  g.img.DispImage.DrawTransparent(g.img.PartsImage, odd ? kPointerFrameA : kPointerFrameB, x, y);
 }
 
 void RestoreFromScene(Game& g, const Rect& r) { g.img.DispImage.CopyRect(g.img.MakeImage2, r); }

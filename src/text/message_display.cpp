@@ -168,7 +168,7 @@ void WaitMessage(Game& g) {
   if (s.TextWindowVisible == 1 && s.ShowingLog == 0) {
     if (s.CmdP2 >= 0) {
       img.DispImage.CopyRect(img.MakeImage3, kWaitCursor);
-      const Rect& frame = (s.Tick100 / 3) % 2 == 1 ? kCursorFrameA : kCursorFrameB;
+      const Rect& frame = PointerFrame(s.Tick100);
       img.DispImage.DrawTransparent(img.PartsImage, frame, kWaitCursor.x, kWaitCursor.y);
     }
     if (s.CmdP3 != 0 && s.MsgWaitTicks >= s.CmdP3) {

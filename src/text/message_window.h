@@ -1,6 +1,7 @@
 #pragma once
 // Where the message window's parts lie on the 640x480 picture.
 
+#include "graphics/pointer_frames.h"
 #include "platform/image.h"
 
 namespace polmea {
@@ -9,9 +10,9 @@ inline constexpr Rect kMessageBand{0, 320, 640, 160};
 inline constexpr Rect kWaitCursor{542, 446, 32, 32};
 inline constexpr Rect kButtonColumn{584, 400, 56, 80};
 
-// Frames of the wait cursor on the parts sheet (also the map's pointer).
-inline constexpr Rect kCursorFrameA{32, 0, 32, 32};
-inline constexpr Rect kCursorFrameB{64, 0, 32, 32};
+// Frames of the wait cursor on the parts sheet: the blinking pointer's.
+inline constexpr const Rect& kCursorFrameA = kPointerFrameA;
+inline constexpr const Rect& kCursorFrameB = kPointerFrameB;
 
 // The three buttons: where their highlight is drawn, its piece of the parts
 // sheet, and the rows of their hit range (x from 584 to 640 for all three).
