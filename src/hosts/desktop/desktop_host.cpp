@@ -418,6 +418,7 @@ void DesktopHost::RunTick() {
   window_->TickEnds();
   inTick_ = false;
   MaybeRepaint();
+  if (onTickEnd_) onTickEnd_();
   Unblocked();
 }
 
@@ -479,6 +480,7 @@ void DesktopHost::RecordedTick() {
   inTick_ = false;
   HandleRecordedClose();
   MaybeRepaint();
+  if (onTickEnd_) onTickEnd_();
   Unblocked();
 }
 

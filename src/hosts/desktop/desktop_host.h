@@ -43,6 +43,9 @@ class DesktopHost final : public Host {
   bool Start(const std::string& gameDir, const std::string& saveDir = {});
   // Runs once the game has allowed a close and FormClose has run.
   void OnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
+  // Runs after every tick of the game, once the window shows its picture:
+  // for whoever follows the play from outside it (a test's player).
+  void OnTickEnd(std::function<void()> tickEnd) { onTickEnd_ = std::move(tickEnd); }
   // Records the play into the events file `path`, on a clock that a
   // headless run keeps too, so that it replays to the same state; sound is
   // silent meanwhile, since a device keeps a time of its own. Before Start.
@@ -217,6 +220,7 @@ class DesktopHost final : public Host {
   bool inGameMenu_ = false;
   std::vector<MenuItem> openedSubmenus_;
   std::function<void()> onClosed_;
+  std::function<void()> onTickEnd_;
 };
 
 }  // namespace polmea
