@@ -623,15 +623,17 @@ TEST(DesktopHostKeys, SkipReadTextOnlyIsOffByDefaultAndKeepsWhatWasReadPerGame) 
     EXPECT_TRUE(h.Start(dir.path().string()));
     h.SetTimer(Timer::MainTick, false);
   };
+  DesktopHost::SetSkipReadOnlySetting(false);
   {
     DesktopHost h{16, 1};
     started(h, game);
-    EXPECT_FALSE(h.StopSkipAt(7)) << "off: skipping never stops";
+    EXPECT_FALSE(h.StopSkipAt(5)) << "off: skipping never stops";
   }
   DesktopHost::SetSkipReadOnlySetting(true);
   {
     DesktopHost h{16, 1};
     started(h, game);
+    EXPECT_FALSE(h.StopSkipAt(5)) << "shown while the setting was off: read";
     EXPECT_TRUE(h.StopSkipAt(7)) << "never shown: skipping stops";
     EXPECT_FALSE(h.StopSkipAt(7)) << "read now";
   }
@@ -646,9 +648,28 @@ TEST(DesktopHostKeys, SkipReadTextOnlyIsOffByDefaultAndKeepsWhatWasReadPerGame) 
     started(h, other);
     EXPECT_TRUE(h.StopSkipAt(7)) << "another game keeps its own";
   }
+  {
+    // Alt+S in the window switches it now and for the next start, and the
+    // title says which way.
+    DesktopHost h{16, 1};
+    started(h, other);
+    auto altS = [&] {
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, 39, 0, 0);
+      QCoreApplication::sendEvent(&h.Window(), &e);
+    };
+    altS();
+    EXPECT_FALSE(DesktopHost::SkipReadOnlySetting());
+    EXPECT_TRUE(h.Window().windowTitle().contains(QStringLiteral("既読スキップ オフ")));
+    EXPECT_FALSE(h.StopSkipAt(9)) << "off";
+    altS();
+    EXPECT_TRUE(DesktopHost::SkipReadOnlySetting());
+    EXPECT_TRUE(h.Window().windowTitle().contains(QStringLiteral("既読スキップ オン")));
+    EXPECT_FALSE(h.StopSkipAt(9)) << "shown a moment ago, while it was off";
+    EXPECT_TRUE(h.StopSkipAt(10));
+  }
   std::ifstream kept(DesktopHost::ReadMessagesFile(game.path().string()));
   std::string all((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(all, "7\n8\n");
+  EXPECT_EQ(all, "5\n7\n8\n");
   EXPECT_EQ(DesktopHost::ReadMessagesFile(game.path().string()).rfind(data.path().string(), 0), 0u);
   DesktopHost::SetSkipReadOnlySetting(false);
   if (old.isNull()) qunsetenv("XDG_DATA_HOME");

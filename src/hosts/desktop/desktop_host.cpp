@@ -109,6 +109,7 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   handlers.menuKey = [this] { MenuKey(); };
   handlers.logKey = [this](bool back) { LogKey(back); };
   handlers.screenshot = [this] { Screenshot(); };
+  handlers.toggleSkipReadOnly = [this] { ToggleSkipReadOnly(); };
   window_ = std::make_unique<MainWindow>(std::move(handlers));
   query_ = new ConfirmDialog(window_.get());
   options_ = new OptionsDialog(window_.get());
@@ -300,24 +301,36 @@ std::string DesktopHost::ReadMessagesFile(const std::string& gameDir) {
 }
 
 bool DesktopHost::StopSkipAt(int32_t number) {
+  // Every message shown counts as read, the setting on or off, so that
+  // switching it on later knows what was read before.
+  if (!readMessages_.insert(number).second) return false;
+  if (!readFile_.empty()) std::ofstream(readFile_, std::ios::app) << number << "\n";
   // Off, or while recording (a replay has no such store): as the game always did.
   if (!skipReadOnly_ || Recording()) return false;
-  if (!readMessages_.insert(number).second) return false;
-  std::ofstream(readFile_, std::ios::app) << number << "\n";
   // Held Ctrl skips no further until let go.
   if (window_->KeyDown(Key::Ctrl)) ctrlStopped_ = true;
   return true;
 }
 
+void DesktopHost::SetSkipReadOnly(bool on) {
+  skipReadOnly_ = on;
+  SetSkipReadOnlySetting(on);
+}
+
+void DesktopHost::ToggleSkipReadOnly() {
+  SetSkipReadOnly(!skipReadOnly_);
+  window_->setWindowTitle(skipReadOnly_ ? QStringLiteral("ポルメア — 既読スキップ オン")
+                                        : QStringLiteral("ポルメア — 既読スキップ オフ"));
+  titleTimer_.start();
+}
+
 bool DesktopHost::Start(const std::string& gameDir, const std::string& saveDir) {
   skipReadOnly_ = SkipReadOnlySetting();
-  if (skipReadOnly_) {
-    readFile_ = ReadMessagesFile(gameDir);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(readFile_).parent_path(), ec);
-    std::ifstream in(readFile_);
-    for (int32_t n = 0; in >> n;) readMessages_.insert(n);
-  }
+  readFile_ = ReadMessagesFile(gameDir);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(readFile_).parent_path(), ec);
+  std::ifstream in(readFile_);
+  for (int32_t n = 0; in >> n;) readMessages_.insert(n);
   bool ok = false;
   Guarded("start-up", [&] { ok = FormCreate(*game_, gameDir, saveDir); });
   if (!window_->isVisible()) ShowWindowed();

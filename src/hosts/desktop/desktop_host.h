@@ -117,6 +117,11 @@ class DesktopHost final : public Host {
   // unless set): skip mode stops at the first message never shown before
   // on this computer in this game.
   bool StopSkipAt(int32_t number) override;
+  // Alt+S in the window: the setting switched now, kept for the user, and
+  // said in the window's title for a few seconds.
+  void ToggleSkipReadOnly();
+  void SetSkipReadOnly(bool on);
+  bool SkipReadOnly() const { return skipReadOnly_; }
   static bool SkipReadOnlySetting();
   static void SetSkipReadOnlySetting(bool on);
   // The file keeping the messages shown so far in the game in `gameDir`.

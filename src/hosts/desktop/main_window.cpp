@@ -265,6 +265,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat() && handlers_.toggleFullScreen) handlers_.toggleFullScreen();
     return;
   }
+  if (alt && qtKey == Qt::Key_S) {
+    if (!event->isAutoRepeat() && handlers_.toggleSkipReadOnly) handlers_.toggleSkipReadOnly();
+    return;
+  }
   if (alt && qtKey >= Qt::Key_1 && qtKey < Qt::Key_1 + kMaxWindowScale) {
     if (!event->isAutoRepeat() && handlers_.chooseScale) handlers_.chooseScale(qtKey - Qt::Key_1 + 1);
     return;

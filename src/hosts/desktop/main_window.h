@@ -35,6 +35,8 @@ class MainWindow : public QWidget {
     std::function<void(bool)> logKey;
     // F12: the picture to a file.
     std::function<void()> screenshot;
+    // Alt+S: "skip read text only" on or off.
+    std::function<void()> toggleSkipReadOnly;
   };
 
   explicit MainWindow(Handlers handlers);
