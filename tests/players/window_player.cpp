@@ -310,9 +310,10 @@ class Player : public QObject {
     if (op == "until") {
       if (w.size() < 3 || w[1] != "task") Fail("usage: until task N [MAX]");
       const int32_t task = static_cast<int32_t>(Number(line, 2));
-      // The window's ticks keep real time and a headless run's do not:
-      // a limit is kept loosely.
-      const uint64_t limit = ticks_ + 4 * static_cast<uint64_t>(w.size() > 3 ? Number(line, 3) : 100000);
+      // The window's ticks keep real time and a headless run's do not: a
+      // limit is kept loosely, and without one a minute and a half of
+      // waiting says that the play is stuck.
+      const uint64_t limit = ticks_ + (w.size() > 3 ? 4 * static_cast<uint64_t>(Number(line, 3)) : 6000);
       if (Reached(task)) return;
       tickWait_ = [this, task, limit] {
         if (Reached(task)) return true;
