@@ -1,6 +1,7 @@
 #include "flow/state_json.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "core/game.h"
@@ -10,6 +11,16 @@
 namespace polmea {
 
 namespace {
+
+bool ParseInt(const std::string& s, long long& v) {
+  try {
+    size_t used = 0;
+    v = std::stoll(s, &used, 10);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
 
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
@@ -113,5 +124,36 @@ std::string StateJson(Game& g, const HostState& host) {
   return j.str();
 }
 
+
+std::string CheckExpectation(const Game& g, const std::vector<std::string>& w) {
+  size_t op = (w.size() >= 2 && (w[1] == "flag" || w[1] == "sysflag")) ? 3 : 2;
+  long long want = 0, index = 0;
+  if (w.size() != op + 2 || (w[op] != "==" && w[op] != "!=") || !ParseInt(w[op + 1], want) ||
+      (op == 3 && !ParseInt(w[2], index)))
+    return "expect WHAT == V, with WHAT one of task, pos, flag N, sysflag N, music";
+  long long have = 0;
+  const GameState& s = g.st;
+  if (w[1] == "task") {
+    have = s.TaskNo;
+  } else if (w[1] == "pos") {
+    have = s.Save.ScriptPos;
+  } else if (w[1] == "flag" || w[1] == "sysflag") {
+    if (index < 1 || index > kFlagCount) return "flag index must be 1 to 512";
+    have = w[1] == "flag" ? s.Flg(static_cast<int>(index)) : s.SystemFlg(static_cast<int>(index));
+  } else if (w[1] == "music") {
+    // The number of the track that plays, 0 when none does.
+    SoundReport r = ReportSound(g);
+    if (r.music_playing) {
+      size_t m = r.music_file.find_last_of("Mm");
+      if (m != std::string::npos) have = std::atoll(r.music_file.c_str() + m + 1);
+    }
+  } else {
+    return "cannot expect \"" + w[1] + "\"";
+  }
+  const bool holds = w[op] == "==" ? have == want : have != want;
+  if (holds) return {};
+  return "expected " + w[1] + (op == 3 ? " " + w[2] : "") + " " + w[op] + " " + w[op + 1] + ", but it is " +
+         std::to_string(have);
+}
 
 }  // namespace polmea

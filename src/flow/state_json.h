@@ -32,4 +32,8 @@ std::vector<MenuItem> AllMenuItems();
 
 std::string StateJson(Game& g, const HostState& host);
 
+// An events file's `expect WHAT OP V` line, its words from "expect" on:
+// empty when it holds, otherwise what is wrong.
+std::string CheckExpectation(const Game& g, const std::vector<std::string>& words);
+
 }  // namespace polmea

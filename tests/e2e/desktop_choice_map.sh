@@ -51,13 +51,7 @@ start_xvfb
 
 "$build/polmea" --game "$work/game" 2>"$work/game.log" &
 pids+=($!)
-win=
-for _ in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name '^ポルメア$' 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no window appeared: $(cat "$work/game.log")"
+win=$(wait_window) || fail "no window appeared: $(cat "$work/game.log")"
 
 # Pixels of the picture region x y w h that have the colour r,g,b.
 count() {

@@ -24,14 +24,6 @@ cp -r "$work/game" "$work/replay"
 
 start_xvfb
 
-wait_window() {
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 cd "$work"
 "$build/polmea" --game "$work/game" --record rec.events 2>"$work/game.log" &

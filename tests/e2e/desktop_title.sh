@@ -27,14 +27,6 @@ PY
 
 start_xvfb
 
-wait_window() {
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 # Whether the window shows what `what` names: a lit button of the menu sheet
 # (86), or the story's first scene (picture 200), compared pixel for pixel.

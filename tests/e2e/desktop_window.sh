@@ -30,14 +30,6 @@ PY
 start_xvfb
 
 windows() { xdotool search --onlyvisible --name '^ポルメア$' 2>/dev/null || true; }
-wait_window() {
-  for _ in $(seq 100); do
-    w=$(windows | head -n1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 "$build/polmea" --game "$work/game" 2>"$work/first.log" &
 first=$!

@@ -34,7 +34,6 @@
 #include "flow/state_json.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/main_window.h"
-#include "sound/sound.h"
 
 namespace polmea {
 namespace {
@@ -104,6 +103,9 @@ class Player : public QObject {
       QWindow* w = host_.Window().windowHandle();
       if (!w || !w->isExposed()) return false;
       host_.Window().PlacePointer(0, 0);
+      // The pad is plugged in before the play, as a player's would be.
+      for (const Line& line : lines_)
+        if (line.words[0] == "pad") return PlugPad(), true;
       return true;
     };
     poll_.start();
@@ -119,7 +121,9 @@ class Player : public QObject {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const {
-    throw std::runtime_error("line " + std::to_string(lines_[next_ - 1].number) + ": " + what);
+    throw std::runtime_error((next_ == 0 ? std::string("before the first line")
+                                         : "line " + std::to_string(lines_[next_ - 1].number)) +
+                             ": " + what);
   }
 
   void Finish(int status) {
@@ -227,12 +231,12 @@ class Player : public QObject {
 
   // The virtual controller plugged in, and taken by the window.
   void PlugPad() {
-    padIndex_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                          SDL_CONTROLLER_BUTTON_MAX, 0);
-    if (padIndex_ < 0) Fail(std::string("no virtual controller: ") + SDL_GetError());
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(padIndex_);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) Fail(std::string("no virtual controller: ") + SDL_GetError());
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
     pad_ = SDL_JoystickFromInstanceID(id);
-    if (!pad_) pad_ = SDL_JoystickOpen(padIndex_);
+    if (!pad_) pad_ = SDL_JoystickOpen(index);
     if (!pad_) Fail(std::string("the virtual controller does not open: ") + SDL_GetError());
     wait_ = [id] { return SDL_GameControllerFromInstanceID(id) != nullptr && !PadEventsQueued(); };
   }
@@ -240,12 +244,6 @@ class Player : public QObject {
   void Press(const std::string& button) {
     auto b = kPadButtons.find(button);
     if (b == kPadButtons.end()) Fail("usage: pad a|b|x|y|start|rb|up|down|left|right");
-    if (!pad_) {
-      // Plugged in at the first button, the line after it is run again.
-      --next_;
-      PlugPad();
-      return;
-    }
     // Down for one tick of the game, as a headless `pad` holds it.
     InputSent();
     SetPadButton(b->second, true);
@@ -258,35 +256,6 @@ class Player : public QObject {
       });
       return true;
     };
-  }
-
-  long long Have(const Line& line) {
-    const auto& w = line.words;
-    const GameState& s = host_.game().st;
-    if (w[1] == "task") return s.TaskNo;
-    if (w[1] == "pos") return s.Save.ScriptPos;
-    if (w[1] == "flag" || w[1] == "sysflag") {
-      const long long i = Number(line, 2);
-      if (i < 1 || i > kFlagCount) Fail("flag index must be 1 to " + std::to_string(kFlagCount));
-      return w[1] == "flag" ? s.Flg(static_cast<int>(i)) : s.SystemFlg(static_cast<int>(i));
-    }
-    if (w[1] == "music") {
-      SoundReport r = ReportSound(host_.game());
-      if (!r.music_playing) return 0;
-      size_t m = r.music_file.find_last_of("Mm");
-      return m == std::string::npos ? 0 : std::atoll(r.music_file.c_str() + m + 1);
-    }
-    Fail("cannot expect " + w[1]);
-  }
-
-  void Expect(const Line& line) {
-    const auto& w = line.words;
-    const size_t op = w.size() >= 2 && (w[1] == "flag" || w[1] == "sysflag") ? 3 : 2;
-    if (w.size() != op + 2 || (w[op] != "==" && w[op] != "!=")) Fail("usage: expect WHAT == V");
-    const long long want = Number(line, op + 1), have = Have(line);
-    if ((w[op] == "==") != (have == want))
-      Fail("expected " + w[1] + (op == 3 ? " " + w[2] : "") + " " + w[op] + " " + w[op + 1] + ", but it is " +
-           std::to_string(have));
   }
 
   void WriteState(const std::string& path) {
@@ -323,7 +292,7 @@ class Player : public QObject {
     } else if (op == "ticks") {
       AfterTicks(Number(line, 1));
     } else if (op == "expect") {
-      Expect(line);
+      if (std::string err = CheckExpectation(host_.game(), w); !err.empty()) Fail(err);
     } else if (op == "key") {
       auto k = w.size() == 2 ? kArrowKeys.find(w[1]) : kArrowKeys.end();
       if (k == kArrowKeys.end()) Fail("usage: key pageup|pagedown|left|right|up|down");
@@ -354,7 +323,6 @@ class Player : public QObject {
   std::function<bool()> wait_;      // checked every millisecond
   std::function<bool()> tickWait_;  // checked after every tick
   const bool trace_ = std::getenv("WINDOW_PLAYER_TRACE") != nullptr;
-  int padIndex_ = -1;
   SDL_Joystick* pad_ = nullptr;
 };
 

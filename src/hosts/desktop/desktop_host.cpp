@@ -304,7 +304,7 @@ bool DesktopHost::StopSkipAt(int32_t number) {
   // Every message shown counts as read, the setting on or off, so that
   // switching it on later knows what was read before.
   if (!readMessages_.insert(number).second) return false;
-  if (!readFile_.empty()) std::ofstream(readFile_, std::ios::app) << number << "\n";
+  std::ofstream(readFile_, std::ios::app) << number << "\n";
   // Off, or while recording (a replay has no such store): as the game always did.
   if (!skipReadOnly_ || Recording()) return false;
   // Held Ctrl skips no further until let go.

@@ -252,7 +252,6 @@ class HeadlessHost final : public Host {
 
   void Execute(const EventLine& e);
   void Menu(const EventLine& e);
-  void Expect(const EventLine& e);
   std::string WriteState(const std::string& path);
   std::string Resolve(const std::string& file) const {
     std::filesystem::path p(file);
@@ -363,41 +362,6 @@ void HeadlessHost::Menu(const EventLine& e) {
     open = item;
   }
   HandleCloseRequest();
-}
-
-void HeadlessHost::Expect(const EventLine& e) {
-  const auto& w = e.words;
-  size_t op = (w.size() >= 2 && (w[1] == "flag" || w[1] == "sysflag")) ? 3 : 2;
-  long long want = 0, index = 0;
-  if (w.size() != op + 2 || (w[op] != "==" && w[op] != "!=") || !ParseInt(w[op + 1], want) ||
-      (op == 3 && !ParseInt(w[2], index)))
-    throw RunFailure{Where(e) + "expect WHAT == V, with WHAT one of task, pos, flag N, sysflag N, music"};
-  long long have = 0;
-  const GameState& s = game_->st;
-  if (w[1] == "task") {
-    have = s.TaskNo;
-  } else if (w[1] == "pos") {
-    have = s.Save.ScriptPos;
-  } else if (w[1] == "flag" || w[1] == "sysflag") {
-    if (index < 1 || index > kFlagCount) throw RunFailure{Where(e) + "flag index must be 1 to 512"};
-    have = w[1] == "flag" ? s.Flg(static_cast<int>(index)) : s.SystemFlg(static_cast<int>(index));
-  } else if (w[1] == "music") {
-    // The number of the track that plays, 0 when none does.
-    SoundReport r = ReportSound(*game_);
-    have = 0;
-    if (r.music_playing) {
-      size_t m = r.music_file.find_last_of("Mm");
-      if (m != std::string::npos) have = std::atoll(r.music_file.c_str() + m + 1);
-    }
-  } else {
-    throw RunFailure{Where(e) + "cannot expect \"" + w[1] + "\""};
-  }
-  bool holds = w[op] == "==" ? have == want : have != want;
-  if (!holds) {
-    std::string what = w[1] + (op == 3 ? " " + w[2] : "");
-    throw RunFailure{Where(e) + "expected " + what + " " + w[op] + " " + w[op + 1] + ", but it is " +
-                     std::to_string(have)};
-  }
 }
 
 std::string HeadlessHost::WriteState(const std::string& path) {
@@ -518,7 +482,7 @@ void HeadlessHost::Execute(const EventLine& e) {
     std::string err = op == "shot" ? WritePng(game_->img.DispImage, Resolve(w[1])) : WriteState(Resolve(w[1]));
     if (!err.empty()) throw RunFailure{Where(e) + err};
   } else if (op == "expect") {
-    Expect(e);
+    if (std::string err = CheckExpectation(*game_, w); !err.empty()) throw RunFailure{Where(e) + err};
   } else {
     throw RunFailure{Where(e) + "unknown event \"" + op + "\""};
   }

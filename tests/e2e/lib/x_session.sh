@@ -5,6 +5,9 @@
 # an Xvfb of its own.
 #   x_session NAME        sets work and pids, the cleanup and fail "..."
 #   start_xvfb [WxHxD]    starts the server and exports DISPLAY
+#   wait_window [TITLE]   prints the first visible window whose title matches
+#                         the regular expression (the game's by default),
+#                         waiting up to 10 s; fails when none comes
 # A script that wants more from fail defines its own after x_session.
 
 x_session() {
@@ -35,4 +38,14 @@ start_xvfb() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$(head -n1 "$work/display")
+}
+
+wait_window() {
+  local w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "${1:-^ポルメア$}" 2>/dev/null | head -n1 || true)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
 }
