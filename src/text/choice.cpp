@@ -11,7 +11,6 @@
 #include "platform/text_draw.h"
 #include "text/message_archive.h"
 #include "text/message_compose.h"
-#include "text/message_display.h"
 #include "text/message_log.h"
 #include "text/message_window.h"
 #include "text/window_buttons.h"
