@@ -124,7 +124,7 @@ void BM_CrossFadeStep(benchmark::State& state) {
   b.g.st.TaskNo = 1512;
   for (auto _ : state) {
     b.g.st.EffectStep = 5;
-    DispEffect_02(b.g);
+    CrossFadeEffect(b.g);
     benchmark::ClobberMemory();
   }
   Bytes(state, kImageBytes);
@@ -151,7 +151,7 @@ void BM_DissolveStep(benchmark::State& state) {
   b.g.st.TaskNo = 1510;
   for (auto _ : state) {
     b.g.st.EffectStep = 3;
-    DispEffect_01(b.g);
+    DissolveEffect(b.g);
     benchmark::ClobberMemory();
   }
   Bytes(state, kImageBytes);

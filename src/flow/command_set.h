@@ -3,6 +3,7 @@
 // the script, each bound to its row of the command table and handing its
 // resolved parameters (CmdP1 .. CmdP6) to the subsystem that does the work.
 
+#include "core/tasks.h"
 #include "script/command_table.h"
 
 namespace polmea {
@@ -12,7 +13,8 @@ struct Game;
 // The handler of every command-set row of kCommandTable.
 extern const CommandHandlers kCommandHandlers;
 
-// Task 0: the interpreter, with the command set bound.
+// The interpreter, with the command set bound.
 void TaskScript(Game& g);
+inline constexpr TaskRow kScriptTasks[] = {{.task = kTaskScript, .name = "TaskScript", .run = TaskScript}};
 
 }  // namespace polmea

@@ -1,19 +1,13 @@
 #include "flow/input.h"
 
-#include <algorithm>
-
 #include "core/game.h"
 #include "core/tasks.h"
+#include "flow/tick.h"
 #include "sound/sound.h"
 
 namespace polmea {
 
 namespace {
-
-// Tasks in which a left click is kept for the task to consume.
-constexpr int32_t kClickTasks[] = {kTaskTimedWait,   kTaskPressWait,    kTaskMusicWait,    kTaskTypeMessage, kTaskMessageWait,
-                                   kTaskChoiceWait,  kTaskTitleWait,    kTaskExtrasWait,   kTaskCharMenuWait, kTaskCgAlbumWait,
-                                   kTaskBgmAlbumWait, kTaskMapWait,     kTaskFullViewWait};
 
 bool AnyInput(const GameState& s) { return s.Clicked || s.KeyReturn || s.KeyCtrl || s.KeySpace; }
 
@@ -44,7 +38,7 @@ void DispImageMouseDown(Game& g, MouseButton button) {
   s.Clicked = 0;
   if (button != MouseButton::Left) return;
   s.SkipMode = 0;
-  if (std::find(std::begin(kClickTasks), std::end(kClickTasks), s.TaskNo) != std::end(kClickTasks)) s.Clicked = 1;
+  if (CurrentTask(s).keepsClicks) s.Clicked = 1;
 }
 
 void TenthsTick(Game& g) {
@@ -57,17 +51,17 @@ void WaitKeyPush(Game& g) {
   if (AnyInput(g.st)) g.st.TaskNo = kTaskScript;
 }
 
-void WaitKeyPush3(Game& g) {
+void WaitFullView(Game& g) {
   if (AnyInput(g.st)) g.st.TaskNo = g.st.ResumeTaskNo;
 }
 
-void Delay2(Game& g) {
+void WaitTimeOrPress(Game& g) {
   GameState& s = g.st;
   if (Passed(g, s.WaitStart, s.CmdP1)) s.TaskNo = kTaskScript;
   if (AnyInput(s)) s.TaskNo = kTaskScript;
 }
 
-void Delay3(Game& g) {
+void WaitMusicPosition(Game& g) {
   GameState& s = g.st;
   if (BgmPlaying(g)) {
     if (s.CmdP1 <= BgmPositionTenths(g)) s.TaskNo = kTaskScript;

@@ -2,18 +2,13 @@
 
 #include "core/game.h"
 #include "core/tasks.h"
+#include "flow/tick.h"
 #include "text/message_log.h"
 
 namespace polmea {
 
-namespace {
-
-bool InWait(const GameState& s) { return s.TaskNo == kTaskMessageWait || s.TaskNo == kTaskChoiceWait; }
-
-}  // namespace
-
 bool LogBackKey(Game& g, bool menuAttached) {
-  if (!menuAttached || !InWait(g.st) || !CanStepBack(g)) return false;
+  if (!menuAttached || !CurrentTask(g.st).readingWait || !CanStepBack(g)) return false;
   RewindItemClick(g);
   return true;
 }

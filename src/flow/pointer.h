@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/tasks.h"
 #include "platform/image.h"
 
 namespace polmea {
@@ -14,12 +15,10 @@ struct Game;
 
 enum class Direction { Left, Right, Up, Down };
 
-// The hit areas of the task now running that react at their centre; none
-// where the task takes no pointing.
+// The hit areas of the task now running that react at their centre (its
+// row's pointerAreas); none where the task takes no pointing. AreaPoint
+// (core/tasks.h) gives the point an area is pointed at.
 std::vector<Rect> PointerAreas(const Game& g);
-
-// The point an area is pointed at: its centre, kept on the picture.
-void AreaPoint(const Rect& r, int& x, int& y);
 
 // Where the pointer at (x, y) goes for a step in `d`: the centre of the
 // nearest area that lies that way, judged from the area the pointer is in

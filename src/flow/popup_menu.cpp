@@ -2,8 +2,8 @@
 
 #include "core/engine_flags.h"
 #include "core/game.h"
-#include "core/tasks.h"
 #include "flow/startup.h"
+#include "flow/tick.h"
 #include "graphics/display_mode.h"
 #include "save/save_menus.h"
 #include "save/system_file.h"
@@ -14,8 +14,6 @@
 namespace polmea {
 
 namespace {
-
-bool InWait(const GameState& s) { return s.TaskNo == kTaskMessageWait || s.TaskNo == kTaskChoiceWait; }
 
 // The slot of a save, load or title load item, 0 for any other item.
 int SlotOf(MenuItem item, SlotMenu menu) {
@@ -68,9 +66,10 @@ void GameMenuOpening(Game& g) {
   GameState& s = g.st;
   s.MsgWaitTicks = 0;
   s.RewindRequest = 0;
-  g.host.SetMenuItemEnabled(MenuItem::Rewind, InWait(s) && CanStepBack(g));
-  g.host.SetMenuItemEnabled(MenuItem::HideWindow, InWait(s));
-  g.host.SetMenuItemEnabled(MenuItem::SaveMenu, (InWait(s) || s.TaskNo == kTaskMapWait) && s.Save.SaveAllowed);
+  const TaskRow& task = CurrentTask(s);
+  g.host.SetMenuItemEnabled(MenuItem::Rewind, task.readingWait && CanStepBack(g));
+  g.host.SetMenuItemEnabled(MenuItem::HideWindow, task.readingWait);
+  g.host.SetMenuItemEnabled(MenuItem::SaveMenu, task.savesHere && s.Save.SaveAllowed);
   g.host.SetMenuItemEnabled(MenuItem::LoadMenu, s.Save.LoadAllowed != 0);
 }
 

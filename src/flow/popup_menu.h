@@ -8,7 +8,8 @@ namespace polmea {
 
 struct Game;
 
-// Runs just before the game menu opens (PopupMenu1Popup).
+// Runs just before the game menu opens: its items enabled by the task now
+// running and the script's switches.
 void GameMenuOpening(Game& g);
 // Runs just before the title load menu opens: its captions from the slots.
 void TitleLoadMenuOpening(Game& g);

@@ -14,7 +14,7 @@
 #include "platform/text_draw.h"
 #include "save/save_slots.h"
 #include "save/system_file.h"
-#include "script/command_table.h"
+#include "script/interpreter.h"
 #include "script/script_archive.h"
 #include "sound/sound.h"
 
@@ -200,13 +200,9 @@ void ReturnToTitleItemClick(Game& g) {
   if (s.QueryOk == 1) {
     g.host.SetPopupAttached(false);
     // Label 1 begins the title sequence; without one the game stays where it is.
-    for (int32_t pos = 0; pos < kScriptPositions; ++pos) {
-      const ScriptCommand& c = s.ScriptBanks[static_cast<size_t>(pos)];
-      if (c.code == kCmdLabel && c.p1 == 1) {
-        s.Save.ScriptPos = pos;
-        s.TaskNo = kTaskScript;
-        break;
-      }
+    if (const int32_t pos = FindLabel(s, 1, kScriptPositions); pos >= 0) {
+      s.Save.ScriptPos = pos;
+      s.TaskNo = kTaskScript;
     }
     s.Save.SkipArmed = 0;
     g.mixer.StopMusic();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/tasks.h"
+
 namespace polmea {
 
 struct Game;
@@ -14,7 +16,10 @@ struct Game;
 // missing or short; that is reported, and the tick stays off.
 bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir = {});
 
-void InitGame(Game& g);  // task -1
+// The first tick: the flag viewer and full screen as the files ask, then the
+// script from its first command.
+void InitGame(Game& g);
+inline constexpr TaskRow kStartTasks[] = {{.task = kTaskInitGame, .name = "InitGame", .run = InitGame}};
 
 // The file whose presence in the game folder shows the flag viewer: a build
 // setting (POLMEA_DEBUG_MARKER), "polmea-debug.txt" by default.

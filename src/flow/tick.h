@@ -3,22 +3,21 @@
 
 #include <cstdint>
 
+#include "core/tasks.h"
+
 namespace polmea {
 
 struct Game;
+struct GameState;
 
-using TaskFn = void (*)(Game&);
+// The row of task number `task`, or nullptr for a number no task runs under.
+const TaskRow* FindTask(int32_t task);
+// The row of the task running now; an empty row (no step, no pointing, no
+// clicks kept) when TaskNo names none.
+const TaskRow& CurrentTask(const GameState& s);
 
-struct TaskEntry {
-  int32_t task;
-  const char* name;  // the method the task runs
-  TaskFn run;        // nullptr while that part of the game is not built
-};
-
-// The task that TaskNo `task` runs, or nullptr for a number outside the table.
-const TaskEntry* FindTask(int32_t task);
-
-// One tick (MainTick).
+// One tick: the keys, one step of the task of TaskNo, the music fade-out and
+// the key skip, with the tick's timer off meanwhile.
 void MainTick(Game& g);
 
 // The key skip of the tick: with the skip armed, a key or click jumps to the

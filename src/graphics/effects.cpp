@@ -63,7 +63,7 @@ void DissolvePixels(Image& work, const Image& to, int step) {
 
 }  // namespace
 
-void DispEffect_01(Game& g) {
+void DissolveEffect(Game& g) {
   GameState& s = g.st;
   Images& im = g.img;
   StepDelay(g);
@@ -80,7 +80,7 @@ void DispEffect_01(Game& g) {
   EndStep(s, kDissolveLastStep);
 }
 
-void DispEffect_02(Game& g) {
+void CrossFadeEffect(Game& g) {
   GameState& s = g.st;
   Images& im = g.img;
   const int32_t steps = s.EffectSteps;

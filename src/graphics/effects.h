@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/tasks.h"
+
 namespace polmea {
 
 struct Game;
@@ -13,9 +15,15 @@ void StartDissolve(Game& g, int32_t delay, int32_t nextTask);
 void StartCrossFade(Game& g, int32_t delay, int32_t steps, int32_t nextTask);
 void StartQuake(Game& g, int32_t nextTask);
 
-void DispEffect_01(Game& g);  // the dissolve's task
-void DispEffect_02(Game& g);  // the cross-fade's task
-void QuakeEffect(Game& g);    // the quake's task
+// The effects' tasks: one step a tick.
+void DissolveEffect(Game& g);
+void CrossFadeEffect(Game& g);
+void QuakeEffect(Game& g);
+inline constexpr TaskRow kEffectTasks[] = {
+    {.task = kTaskDissolve, .name = "DissolveEffect", .run = DissolveEffect},
+    {.task = kTaskCrossFade, .name = "CrossFadeEffect", .run = CrossFadeEffect},
+    {.task = kTaskQuake, .name = "QuakeEffect", .run = QuakeEffect},
+};
 // Every layer black, then a dissolve to the black scene.
 void FadeOutDispImage(Game& g, int32_t nextTask);
 

@@ -47,7 +47,7 @@ int32_t HoveredPlace(const GameState& s, std::span<const MapPlace> places) {
 int32_t PlaceAt(const GameState& s, int x, int y, std::span<const MapPlace> places) {
   int32_t result = kNoPlace;
   for (const MapPlace& p : places)
-    if (x >= p.left && x <= p.right && y >= p.top && y <= p.bottom) result = p.n;
+    if (PlaceArea(p).Contains({x, y})) result = p.n;
   if (result != kNoPlace && s.Flg(kFlgPlaceOpenBase + result) == 0) result = kNoPlace;
   return result;
 }
@@ -79,6 +79,12 @@ void WaitMap(Game& g) {
     s.KeyReturn = 0;
     s.Clicked = 0;
   }
+}
+
+std::vector<Rect> MapPointerAreas(const Game& g) {
+  std::vector<Rect> all;
+  for (const MapPlace& p : kMapPlaces) all.push_back(PlaceArea(p));
+  return ReactingAreas(all, [&](int x, int y) { return PlaceAt(g.st, x, y) != kNoPlace; });
 }
 
 }  // namespace polmea

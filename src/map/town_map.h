@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "core/tasks.h"
 #include "graphics/pointer_frames.h"
 #include "platform/image.h"
 
@@ -34,6 +36,9 @@ inline constexpr MapPlace kMapPlaces[] = {
     {9, 472, 520, 87, 134, 490, 105, 501, 80},    // 住宅街
 };
 
+// A place's hit area as a rectangle.
+constexpr Rect PlaceArea(const MapPlace& p) { return {p.left, p.top, p.right - p.left + 1, p.bottom - p.top + 1}; }
+
 inline constexpr int32_t kNoPlace = 999;  // flag 11 while the mouse is on no open place
 inline constexpr int32_t kFirstMapPicture = 91;
 
@@ -47,12 +52,25 @@ inline constexpr Rect kHoverMarker{144, 0, 16, 16};
 void MapCommand(Game& g, int32_t variant);
 // The markers of the places whose flag 20 + n is exactly 1, into BgImage.
 void MakeMap(Game& g);
-void WaitMap(Game& g);  // task 9110
+// The map waits for a pick of an open place.
+void WaitMap(Game& g);
 
 // The open place under the mouse, kNoPlace for none. Every matching hit area
 // replaces the earlier match; a closed last match gives kNoPlace.
 int32_t HoveredPlace(const GameState& s, std::span<const MapPlace> places = kMapPlaces);
 // The same for the picture point (x, y).
 int32_t PlaceAt(const GameState& s, int x, int y, std::span<const MapPlace> places = kMapPlaces);
+
+// The hit areas of the open places.
+std::vector<Rect> MapPointerAreas(const Game& g);
+
+inline constexpr TaskRow kMapTasks[] = {
+    {.task = kTaskMapWait,
+     .name = "WaitMap",
+     .run = WaitMap,
+     .keepsClicks = true,
+     .pointerAreas = MapPointerAreas,
+     .savesHere = true},
+};
 
 }  // namespace polmea

@@ -71,9 +71,9 @@ std::vector<Rect> BgmAlbumHotAreas() {
 
 int BgmAlbumItemAt(const GameState& s, int x, int y) {
   for (int track = 1; track <= kTrackCount; ++track)
-    if (Holds(BgmPlate(track), x, y)) return Heard(s, track) ? track : 0;
+    if (BgmPlate(track).Contains({x, y})) return Heard(s, track) ? track : 0;
   for (const Button& b : kButtons)
-    if (Holds(b.hot, x, y)) return b.item;
+    if (b.hot.Contains({x, y})) return b.item;
   return 0;
 }
 
@@ -130,6 +130,11 @@ void WaitBgmAlbum(Game& g) {
     }
   }
   ConsumeChoice(s);
+}
+
+
+std::vector<Rect> BgmAlbumPointerAreas(const Game& g) {
+  return ReactingAreas(BgmAlbumHotAreas(), [&](int x, int y) { return BgmAlbumItemAt(g.st, x, y) != 0; });
 }
 
 }  // namespace polmea

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/tasks.h"
 #include "platform/image.h"
 
 namespace polmea {
@@ -23,7 +24,18 @@ int BgmAlbumItemAt(const GameState& s, int x, int y);
 // The sixteen plates and the three buttons: the ranges BgmAlbumItemAt tests.
 std::vector<Rect> BgmAlbumHotAreas();
 
-void DispBgmAlbum(Game& g);  // task 9018
-void WaitBgmAlbum(Game& g);  // task 9019
+void DispBgmAlbum(Game& g);  // the album, dissolved in
+void WaitBgmAlbum(Game& g);  // one tick of its highlight and choice
+// The heard tracks' plates and the three buttons.
+std::vector<Rect> BgmAlbumPointerAreas(const Game& g);
+
+inline constexpr TaskRow kBgmAlbumTasks[] = {
+    {.task = kTaskShowBgmAlbum, .name = "DispBgmAlbum", .run = DispBgmAlbum},
+    {.task = kTaskBgmAlbumWait,
+     .name = "WaitBgmAlbum",
+     .run = WaitBgmAlbum,
+     .keepsClicks = true,
+     .pointerAreas = BgmAlbumPointerAreas},
+};
 
 }  // namespace polmea

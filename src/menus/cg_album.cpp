@@ -68,9 +68,9 @@ std::vector<Rect> CgAlbumHotAreas() {
 int CgAlbumItemAt(const GameState& s, int x, int y) {
   int item = 0;
   for (int slot = 1; slot <= kAlbumSlotsPerPage && !item; ++slot)
-    if (Holds(CgSlot(slot), x, y)) item = slot;
+    if (CgSlot(slot).Contains({x, y})) item = slot;
   for (const Button& b : kButtons)
-    if (!item && Holds(b.hot, x, y)) item = b.item;
+    if (!item && b.hot.Contains({x, y})) item = b.item;
   if (item >= 1 && item <= kAlbumSlotsPerPage) {
     const int32_t picture = CgSlotPicture(s, item);
     if (picture <= 0 || !CgSeenMark(s, picture)) item = 0;
@@ -137,6 +137,11 @@ void WaitCgAlbum(Game& g) {
     }
   }
   ConsumeChoice(s);
+}
+
+
+std::vector<Rect> CgAlbumPointerAreas(const Game& g) {
+  return ReactingAreas(CgAlbumHotAreas(), [&](int x, int y) { return CgAlbumItemAt(g.st, x, y) != 0; });
 }
 
 }  // namespace polmea

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/tasks.h"
 #include "platform/image.h"
 
 namespace polmea {
@@ -34,7 +35,18 @@ int CgAlbumItemAt(const GameState& s, int x, int y);
 // The sixteen slots and the three buttons: the ranges CgAlbumItemAt tests.
 std::vector<Rect> CgAlbumHotAreas();
 
-void DispCgAlbum(Game& g);  // task 9016: the page, dissolved in
-void WaitCgAlbum(Game& g);  // task 9017
+void DispCgAlbum(Game& g);  // the page, dissolved in
+void WaitCgAlbum(Game& g);  // one tick of its highlight and choice
+// The seen pictures' slots and the buttons that react on this page.
+std::vector<Rect> CgAlbumPointerAreas(const Game& g);
+
+inline constexpr TaskRow kCgAlbumTasks[] = {
+    {.task = kTaskShowCgAlbum, .name = "DispCgAlbum", .run = DispCgAlbum},
+    {.task = kTaskCgAlbumWait,
+     .name = "WaitCgAlbum",
+     .run = WaitCgAlbum,
+     .keepsClicks = true,
+     .pointerAreas = CgAlbumPointerAreas},
+};
 
 }  // namespace polmea

@@ -76,7 +76,7 @@ void LoadMenuLayers(Game& g, int32_t background) {
 
 int ExtrasItemAt(int x, int y) {
   for (const ExtrasEntry& e : kExtrasItems)
-    if (Holds(e.hot, x, y)) return e.item;
+    if (e.hot.Contains({x, y})) return e.item;
   return 0;
 }
 
@@ -103,7 +103,7 @@ int CharMenuItemAt(const GameState& s, int x, int y) {
     const bool inBand = (y - kRowTop) % kRowPitch < kRowHeight;
     if (row <= kCharacterRows && inBand) return CharacterUnlocked(s, row) ? row : 0;
   }
-  return Holds(kCharBackHot, x, y) ? kCharMenuBack : 0;
+  return kCharBackHot.Contains({x, y}) ? kCharMenuBack : 0;
 }
 
 int32_t CharacterTheme(int row) { return row >= 1 && row <= kCharacterRows ? kThemes[row - 1] : 0; }
@@ -168,6 +168,15 @@ void WaitCharMenu(Game& g) {
     }
   }
   ConsumeChoice(s);
+}
+
+
+std::vector<Rect> ExtrasPointerAreas(const Game&) {
+  return ReactingAreas(ExtrasHotAreas(), [](int x, int y) { return ExtrasItemAt(x, y) != 0; });
+}
+
+std::vector<Rect> CharMenuPointerAreas(const Game& g) {
+  return ReactingAreas(CharMenuHotAreas(), [&](int x, int y) { return CharMenuItemAt(g.st, x, y) != 0; });
 }
 
 }  // namespace polmea

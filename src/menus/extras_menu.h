@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/tasks.h"
 #include "platform/image.h"
 
 namespace polmea {
@@ -32,9 +33,28 @@ std::vector<Rect> CharMenuHotAreas();
 // The music track each character's album plays.
 int32_t CharacterTheme(int row);
 
-void DispAlbumMenu(Game& g);  // task 9012
-void WaitAlbumMenu(Game& g);  // task 9013
-void DispCharMenu(Game& g);   // task 9014
-void WaitCharMenu(Game& g);   // task 9015
+void DispAlbumMenu(Game& g);  // the extras menu, dissolved in
+void WaitAlbumMenu(Game& g);  // one tick of its highlight and choice
+void DispCharMenu(Game& g);
+void WaitCharMenu(Game& g);
+// The items that react: the extras menu's three; the character menu's
+// unlocked rows and its back button.
+std::vector<Rect> ExtrasPointerAreas(const Game& g);
+std::vector<Rect> CharMenuPointerAreas(const Game& g);
+
+inline constexpr TaskRow kExtrasTasks[] = {
+    {.task = kTaskShowExtras, .name = "DispAlbumMenu", .run = DispAlbumMenu},
+    {.task = kTaskExtrasWait,
+     .name = "WaitAlbumMenu",
+     .run = WaitAlbumMenu,
+     .keepsClicks = true,
+     .pointerAreas = ExtrasPointerAreas},
+    {.task = kTaskShowCharMenu, .name = "DispCharMenu", .run = DispCharMenu},
+    {.task = kTaskCharMenuWait,
+     .name = "WaitCharMenu",
+     .run = WaitCharMenu,
+     .keepsClicks = true,
+     .pointerAreas = CharMenuPointerAreas},
+};
 
 }  // namespace polmea

@@ -17,10 +17,6 @@ struct GameState;
 // and the picture album give their hot areas so).
 constexpr Rect Span(int x0, int x1, int y0, int y1) { return {x0, y0, x1 - x0 + 1, y1 - y0 + 1}; }
 
-// Whether the picture point lies in `r` (left and top edges included, right
-// and bottom edges, at x + w and y + h, outside).
-constexpr bool Holds(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 // A piece of a sheet placed on the screen: where it comes from and where it goes.
 struct Piece {
   Rect from;  // in the sheet

@@ -22,7 +22,7 @@ enum TitleItem { kNone = 0, kNewGame = 1, kLoad = 2, kExtras = 3, kQuit = 4 };
 }  // namespace
 
 int TitleItemAt(int x, int y) {
-  if (!Holds(kTitleHotArea, x, y)) return kNone;
+  if (!kTitleHotArea.Contains({x, y})) return kNone;
   return 1 + (y - kTitleHotArea.y) / kButtonHeight;
 }
 
@@ -70,6 +70,14 @@ void WaitTitleMenu(Game& g) {
     }
   }
   ConsumeChoice(s);
+}
+
+
+std::vector<Rect> TitlePointerAreas(const Game&) {
+  std::vector<Rect> all;
+  for (int k = 0; k < kTitleItems; ++k)
+    all.push_back({kTitleHotArea.x, kTitleHotArea.y + k * kButtonHeight, kTitleHotArea.w, kButtonHeight});
+  return ReactingAreas(all, [](int x, int y) { return TitleItemAt(x, y) != kNone; });
 }
 
 }  // namespace polmea

@@ -2,6 +2,9 @@
 // The title menu: a picture with four buttons on the right (new game, load,
 // extras, quit), lit under the mouse and chosen with Return or a left click.
 
+#include <vector>
+
+#include "core/tasks.h"
 #include "platform/image.h"
 
 namespace polmea {
@@ -17,7 +20,18 @@ inline constexpr Rect kTitleRedraw = {394, 156, 201, 168};
 // The button under the picture point, 1 to 4, or 0.
 int TitleItemAt(int x, int y);
 
-void DispTitleMenu(Game& g);  // task 9010: the menu picture, dissolved in
-void WaitTitleMenu(Game& g);  // task 9011: one tick of highlight and choice
+void DispTitleMenu(Game& g);  // the menu picture, dissolved in
+void WaitTitleMenu(Game& g);  // one tick of highlight and choice
+// The four buttons.
+std::vector<Rect> TitlePointerAreas(const Game& g);
+
+inline constexpr TaskRow kTitleTasks[] = {
+    {.task = kTaskShowTitle, .name = "DispTitleMenu", .run = DispTitleMenu},
+    {.task = kTaskTitleWait,
+     .name = "WaitTitleMenu",
+     .run = WaitTitleMenu,
+     .keepsClicks = true,
+     .pointerAreas = TitlePointerAreas},
+};
 
 }  // namespace polmea

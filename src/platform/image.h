@@ -17,9 +17,18 @@ struct Color {
 
 inline constexpr Color kBlack{0, 0, 0};
 
+// A point of a picture, x to the right and y down from the top-left pixel.
+struct Point {
+  int x = 0, y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
+  // The left and top edges are inside, the right and bottom edges (at x + w
+  // and y + h) outside, so an empty rectangle holds no point.
+  constexpr bool Contains(Point p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
 class Image {

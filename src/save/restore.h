@@ -1,5 +1,7 @@
 #pragma once
-// Task 999: a loaded game rebuilds its scene and goes on.
+// A loaded game rebuilds its scene and goes on.
+
+#include "core/tasks.h"
 
 namespace polmea {
 
@@ -11,5 +13,6 @@ struct Game;
 // at. What a record names that is not there (a picture the archive lacks, a
 // position outside the banks) is reported and left out; the game goes on.
 void RestoreGame(Game& g);
+inline constexpr TaskRow kRestoreTasks[] = {{.task = kTaskRestore, .name = "RestoreGame", .run = RestoreGame}};
 
 }  // namespace polmea

@@ -1,5 +1,6 @@
 #include "script/interpreter.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -389,6 +390,15 @@ void SetReturnAddr(Game& g) { PushReturn(g); }
 void ClearReturnAddr(Game& g) {
   for (int32_t& slot : g.st.Save.ReturnStack) slot = 0;
   g.st.Save.ReturnDepth = 0;
+}
+
+int32_t FindLabel(const GameState& s, int32_t label, int32_t end) {
+  end = std::min<int32_t>(end, static_cast<int32_t>(s.ScriptBanks.size()));
+  for (int32_t pos = 0; pos < end; ++pos) {
+    const ScriptCommand& c = s.ScriptBanks[static_cast<size_t>(pos)];
+    if (c.code == kCmdLabel && c.p1 == label) return pos;
+  }
+  return -1;
 }
 
 void RunScript(Game& g, const CommandHandlers& commands) { Interpreter(g, commands).Run(); }

@@ -32,6 +32,10 @@ void RunScript(Game& g, const CommandHandlers& commands);
 void SetReturnAddr(Game& g);
 void ClearReturnAddr(Game& g);
 
+// The first script position before `end` that holds the label command for
+// `label`, -1 when none does.
+int32_t FindLabel(const GameState& s, int32_t label, int32_t end);
+
 // The generator of command 507: a number from 0 to range - 1 (range taken as
 // unsigned 32 bits), 0 for range 0. Advances RandomState.
 int32_t ScriptRandom(GameState& s, int32_t range);

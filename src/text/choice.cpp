@@ -11,9 +11,9 @@
 #include "platform/text_draw.h"
 #include "text/message_archive.h"
 #include "text/message_compose.h"
-#include "text/message_display.h"
 #include "text/message_log.h"
 #include "text/message_window.h"
+#include "text/window_buttons.h"
 
 namespace polmea {
 
@@ -23,19 +23,6 @@ constexpr Color kChoiceSilver{192, 192, 192};
 constexpr Color kChoiceAqua{0, 255, 255};
 constexpr uint32_t kShowHideDelayMs = 300;
 
-// What the selection holds while the mouse is on the quick-save or the back
-// button of the window; neither is ever a result.
-constexpr int kOnQuickSave = 11;
-constexpr int kOnBack = 12;
-
-bool OnButton(const GameState& s, const WindowButton& b) {
-  return s.MouseX >= kButtonHitLeft && s.MouseX <= kButtonHitRight && s.MouseY >= b.hitTop && s.MouseY <= b.hitBottom;
-}
-
-void DrawHighlight(Game& g, const WindowButton& b) {
-  g.img.DispImage.DrawTransparent(g.img.PartsImage, b.highlight, b.x, b.y);
-}
-
 // Rows 1 to SelectCount of the choice band of `from` onto `to`.
 void CopyChoiceRows(Image& to, const Image& from, int32_t count) {
   for (int k = 1; k <= count; ++k) to.CopyRect(from, ChoiceRow(k));
@@ -44,8 +31,6 @@ void CopyChoiceRows(Image& to, const Image& from, int32_t count) {
 void DrawChoice(Game& g, int k, Color colour) {
   DrawGameText(g.img.DispImage, ChoiceTextX(k), ChoiceTextY(k), g.st.SelectTexts[static_cast<size_t>(k)], colour);
 }
-
-void ClearPresses(GameState& s) { s.KeyReturn = s.KeyCtrl = s.Clicked = 0; }
 
 void Decide(Game& g, int selection) {
   GameState& s = g.st;
@@ -115,23 +100,8 @@ void WaitSelect(Game& g) {
     // Silver over all four takes back last tick's highlight.
     for (int k = 1; k <= kMaxChoices; ++k) DrawChoice(g, k, kChoiceSilver);
     selection = ChoiceRowAt(s.MouseY);
-    img.DispImage.CopyRect(img.MakeImage3, kButtonColumn);
-    if (OnButton(s, kWindowButtons[0])) selection = kOnQuickSave;
-    if (OnButton(s, kWindowButtons[1])) selection = kOnBack;
-    if (s.RewindRequest) stepBack = true;
-    if (s.Save.PopupMenuOn) {
-      if (selection == kOnQuickSave && s.ShowingLog == 0 && s.Save.SaveAllowed) {
-        DrawHighlight(g, kWindowButtons[0]);
-        if (s.KeyReturn || s.Clicked) {
-          QuickSave(g);
-          ClearPresses(s);
-        }
-      } else if (selection == kOnBack && CanStepBack(g)) {
-        DrawHighlight(g, kWindowButtons[1]);
-        if (s.KeyReturn || s.Clicked) stepBack = true;
-      }
-    }
-    // Rows without a choice and the two buttons are no choice.
+    stepBack = WindowButtonsTick(g, kChoiceButtons);
+    // Rows without a choice are no choice.
     if (selection > s.SelectCount) selection = 0;
     g.host.SetDebugLabel(9, "SEL:" + std::to_string(selection));
     if (selection >= 1) DrawChoice(g, selection, kChoiceAqua);
@@ -161,6 +131,15 @@ void WaitSelect(Game& g) {
     s.KeyReturn = 0;
     s.Clicked = 0;
   }
+}
+
+std::vector<Rect> ChoicePointerAreas(const Game& g) {
+  const GameState& s = g.st;
+  if (s.SelectWindowVisible != 1) return {};
+  std::vector<Rect> out;
+  for (int k = 1; k <= std::min(s.SelectCount, kMaxChoices); ++k) out.push_back(ChoiceRow(k));
+  for (const Rect& r : WindowButtonAreas(kChoiceButtons)) out.push_back(r);
+  return out;
 }
 
 }  // namespace polmea

@@ -3,7 +3,9 @@
 // mouse; the number of the picked line goes into flag 1.
 
 #include <cstdint>
+#include <vector>
 
+#include "core/tasks.h"
 #include "platform/image.h"
 
 namespace polmea {
@@ -30,7 +32,22 @@ void ChoiceCommand(Game& g, int32_t entry);
 // and SelectCount (the first four records; 0 when the entry has none or
 // cannot be read, which is reported).
 void MakeSelect(Game& g, int32_t entry);
-void DispSelect(Game& g);  // task 3110
-void WaitSelect(Game& g);  // task 3111
+// The choice band appears, then waits for a pick.
+void DispSelect(Game& g);
+void WaitSelect(Game& g);
+// The rows that hold a choice and the quick-save and back buttons, while the
+// choices show.
+std::vector<Rect> ChoicePointerAreas(const Game& g);
+
+inline constexpr TaskRow kChoiceTasks[] = {
+    {.task = kTaskShowChoice, .name = "DispSelect", .run = DispSelect},
+    {.task = kTaskChoiceWait,
+     .name = "WaitSelect",
+     .run = WaitSelect,
+     .keepsClicks = true,
+     .pointerAreas = ChoicePointerAreas,
+     .readingWait = true,
+     .savesHere = true},
+};
 
 }  // namespace polmea

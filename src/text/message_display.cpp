@@ -12,6 +12,7 @@
 #include "text/message_compose.h"
 #include "text/message_log.h"
 #include "text/message_window.h"
+#include "text/window_buttons.h"
 
 namespace polmea {
 
@@ -31,14 +32,6 @@ void CopyCell(Game& g, int line, int column) { g.img.DispImage.CopyRect(g.img.Ma
 int32_t LineLength(const GameState& s, int32_t line) {
   return line >= 1 && line <= kMessageLines ? s.MsgLineLengths[line] : 0;
 }
-
-bool OnButton(const GameState& s, const WindowButton& b) {
-  return s.MouseX >= kButtonHitLeft && s.MouseX <= kButtonHitRight && s.MouseY >= b.hitTop && s.MouseY <= b.hitBottom;
-}
-
-void DrawHighlight(Game& g, const WindowButton& b) { g.img.DispImage.DrawTransparent(g.img.PartsImage, b.highlight, b.x, b.y); }
-
-void ClearPresses(GameState& s) { s.KeyReturn = s.KeyCtrl = s.Clicked = 0; }
 
 void ShowMessage(Game& g, int32_t number) {
   GameState& s = g.st;
@@ -118,27 +111,7 @@ void WaitMessage(Game& g) {
   Images& img = g.img;
   bool stepBack = false;
   if (s.TextWindowVisible == 1 && s.CmdP2 >= 0) {
-    int hover = 0;
-    for (int i = 0; i < 3; ++i)
-      if (OnButton(s, kWindowButtons[i])) hover = i + 1;
-    img.DispImage.CopyRect(img.MakeImage3, kButtonColumn);
-    if (s.RewindRequest) stepBack = true;
-    if (s.Save.PopupMenuOn) {
-      if (hover == 1 && s.ShowingLog == 0 && s.Save.SaveAllowed) {
-        DrawHighlight(g, kWindowButtons[0]);
-        if (s.KeyReturn || s.Clicked) {
-          QuickSave(g);
-          // The press that saved does not also advance the message.
-          ClearPresses(s);
-        }
-      } else if (hover == 2 && CanStepBack(g)) {
-        DrawHighlight(g, kWindowButtons[1]);
-        if (s.KeyReturn || s.Clicked) stepBack = true;
-      } else if (hover == 3 && s.Save.CtrlSkipOn) {
-        DrawHighlight(g, kWindowButtons[2]);
-        if (s.KeyReturn || s.Clicked) s.SkipMode = 1;
-      }
-    }
+    stepBack = WindowButtonsTick(g, kMessageWaitButtons);
     if (!stepBack && (s.SkipMode || s.KeyReturn || s.KeyCtrl || s.Clicked)) {
       if (s.ShowingLog) {
         ReturnToNewestMsgLog(g);
@@ -184,6 +157,12 @@ void WaitMessage(Game& g) {
     StepBackMsgLog(g);
     s.MsgWaitTicks = 0;
   }
+}
+
+std::vector<Rect> MessagePointerAreas(const Game& g) {
+  const GameState& s = g.st;
+  if (s.TextWindowVisible != 1 || s.CmdP2 < 0) return {};
+  return WindowButtonAreas(kMessageWaitButtons);
 }
 
 void SkipItemClick(Game& g) {

@@ -2,6 +2,9 @@
 // The message command, the typewriter reveal and the wait.
 
 #include <cstdint>
+#include <vector>
+
+#include "core/tasks.h"
 
 namespace polmea {
 
@@ -9,11 +12,25 @@ struct Game;
 
 // Command 301: shows message `number`, or closes the window for 0.
 void MessageCommand(Game& g, int32_t number);
-void DispMessage(Game& g);  // task 3010
-void WaitMessage(Game& g);  // task 3011
+// The message types out, a cell a tick, and then waits for the player.
+void DispMessage(Game& g);
+void WaitMessage(Game& g);
+// The window's buttons while the window shows a message that waits for a press.
+std::vector<Rect> MessagePointerAreas(const Game& g);
 void SkipItemClick(Game& g);      // "メッセージスキップ"
 void HideWindowItemClick(Game& g);      // "ウィンドウ消去"
 // The quick-save button of the message window and of a choice: slot 1.
 void QuickSave(Game& g);
+
+inline constexpr TaskRow kMessageTasks[] = {
+    {.task = kTaskTypeMessage, .name = "DispMessage", .run = DispMessage, .keepsClicks = true},
+    {.task = kTaskMessageWait,
+     .name = "WaitMessage",
+     .run = WaitMessage,
+     .keepsClicks = true,
+     .pointerAreas = MessagePointerAreas,
+     .readingWait = true,
+     .savesHere = true},
+};
 
 }  // namespace polmea

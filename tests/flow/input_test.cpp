@@ -116,10 +116,10 @@ TEST(Waits, KeyWaitsEndOnAnyKeyOrClick) {
   s.TaskNo = 10003;
   s.ResumeTaskNo = 9017;
   s.KeySpace = 0;
-  WaitKeyPush3(*f.game);
+  WaitFullView(*f.game);
   EXPECT_EQ(s.TaskNo, 10003);
   s.Clicked = 1;
-  WaitKeyPush3(*f.game);
+  WaitFullView(*f.game);
   EXPECT_EQ(s.TaskNo, 9017);
 }
 
@@ -145,7 +145,7 @@ TEST(Waits, TimedWaitEndsAfterItsTimeOrOnAKey) {
     s.CmdP1 = c.ms;
     s.KeyReturn = c.key;
     f.host.clock = c.now;
-    Delay2(*f.game);
+    WaitTimeOrPress(*f.game);
     EXPECT_EQ(s.TaskNo, c.ends ? 0 : 2511) << c.start << " " << c.now << " " << c.ms;
   }
 }
@@ -158,10 +158,10 @@ TEST(Waits, MusicWaitWithoutMusicCountsTenthsFromWaitStartAndIgnoresKeys) {
   s.CmdP1 = 15;  // 1.5 s
   s.Clicked = s.KeyReturn = 1;
   f.host.clock = 3500;
-  Delay3(*f.game);
+  WaitMusicPosition(*f.game);
   EXPECT_EQ(s.TaskNo, 2513);
   f.host.clock = 3501;
-  Delay3(*f.game);
+  WaitMusicPosition(*f.game);
   EXPECT_EQ(s.TaskNo, 0);
 }
 

@@ -54,7 +54,7 @@ using Dissolve = Effect;
 
 TEST_F(Dissolve, BringsInTwoPixelsOfEveryCellPerStepInThePatternOrder) {
   Start(1510);
-  DispEffect_01(g);
+  DissolveEffect(g);
   EXPECT_TRUE(im.DispImage == before) << "step 0 only takes the snapshot";
   EXPECT_TRUE(im.WorkImage == before);
   EXPECT_EQ(s.EffectStep, 1);
@@ -64,7 +64,7 @@ TEST_F(Dissolve, BringsInTwoPixelsOfEveryCellPerStepInThePatternOrder) {
                                {{0, 3}, {2, 1}}, {{0, 1}, {2, 3}}, {{1, 0}, {3, 2}}};
   bool fromTarget[4][4] = {};
   for (int step = 1; step <= 7; ++step) {
-    DispEffect_01(g);
+    DissolveEffect(g);
     for (const auto& p : kOrder[step - 1]) fromTarget[p[0]][p[1]] = true;
     SCOPED_TRACE(step);
     for (int cy : {0, 236, 476})
@@ -78,7 +78,7 @@ TEST_F(Dissolve, BringsInTwoPixelsOfEveryCellPerStepInThePatternOrder) {
     EXPECT_EQ(s.TaskNo, 1510);
   }
   EXPECT_FALSE(fromTarget[1][2] || fromTarget[3][0]) << "these two wait for the last step";
-  DispEffect_01(g);
+  DissolveEffect(g);
   EXPECT_TRUE(im.DispImage == target);
   EXPECT_EQ(s.TaskNo, kNext);
 }
@@ -89,9 +89,9 @@ TEST_F(Dissolve, EveryStepEqualsThePlainReference) {
   plain.DispImage.CopyFrom(before);
   plain.MakeImage.CopyFrom(target);
   plain.WorkImage.CopyFrom(before);
-  DispEffect_01(g);
+  DissolveEffect(g);
   for (int step = 1; step <= 7; ++step) {
-    DispEffect_01(g);
+    DissolveEffect(g);
     ReferenceDissolveStep(plain, step);
     ASSERT_TRUE(im.DispImage == plain.DispImage) << step;
   }
@@ -99,9 +99,9 @@ TEST_F(Dissolve, EveryStepEqualsThePlainReference) {
 
 TEST_F(Dissolve, TheLastStepShowsTheTargetAsItIsThen) {
   Start(1510);
-  for (int i = 0; i < 8; ++i) DispEffect_01(g);
+  for (int i = 0; i < 8; ++i) DissolveEffect(g);
   im.MakeImage.Fill({1, 2, 3});
-  DispEffect_01(g);
+  DissolveEffect(g);
   EXPECT_EQ(im.DispImage.Pixel(1 + 4 * 7, 2), (Color{1, 2, 3}));
 }
 
@@ -126,7 +126,7 @@ TEST_F(Effect, SkipTestsOfTheDissolveAndTheQuake) {
     im.DispImage.CopyFrom(before);
     im.WorkImage.Fill({7, 7, 7});
     Start(1510);
-    EXPECT_EQ(RunToEnd(DispEffect_01), c.dissolveTicks);
+    EXPECT_EQ(RunToEnd(DissolveEffect), c.dissolveTicks);
     EXPECT_TRUE(im.DispImage == target);
     EXPECT_EQ(im.WorkImage.Pixel(0, 0) == (Color{7, 7, 7}), c.dissolveTicks == 1)
         << "a skipped dissolve takes no snapshot";
@@ -142,9 +142,9 @@ TEST_F(Effect, ReturnSpaceAndClicksNeverShortenAnEffect) {
   s.Save.CtrlSkipOn = 1;
   s.KeyReturn = s.KeySpace = s.Clicked = s.AnyKey = 1;
   Start(1510);
-  EXPECT_EQ(RunToEnd(DispEffect_01), 9);
+  EXPECT_EQ(RunToEnd(DissolveEffect), 9);
   Start(1512, 0, 5);
-  EXPECT_EQ(RunToEnd(DispEffect_02), 6);
+  EXPECT_EQ(RunToEnd(CrossFadeEffect), 6);
   Start(1910);
   EXPECT_EQ(RunToEnd(QuakeEffect), 17);
 }
@@ -152,13 +152,13 @@ TEST_F(Effect, ReturnSpaceAndClicksNeverShortenAnEffect) {
 TEST_F(Effect, EveryStepFirstWaitsTheDelay) {
   host.clock = 1000;
   Start(1510, 50);
-  DispEffect_01(g);
+  DissolveEffect(g);
   EXPECT_GT(host.clock, 1050u);
   EXPECT_LE(host.clock, 1052u);
   // A negative delay is no pause.
   s.EffectDelay = -5;
   const uint32_t t = host.clock;
-  DispEffect_01(g);
+  DissolveEffect(g);
   EXPECT_LE(host.clock, t + 2);
 }
 
@@ -168,13 +168,13 @@ TEST_F(CrossFade, StepsFollowTheFormulaOfTheirNumber) {
   im.DispImage.Fill({0, 255, 100});
   im.MakeImage.Fill({255, 0, 200});
   Start(1512, 0, 16);
-  DispEffect_02(g);  // the snapshot
-  DispEffect_02(g);  // step 1
+  CrossFadeEffect(g);  // the snapshot
+  CrossFadeEffect(g);  // step 1
   EXPECT_EQ(im.DispImage.Pixel(3, 3), (Color{15, 239, 106}));
-  for (int step = 2; step <= 8; ++step) DispEffect_02(g);
+  for (int step = 2; step <= 8; ++step) CrossFadeEffect(g);
   EXPECT_EQ(im.DispImage.Pixel(3, 3), (Color{127, 127, 150}));
   EXPECT_TRUE(im.DispImage == im.WorkImage2);
-  EXPECT_EQ(RunToEnd(DispEffect_02), 8);
+  EXPECT_EQ(RunToEnd(CrossFadeEffect), 8);
   EXPECT_EQ(im.DispImage.Pixel(3, 3), (Color{255, 0, 200}));
   EXPECT_EQ(s.TaskNo, kNext);
 }
@@ -186,9 +186,9 @@ TEST_F(CrossFade, EveryStepEqualsThePlainReference) {
     Images plain;
     plain.WorkImage.CopyFrom(before);
     plain.MakeImage.CopyFrom(target);
-    DispEffect_02(g);
+    CrossFadeEffect(g);
     for (int step = 1; step < 7; ++step) {
-      DispEffect_02(g);
+      CrossFadeEffect(g);
       ReferenceCrossFadeStep(plain, 7, step);
       ASSERT_TRUE(im.DispImage == plain.WorkImage2) << step;
     }
@@ -197,10 +197,10 @@ TEST_F(CrossFade, EveryStepEqualsThePlainReference) {
 
 TEST_F(CrossFade, OneStepAndNoSteps) {
   Start(1512, 0, 1);
-  DispEffect_02(g);
+  CrossFadeEffect(g);
   EXPECT_TRUE(im.WorkImage == before);
   EXPECT_TRUE(im.DispImage == before);
-  DispEffect_02(g);
+  CrossFadeEffect(g);
   EXPECT_TRUE(im.DispImage == target);
   EXPECT_EQ(s.TaskNo, kNext);
 
@@ -209,7 +209,7 @@ TEST_F(CrossFade, OneStepAndNoSteps) {
     im.DispImage.CopyFrom(before);
     im.WorkImage.Fill(kBlack);
     Start(1512, 0, n);
-    DispEffect_02(g);
+    CrossFadeEffect(g);
     EXPECT_EQ(s.TaskNo, kNext) << "the task ends after its snapshot";
     EXPECT_TRUE(im.WorkImage == before);
     EXPECT_TRUE(im.DispImage == before) << "the screen keeps its old picture";
@@ -220,12 +220,12 @@ TEST_F(CrossFade, SkipJumpsToTheTargetOnlyWhereCtrlSkipIsAllowed) {
   s.Save.CtrlSkipOn = 1;
   s.KeyCtrl = 1;
   Start(1512, 0, 16);
-  EXPECT_EQ(RunToEnd(DispEffect_02), 1);
+  EXPECT_EQ(RunToEnd(CrossFadeEffect), 1);
   EXPECT_TRUE(im.DispImage == target);
   s.Save.CtrlSkipOn = 0;
   s.System.EffectOn = 0;
   Start(1512, 0, 16);
-  EXPECT_EQ(RunToEnd(DispEffect_02), 17);
+  EXPECT_EQ(RunToEnd(CrossFadeEffect), 17);
 }
 
 TEST_F(CrossFade, StepsPast9999DrawNothing) {
@@ -233,10 +233,10 @@ TEST_F(CrossFade, StepsPast9999DrawNothing) {
   s.EffectStep = 9999;
   im.WorkImage.Fill(kBlack);
   im.MakeImage.Fill({255, 255, 255});
-  DispEffect_02(g);  // 255 * 9999 / 10001 = 254
+  CrossFadeEffect(g);  // 255 * 9999 / 10001 = 254
   EXPECT_EQ(im.DispImage.Pixel(0, 0), (Color{254, 254, 254}));
-  DispEffect_02(g);
-  DispEffect_02(g);
+  CrossFadeEffect(g);
+  CrossFadeEffect(g);
   EXPECT_EQ(im.DispImage.Pixel(0, 0), (Color{254, 254, 254}));
   EXPECT_EQ(s.TaskNo, kNext);
 }

@@ -24,6 +24,19 @@ TEST(Image, GameBufferIsBlackWithRowsOf1920BytesBlueGreenRed) {
   EXPECT_EQ(img.Row(1)[3], 0);
 }
 
+TEST(Rect, ContainsItsLeftAndTopEdgesButNotItsRightAndBottomOnes) {
+  constexpr Rect r{10, 20, 3, 2};
+  struct Case {
+    Point p;
+    bool inside;
+  } cases[] = {
+      {{10, 20}, true},  {{12, 21}, true},  {{13, 20}, false}, {{10, 22}, false},
+      {{9, 20}, false},  {{10, 19}, false}, {{11, 21}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
+  EXPECT_FALSE((Rect{5, 5, 0, 4}.Contains({5, 5}))) << "an empty rectangle holds nothing";
+}
+
 TEST(Image, FillCoversExactlyTheClippedRectangle) {
   Image img(8, 6);
   img.Fill({-2, 4, 5, 10}, kRed);  // reaches past the left and bottom edges

@@ -389,7 +389,7 @@ TEST(BgmFade, MusicStartedDuringAFadeStartsFromItsBeginning) {
 // Runs main ticks until task 2513 ends; returns the clock at which the
 // ending tick ran the task (one millisecond into the tick, after it
 // processed messages).
-uint32_t RunDelay3(SoundGame& f, int32_t tenths) {
+uint32_t RunMusicWait(SoundGame& f, int32_t tenths) {
   f.st().TaskNo = 2513;
   f.st().CmdP1 = tenths;
   f.host.keys[static_cast<int>(Key::Return)] = true;  // keys do not end it
@@ -406,7 +406,7 @@ uint32_t RunDelay3(SoundGame& f, int32_t tenths) {
   return 0;
 }
 
-TEST(Delay3, EndsOnTheMusicPositionAndOnTheClockWithoutMusic) {
+TEST(WaitMusicPosition, EndsOnTheMusicPositionAndOnTheClockWithoutMusic) {
   {
     SCOPED_TRACE("music playing");
     SoundGame f;
@@ -414,7 +414,7 @@ TEST(Delay3, EndsOnTheMusicPositionAndOnTheClockWithoutMusic) {
     PlayBGM(f.g(), 1, 1, 1);
     uint32_t start = f.host.clock;
     f.st().WaitStart = static_cast<int32_t>(start) - 100000;  // the clock alone would end it at once
-    uint32_t end = RunDelay3(f, 25);
+    uint32_t end = RunMusicWait(f, 25);
     EXPECT_GE(BgmPositionTenths(f.g()), 25);
     EXPECT_GE(end - start, 2500u);
     EXPECT_LT(end - start, 2500u + 16);
@@ -424,7 +424,7 @@ TEST(Delay3, EndsOnTheMusicPositionAndOnTheClockWithoutMusic) {
     SoundGame f;
     f.st().WaitStart = static_cast<int32_t>(f.host.clock);
     uint32_t start = f.host.clock;
-    uint32_t end = RunDelay3(f, 5);
+    uint32_t end = RunMusicWait(f, 5);
     EXPECT_GT(end - start, 500u);
     EXPECT_LE(end - start, 500u + 16);
   }
@@ -435,7 +435,7 @@ TEST(Delay3, EndsOnTheMusicPositionAndOnTheClockWithoutMusic) {
     PlayBGM(f.g(), 2, 0, 0);
     uint32_t start = f.host.clock;
     f.st().WaitStart = static_cast<int32_t>(start);
-    uint32_t end = RunDelay3(f, 30);
+    uint32_t end = RunMusicWait(f, 30);
     EXPECT_FALSE(BgmPlaying(f.g()));
     EXPECT_GT(end - start, 3000u);
     EXPECT_LE(end - start, 3000u + 16);
