@@ -22,6 +22,8 @@ struct PoReference {
 
 // One entry. A context that is absent differs from an empty one, as it does
 // for gettext. Comments are kept line by line, without their "# " or "#. ".
+// Of the flags only "fuzzy" is kept (this program's texts are no format
+// strings); previous msgids ("#|") are not kept.
 struct PoEntry {
   std::optional<std::string> context;             // msgctxt
   std::string msgid;

@@ -86,6 +86,8 @@ struct SpeechDispatcherOptions {
 // Speech through speech-dispatcher. It connects when first asked to say
 // something, never at construction; when the service cannot be reached (or
 // goes away and cannot be reached again), it turns unavailable for good.
+// Destroying it silences what it still says; a service that does not answer
+// holds that up for half a second at most.
 std::unique_ptr<Speech> MakeSpeechDispatcher(SpeechDispatcherOptions options = {});
 
 }  // namespace polmea
