@@ -3,8 +3,8 @@
 
 The layers, bottom to top, and what each may include, are written down in
 docs/architecture.md; this list is the same order. Window-system and device
-headers (Qt, SDL, TurboJPEG, libsndfile) may appear only in platform/'s
-sources, in the desktop host and in the programs.
+headers (Qt, SDL, TurboJPEG, libsndfile, libspeechd, libgettextpo) may appear
+only in platform/'s sources, in the desktop host and in the programs.
 """
 import pathlib
 import re
@@ -12,7 +12,7 @@ import sys
 
 ORDER = ["platform", "core", "graphics", "sound", "script", "map", "save", "text", "menus", "flow"]
 HOSTS = ["hosts/headless", "hosts/desktop"]
-SYSTEM = re.compile(r"#\s*include\s*<(Q[A-Za-z]*|SDL[^>]*|turbojpeg\.h|sndfile\.h)>")
+SYSTEM = re.compile(r"#\s*include\s*<(Q[A-Za-z]*|SDL[^>]*|turbojpeg\.h|sndfile\.h|libspeechd\.h|gettext-po\.h)>")
 LOCAL = re.compile(r'#\s*include\s*"([^"]+)"')
 
 

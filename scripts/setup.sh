@@ -14,6 +14,9 @@ packages=(
   fonts-ipafont-gothic
   xvfb xdotool imagemagick x11-utils
   espeak-ng python3
+  # self-voicing (libspeechd; the tests start their own daemon) and
+  # translation packs (libgettextpo; msgfmt --check on what the tools write)
+  libspeechd-dev speech-dispatcher libgettextpo-dev gettext
   # make test-sanitize and make fuzz (clang with its sanitizer and libFuzzer
   # runtimes), make valgrind
   clang libclang-rt-14-dev valgrind

@@ -26,6 +26,8 @@ fault flow/x.cpp '#include "hosts/headless/headless_host.h"'
 fault hosts/headless/x.cpp '#include "hosts/desktop/desktop_host.h"'
 fault text/x.cpp '#include <QImage>'
 fault platform/x.h '#include <SDL.h>'
+fault text/x.cpp '#include <libspeechd.h>'
+fault platform/x.h '#include <gettext-po.h>'
 
 # What is allowed passes.
 rm -rf "$tmp/src"; mkdir -p "$tmp/src/text" "$tmp/src/platform"
