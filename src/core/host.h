@@ -96,7 +96,7 @@ class Host {
   virtual void SetCursorVisible(bool visible) = 0;
   // Greys or enables the window's Close command.
   virtual void SetCloseEnabled(bool enabled) = 0;
-  // Asks the main window to close; the close goes through FormCloseQuery.
+  // Asks the main window to close; the close goes through ConfirmClose.
   virtual void RequestClose() = 0;
 
   // Full screen (true) or the framed, centred 640x480 window (false). Returns

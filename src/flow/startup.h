@@ -12,7 +12,7 @@ struct Game;
 // game folder; `saveDir`, when given, the folder for the saves instead of the
 // game folder. Returns false when a file the game cannot start without is
 // missing or short; that is reported, and the tick stays off.
-bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir = {});
+bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir = {});
 
 void InitGame(Game& g);  // task -1
 
@@ -21,9 +21,9 @@ void InitGame(Game& g);  // task -1
 const char* DebugMarkerName();
 
 // Asks the player whether to quit; true when the window may close.
-bool FormCloseQuery(Game& g);
+bool ConfirmClose(Game& g);
 // Writes the system file and restores the display mode.
-void FormClose(Game& g);
+void CloseGame(Game& g);
 // The popup item "終了": asks the main window to close.
 void QuitItemClick(Game& g);
 // The popup item "タイトルへ戻る": after the player confirms, the game goes

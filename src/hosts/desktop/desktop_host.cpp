@@ -332,7 +332,7 @@ bool DesktopHost::Start(const std::string& gameDir, const std::string& saveDir) 
   std::ifstream in(readFile_);
   for (int32_t n = 0; in >> n;) readMessages_.insert(n);
   bool ok = false;
-  Guarded("start-up", [&] { ok = FormCreate(*game_, gameDir, saveDir); });
+  Guarded("start-up", [&] { ok = StartGame(*game_, gameDir, saveDir); });
   if (!window_->isVisible()) ShowWindowed();
   window_->raise();
   window_->activateWindow();
@@ -824,10 +824,10 @@ void DesktopHost::HandleCloseRequest() {
     return;
   }
   bool allowed = false;
-  Guarded("FormCloseQuery", [&] { allowed = FormCloseQuery(*game_); });
+  Guarded("ConfirmClose", [&] { allowed = ConfirmClose(*game_); });
   if (!allowed) return;
   WriteRecordedEnd();
-  Guarded("FormClose", [&] { FormClose(*game_); });
+  Guarded("CloseGame", [&] { CloseGame(*game_); });
   closed_ = true;
   tickTimer_.stop();
   tenthsTimer_.stop();

@@ -38,10 +38,10 @@ class DesktopHost final : public Host {
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  // FormCreate on `gameDir`, then the window is shown. False when start-up
+  // StartGame on `gameDir`, then the window is shown. False when start-up
   // stopped on a missing file (reported; the window stays empty).
   bool Start(const std::string& gameDir, const std::string& saveDir = {});
-  // Runs once the game has allowed a close and FormClose has run.
+  // Runs once the game has allowed a close and CloseGame has run.
   void OnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
   // Runs after every tick of the game, once the window shows its picture:
   // for whoever follows the play from outside it (a test's player).
