@@ -16,6 +16,8 @@
 
 namespace polmea {
 
+const char* FirstMenuCaption(MenuItem item) { return MenuItemCaption(item); }
+
 void ShownState::SetMenuItemEnabled(MenuItem item, bool enabled) {
   auto it = items.find(item);
   if (it == items.end()) items[item] = {MenuItemCaption(item), enabled};
@@ -101,6 +103,7 @@ bool Session::Close(const std::function<void()>& beforeClose) {
 void Session::CloseWaiting(bool waiting) { game_->closeAsked = waiting; }
 
 const Image& Session::Picture() const { return game_->img.DispImage; }
+Image& Session::Picture() { return game_->img.DispImage; }
 
 bool Session::Skipping() const { return game_->st.SkipMode != 0 || game_->st.KeyCtrl != 0; }
 

@@ -66,6 +66,10 @@ class VirtualClock {
   State timers_[3] = {{false, 0, 0}, {true, kTenthsMs, kTenthsMs}, {false, kSoundMs, 0}};
 };
 
+// The caption an item of the game menu or a slot menu has before the game
+// writes one.
+const char* FirstMenuCaption(MenuItem item);
+
 class Session {
  public:
   explicit Session(Host& host);
@@ -112,6 +116,7 @@ class Session {
   void CloseWaiting(bool waiting);
 
   const Image& Picture() const;
+  Image& Picture();
   // Skip mode from the menu or the skip button, or Ctrl held while it skips.
   bool Skipping() const;
   int32_t Task() const;
