@@ -7,8 +7,8 @@ namespace polmea {
 
 struct Game;
 
-// The main window's creation: indexes, system file, slots, bank 1, pictures,
-// album tables, then the tick is switched on with TaskNo -1. `gameDir` is the
+// Start-up, as the main window opens: indexes, system file, slots, bank 1,
+// pictures, album tables, then the tick is switched on with TaskNo -1. `gameDir` is the
 // game folder; `saveDir`, when given, the folder for the saves instead of the
 // game folder. Returns false when a file the game cannot start without is
 // missing or short; that is reported, and the tick stays off.
