@@ -56,7 +56,16 @@ FlagViewer::FlagViewer(Game& game, QWidget* parent)
   panel->setObjectName("LivePanel");
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setGeometry(0, 0, 80, 160);
+  BuildLabels(panel);
 
+  dump_ = new QPlainTextEdit(this);
+  dump_->setObjectName("FlagDump");
+  dump_->setGeometry(80, 24, 481, 137);
+  dump_->setFont(GameFont(kGothic, 15, true));
+  BuildButtons();
+}
+
+void FlagViewer::BuildLabels(QWidget* panel) {
   // The script's labels and the task, one under another in the panel.
   constexpr ViewerLabel kPanelLabels[] = {ViewerLabel::ScriptPos, ViewerLabel::Command, ViewerLabel::Param1,
                                           ViewerLabel::Param2,    ViewerLabel::Param3,  ViewerLabel::Param4,
@@ -92,12 +101,9 @@ FlagViewer::FlagViewer(Game& game, QWidget* parent)
     labels_[i]->setObjectName(kLabelNames[i]);
     texts_[i] = labels_[i]->text().toStdString();
   }
+}
 
-  dump_ = new QPlainTextEdit(this);
-  dump_->setObjectName("FlagDump");
-  dump_->setGeometry(80, 24, 481, 137);
-  dump_->setFont(GameFont(kGothic, 15, true));
-
+void FlagViewer::BuildButtons() {
   struct ButtonDesign {
     const char* name;
     const char* text;

@@ -41,6 +41,9 @@ class FlagViewer : public QWidget {
   QPushButton* Button(ViewerButton button) const { return buttons_[static_cast<int>(button)]; }
 
  private:
+  void BuildLabels(QWidget* panel);
+  void BuildButtons();
+
   Game& game_;
   QLabel* labels_[kViewerLabelCount];
   std::string texts_[kViewerLabelCount];
