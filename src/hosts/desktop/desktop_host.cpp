@@ -12,7 +12,6 @@
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/options_dialog.h"
 #include "hosts/desktop/window_scale.h"
-#include "platform/clock.h"
 #include "platform/mixer.h"
 
 namespace polmea {
