@@ -110,7 +110,7 @@ bool StartGame(Game& g, const fs::path& folder) {
   if (!index.ok()) return false;
   std::memcpy(s.GraphicIndex.data(), index.bytes.data(), kGraphicIndexBytes);
   if (!LoadScriptIndex(g).empty()) return false;
-  DXSound1Initialize(g);
+  PrimeSoundPlayers(g);
   ReadScript(g, 1, 1);
   InitImage(g);
   ReadGraphic(g, 5, 97, 0, 0);

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Game& g = session.Fresh();
   g.st.ExeDir = folder.string() + "/";
   g.st.System.BgmOn = g.st.System.SeOn = g.st.System.VoiceOn = 1;
-  DXSound1Initialize(g);
+  PrimeSoundPlayers(g);
   // Filling the music stream's ring costs much more than the rest; one
   // input in eight streams it.
   if (size % 8 == 0) PlayBGM(g, 1, 1, 1);

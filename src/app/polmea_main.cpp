@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "hosts/desktop/desktop.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/headless/verbs.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ void Help() {
                "  --events FILE   the events to run headless\n"
                "  --max-ticks N   headless: an events file that asks for more ticks, or a\n"
                "                  run that reaches them, is an error (default 1000000)\n"
+               "  --help-events   list the events a headless run reads, and exit\n"
                "  --help          show this help and exit\n"
                "  --version       show the version and exit\n"
                "\n"
@@ -108,102 +111,124 @@ RunDesktopFn LoadDesktop() {
   return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Args {
   bool headless = false;
   std::string game, events, saveDir, record;
   int tickMs = 16;
   int scale = 0;
   uint64_t maxTicks = polmea::kDefaultMaxTicks;
   int skipReadOnly = -1;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::cerr << "polmea: " << a << " needs a value\n";
-        Usage();
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--headless") {
-      headless = true;
-    } else if (a == "--game") {
-      game = value();
-    } else if (a == "--save-dir") {
-      saveDir = value();
-    } else if (a == "--skip-read-only") {
-      std::string v = value();
-      if (v != "on" && v != "off") {
-        std::cerr << "polmea: --skip-read-only takes on or off\n";
-        return 2;
-      }
-      skipReadOnly = v == "on" ? 1 : 0;
-    } else if (a == "--record") {
-      record = value();
-    } else if (a == "--events") {
-      events = value();
-    } else if (a == "--tick-ms") {
-      std::string v = value();
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (*end || n < 1 || n > 1000) {
-        std::cerr << "polmea: --tick-ms takes a number of milliseconds from 1 to 1000\n";
-        return 2;
-      }
-      tickMs = static_cast<int>(n);
-    } else if (a == "--scale") {
-      std::string v = value();
-      if (v != "1" && v != "2" && v != "3") {
-        std::cerr << "polmea: --scale takes 1, 2 or 3\n";
-        return 2;
-      }
-      scale = v[0] - '0';
-    } else if (a == "--max-ticks") {
-      std::string v = value();
-      char* end = nullptr;
-      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-      // Up to 2^31 ticks of 1000 ms still fits the clock's 64-bit sum.
-      if (v.empty() || *end || v[0] == '-' || n < 1 || n > (1ull << 31)) {
-        std::cerr << "polmea: --max-ticks takes a number of ticks from 1 to 2147483648\n";
-        return 2;
-      }
-      maxTicks = n;
-    } else if (a == "-h" || a == "--help") {
-      Help();
-      return 0;
-    } else if (a == "--version") {
-      Version();
-      return 0;
-    } else {
-      std::cerr << "polmea: unknown option " << a << "\n";
-      Usage();
-      return 2;
-    }
-  }
-  if (headless && !record.empty()) {
-    std::cerr << "polmea: --record is for the window; a headless run already reads its events\n";
-    Usage();
-    return 2;
-  }
-  if (game.empty()) game = DefaultGameDir(argv[0]);
+};
 
-  if (headless) {
-    if (events.empty()) {
-      Usage();
+// Reads an option's value into `args`: empty, or what is wrong with it.
+using OptionFn = std::string (*)(const std::string& value, Args& args);
+
+std::string TickMs(const std::string& v, Args& args) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (*end || n < 1 || n > 1000) return "--tick-ms takes a number of milliseconds from 1 to 1000";
+  args.tickMs = static_cast<int>(n);
+  return {};
+}
+
+std::string Scale(const std::string& v, Args& args) {
+  if (v != "1" && v != "2" && v != "3") return "--scale takes 1, 2 or 3";
+  args.scale = v[0] - '0';
+  return {};
+}
+
+std::string MaxTicks(const std::string& v, Args& args) {
+  char* end = nullptr;
+  unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+  // Up to 2^31 ticks of 1000 ms still fits the clock's 64-bit sum.
+  if (v.empty() || *end || v[0] == '-' || n < 1 || n > (1ull << 31))
+    return "--max-ticks takes a number of ticks from 1 to 2147483648";
+  args.maxTicks = n;
+  return {};
+}
+
+std::string SkipReadOnly(const std::string& v, Args& args) {
+  if (v != "on" && v != "off") return "--skip-read-only takes on or off";
+  args.skipReadOnly = v == "on" ? 1 : 0;
+  return {};
+}
+
+struct ValueOption {
+  std::string_view name;
+  OptionFn read;
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--game", [](const std::string& v, Args& a) { return a.game = v, std::string(); }},
+    {"--save-dir", [](const std::string& v, Args& a) { return a.saveDir = v, std::string(); }},
+    {"--record", [](const std::string& v, Args& a) { return a.record = v, std::string(); }},
+    {"--events", [](const std::string& v, Args& a) { return a.events = v, std::string(); }},
+    {"--skip-read-only", SkipReadOnly},
+    {"--tick-ms", TickMs},
+    {"--scale", Scale},
+    {"--max-ticks", MaxTicks},
+};
+
+// The options into `args`; an exit status when the program ends here (a
+// wrong command line, --help, --version), -1 when it goes on.
+int ParseArgs(int argc, char** argv, Args& args) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--headless") {
+      args.headless = true;
+      continue;
+    }
+    if (a == "-h" || a == "--help") return Help(), 0;
+    if (a == "--help-events") return std::cout << polmea::EventsHelp(), 0;
+    if (a == "--version") return Version(), 0;
+    const ValueOption* option = nullptr;
+    for (const ValueOption& o : kValueOptions)
+      if (o.name == a) option = &o;
+    if (!option) {
+      std::cerr << "polmea: unknown option " << a << "\n";
+      return Usage(), 2;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "polmea: " << a << " needs a value\n";
+      return Usage(), 2;
+    }
+    if (std::string err = option->read(argv[++i], args); !err.empty()) {
+      std::cerr << "polmea: " << err << "\n";
       return 2;
     }
-    // Text is drawn with Qt's fonts, which need a GUI application, but no display.
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    return polmea::RunHeadless({game, events, tickMs, saveDir, maxTicks});
   }
+  if (args.headless && !args.record.empty()) {
+    std::cerr << "polmea: --record is for the window; a headless run already reads its events\n";
+    return Usage(), 2;
+  }
+  return -1;
+}
+
+int RunHeadless(int argc, char** argv, const Args& args) {
+  if (args.events.empty()) return Usage(), 2;
+  // Text is drawn with Qt's fonts, which need a GUI application, but no display.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  return polmea::RunHeadless({args.game, args.events, args.tickMs, args.saveDir, args.maxTicks});
+}
+
+int RunWindow(int argc, char** argv, const Args& args) {
   // Qt's own event loop wakes less often than the GLib one it would
   // otherwise share, and the game uses nothing that needs GLib's.
   if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
   RunDesktopFn runDesktop = LoadDesktop();
   if (!runDesktop) return 1;
-  const polmea::DesktopOptions options{game, tickMs, saveDir, scale, record, skipReadOnly};
+  const polmea::DesktopOptions options{args.game, args.tickMs, args.saveDir, args.scale, args.record,
+                                       args.skipReadOnly};
   return runDesktop(argc, argv, &options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  if (int status = ParseArgs(argc, argv, args); status >= 0) return status;
+  if (args.game.empty()) args.game = DefaultGameDir(argv[0]);
+  return args.headless ? RunHeadless(argc, argv, args) : RunWindow(argc, argv, args);
 }

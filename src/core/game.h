@@ -40,7 +40,7 @@ struct Game {
   GameState st;
   Images img;
   Mixer mixer;
-  // Set once FormCreate has run to its end; a start-up that stopped on a
+  // Set once StartGame has run to its end; a start-up that stopped on a
   // missing file leaves the window empty and the tick off.
   bool started = false;
   // Whether the flag viewer is on screen: its label texts are built only then.

@@ -11,14 +11,14 @@ namespace polmea {
 class AudioOutput;
 
 enum class Key { Ctrl, Space, Return };
-// The game's three timers: the main tick (DXTimer1 in the original layout),
-// the tenth-of-a-second counter (Timer100) and the music refill (SoundTimer).
+// The game's three timers: the main tick, the tenth-of-a-second counter that
+// blinks and times the waits, and the music refill.
 enum class Timer { MainTick, Tenths, Sound };
 enum class MouseButton { Left, Right, Middle };
 
 // Items of the game menu (the right-click menu of the picture, with the save
 // and load submenus) and of the title screen's load menu. The comments give
-// the names the events language and the original layout use.
+// the names the events language and the saves' captions use.
 enum class MenuItem : int {
   Skip = 1,       // N1 "メッセージスキップ"
   Rewind,         // N2 "テキストの巻き戻し"
@@ -42,8 +42,8 @@ inline MenuItem TitleLoadItem(int slot) {
   return static_cast<MenuItem>(static_cast<int>(MenuItem::TitleLoadSlot1) + slot - 1);
 }
 
-// The name of an item in the events language and in the original layout
-// ("N5", "Exit1", "S3", "T16"), empty for a value that is no item.
+// The name of an item in the events language ("N5", "Exit1", "S3", "T16"),
+// empty for a value that is no item.
 std::string MenuItemName(MenuItem item);
 // The item of such a name; false for an unknown one.
 bool MenuItemByName(const std::string& name, MenuItem& item);
@@ -57,6 +57,25 @@ struct OptionSettings {
   bool BgmOn = true;
   bool SeOn = true;
 };
+
+// The flag viewer's live labels, by the number the game writes them under:
+// the script position, the command code and its six parameters, the
+// selection, the task, the music position in tenths and the message wait.
+enum class ViewerLabel : int {
+  ScriptPos = 1,
+  Command,
+  Param1,
+  Param2,
+  Param3,
+  Param4,
+  Param5,
+  Param6,
+  Selection,
+  Task,
+  MusicPosition,
+  MessageWait,
+};
+inline constexpr int kViewerLabelCount = 12;
 
 class Host {
  public:
@@ -96,14 +115,14 @@ class Host {
   virtual void SetCursorVisible(bool visible) = 0;
   // Greys or enables the window's Close command.
   virtual void SetCloseEnabled(bool enabled) = 0;
-  // Asks the main window to close; the close goes through FormCloseQuery.
+  // Asks the main window to close; the close asks the player first.
   virtual void RequestClose() = 0;
 
   // Full screen (true) or the framed, centred 640x480 window (false). Returns
   // whether the window system gave what was asked.
   virtual bool SetFullScreen(bool on) = 0;
 
-  // The flag viewer window and its labels (1..12) and text box.
+  // The flag viewer window and its live labels (a ViewerLabel's number).
   virtual void ShowFlagViewer(bool visible) = 0;
   virtual void SetDebugLabel(int label, const std::string& text) = 0;
 

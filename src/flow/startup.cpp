@@ -96,7 +96,7 @@ std::string StartError(const Game& g, const std::string& gameName, const char* u
 
 }  // namespace
 
-bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir) {
+bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir) {
   GameState& s = g.st;
   // The window's size is the host's matter, and Linux files carry no DOS
   // attributes to clear.
@@ -116,7 +116,7 @@ bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir)
 
   // The disc, if one is mounted, holds the voices a game folder lacks.
   s.CdRoot = ReadCdRoot();
-  DXSound1Initialize(g);
+  PrimeSoundPlayers(g);
 
   // The picture index and the script index: without them nothing can play.
   FileBytes index = ReadFileRange(GamePath(g, "\\Data.ifc"), 0, kGraphicIndexBytes);
@@ -175,7 +175,7 @@ void InitGame(Game& g) {
   g.st.Save.ScriptPos = -1;
 }
 
-bool FormCloseQuery(Game& g) {
+bool ConfirmClose(Game& g) {
   g.host.SetTimer(Timer::MainTick, false);
   g.st.QueryOk = 0;
   g.st.QueryOk = g.host.Confirm("ポルメアを終了します。") ? 1 : 0;
@@ -183,7 +183,7 @@ bool FormCloseQuery(Game& g) {
   return g.st.QueryOk == 1;
 }
 
-void FormClose(Game& g) {
+void CloseGame(Game& g) {
   if (g.started)
     if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "the settings could not be saved: " + err);
   DisplaySettingUndo(g);

@@ -9,12 +9,12 @@ namespace polmea {
 
 struct Game;
 
-// The main window's creation: indexes, system file, slots, bank 1, pictures,
-// album tables, then the tick is switched on with TaskNo -1. `gameDir` is the
+// Start-up, as the main window opens: indexes, system file, slots, bank 1,
+// pictures, album tables, then the tick is switched on with TaskNo -1. `gameDir` is the
 // game folder; `saveDir`, when given, the folder for the saves instead of the
 // game folder. Returns false when a file the game cannot start without is
 // missing or short; that is reported, and the tick stays off.
-bool FormCreate(Game& g, const std::string& gameDir, const std::string& saveDir = {});
+bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir = {});
 
 // The first tick: the flag viewer and full screen as the files ask, then the
 // script from its first command.
@@ -26,9 +26,9 @@ inline constexpr TaskRow kStartTasks[] = {{.task = kTaskInitGame, .name = "InitG
 const char* DebugMarkerName();
 
 // Asks the player whether to quit; true when the window may close.
-bool FormCloseQuery(Game& g);
+bool ConfirmClose(Game& g);
 // Writes the system file and restores the display mode.
-void FormClose(Game& g);
+void CloseGame(Game& g);
 // The popup item "終了": asks the main window to close.
 void QuitItemClick(Game& g);
 // The popup item "タイトルへ戻る": after the player confirms, the game goes

@@ -12,16 +12,6 @@ namespace polmea {
 
 namespace {
 
-bool ParseInt(const std::string& s, long long& v) {
-  try {
-    size_t used = 0;
-    v = std::stoll(s, &used, 10);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
@@ -55,6 +45,16 @@ std::string JsonArray(const T* values, size_t count) {
 }
 
 }  // namespace
+
+bool ParseInt(const std::string& s, long long& v) {
+  try {
+    size_t used = 0;
+    v = std::stoll(s, &used, 10);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
 
 std::vector<MenuItem> AllMenuItems() {
   std::vector<MenuItem> items;

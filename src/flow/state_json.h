@@ -32,6 +32,10 @@ std::vector<MenuItem> AllMenuItems();
 
 std::string StateJson(Game& g, const HostState& host);
 
+// A whole decimal number of an events line ("12", "-3"); false for
+// anything else, a number out of range included.
+bool ParseInt(const std::string& s, long long& v);
+
 // An events file's `expect WHAT OP V` line, its words from "expect" on:
 // empty when it holds, otherwise what is wrong.
 std::string CheckExpectation(const Game& g, const std::vector<std::string>& words);

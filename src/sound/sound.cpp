@@ -61,7 +61,7 @@ bool LoadEffect(Game& g, int b, const std::string& name) {
 
 }  // namespace
 
-void DXSound1Initialize(Game& g) {
+void PrimeSoundPlayers(Game& g) {
   // Priming only gives the players something to hold: a missing or odd file
   // here is not the player's concern.
   Mixer& m = g.mixer;

@@ -8,7 +8,7 @@ namespace polmea {
 
 struct Game;
 
-void DXSound1Initialize(Game& g);
+void PrimeSoundPlayers(Game& g);
 void PlayBGM(Game& g, int32_t number, int32_t loop, int32_t rewind);
 void PlaySE(Game& g, int32_t channel, int32_t number, int32_t loop);
 void PlayVOICE(Game& g, int32_t number);

@@ -249,8 +249,8 @@ TEST(DesktopHost, ClicksReachTheGameAndARightClickOpensTheAttachedMenu) {
       enabled[name] = f.host.Action(item)->isEnabled();
     EXPECT_EQ(f.host.Action(MenuItem::Quit)->text(), QStringLiteral("終了"));
     WhenModalOpens([&](QWidget* dialog) {
-      question = f.host.ConfirmWindow().Label1()->text();
-      ClickButton(dialog, "Button2");
+      question = f.host.ConfirmWindow().Question()->text();
+      ClickButton(dialog, "CancelButton");
     });
     f.host.GameMenu().setActiveAction(f.host.Action(MenuItem::Quit));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -267,7 +267,7 @@ TEST(DesktopHost, ClicksReachTheGameAndARightClickOpensTheAttachedMenu) {
 TEST(DesktopHost, TheGreyedCloseCommandDoesNothing) {
   DesktopFixture f;
   ASSERT_FALSE(f.host.CloseEnabled());
-  auto asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "Button1"); }, 300);
+  auto asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "OkButton"); }, 300);
   f.window().close();
   WaitUntil([] { return false; }, 350);
   EXPECT_FALSE(*asked);
@@ -280,14 +280,14 @@ TEST(DesktopHost, TheCloseCommandAsksAndOkEndsTheGameAfterWritingTheSystemFile) 
   WaitUntil([&] { return f.st().TaskNo == 0; });
   f.host.SetCloseEnabled(true);
 
-  auto asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "Button2"); });
+  auto asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "CancelButton"); });
   f.window().close();
   EXPECT_TRUE(*asked);
   EXPECT_FALSE(f.host.Closed());
   EXPECT_TRUE(f.host.TimerOn(Timer::MainTick)) << "a refused close lets the game go on";
 
   f.st().SystemFlg(3) = 0x1234;
-  asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "Button1"); });
+  asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "OkButton"); });
   f.window().close();
   EXPECT_TRUE(*asked);
   EXPECT_TRUE(f.host.Closed());
@@ -313,7 +313,7 @@ TEST(DesktopHost, TheCloseIsAnsweredInTheMiddleOfALongPause) {
     DesktopHost host{16};
     ASSERT_TRUE(host.Start(dir.path().string()));
     host.SetCloseEnabled(true);
-    auto asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "Button1"); }, 10000);
+    auto asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "OkButton"); }, 10000);
     QTimer::singleShot(500, &host.Window(), [&] { host.Window().close(); });
     EXPECT_TRUE(WaitUntil([&] { return host.Closed(); }, 10000));
     EXPECT_TRUE(*asked);
@@ -326,7 +326,7 @@ TEST(DesktopHost, TheCloseIsAnsweredInTheMiddleOfALongPause) {
 TEST(DesktopHost, RequestCloseIsQueuedAndAsksEvenWhileCloseIsGreyed) {
   DesktopFixture f;
   ASSERT_FALSE(f.host.CloseEnabled());
-  auto asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "Button1"); });
+  auto asked = WhenModalOpens([](QWidget* d) { ClickButton(d, "OkButton"); });
   f.host.RequestClose();
   EXPECT_FALSE(*asked) << "not answered inside the caller";
   EXPECT_TRUE(WaitUntil([&] { return f.host.Closed(); }));
@@ -442,9 +442,9 @@ TEST(DesktopHost, DialogsAndMenusOpenAtThePicturesScale) {
     int fontPixels = 0;
     auto seen = WhenModalOpens([&](QWidget* d) {
       dialog = d->size();
-      button = d->findChild<QWidget*>("Button1")->size();
-      fontPixels = d->findChild<QWidget*>("Label1")->font().pixelSize();
-      ClickButton(d, "Button2");
+      button = d->findChild<QWidget*>("OkButton")->size();
+      fontPixels = d->findChild<QWidget*>("Question")->font().pixelSize();
+      ClickButton(d, "CancelButton");
     });
     f.host.Confirm("?");
     ASSERT_TRUE(*seen);

@@ -25,14 +25,14 @@ TEST(ConfirmDialog, HasTheDesignedLayout) {
   EXPECT_EQ(form.windowTitle(), QStringLiteral("確認"));
   EXPECT_EQ(form.size(), QSize(287, 99));
   EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the dialog border is fixed";
-  EXPECT_EQ(form.Label1()->geometry(), QRect(24, 16, 249, 33));
-  EXPECT_EQ(form.Label1()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-  EXPECT_EQ(form.Label1()->font().pixelSize(), 19);
+  EXPECT_EQ(form.Question()->geometry(), QRect(24, 16, 249, 33));
+  EXPECT_EQ(form.Question()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(form.Question()->font().pixelSize(), 19);
   EXPECT_EQ(form.font().pixelSize(), 12);
-  EXPECT_EQ(form.Button1()->text(), QStringLiteral("ＯＫ"));
-  EXPECT_EQ(form.Button1()->geometry(), QRect(64, 64, 75, 25));
-  EXPECT_EQ(form.Button2()->text(), QStringLiteral("キャンセル"));
-  EXPECT_EQ(form.Button2()->geometry(), QRect(160, 64, 75, 25));
+  EXPECT_EQ(form.OkButton()->text(), QStringLiteral("ＯＫ"));
+  EXPECT_EQ(form.OkButton()->geometry(), QRect(64, 64, 75, 25));
+  EXPECT_EQ(form.CancelButton()->text(), QStringLiteral("キャンセル"));
+  EXPECT_EQ(form.CancelButton()->geometry(), QRect(160, 64, 75, 25));
 }
 
 TEST(ConfirmDialog, OnlyOkAnswersYesAndTheDialogSitsAtTheScreenCentre) {
@@ -42,8 +42,8 @@ TEST(ConfirmDialog, OnlyOkAnswersYesAndTheDialogSitsAtTheScreenCentre) {
     std::function<void(QWidget*)> answer;
     bool want;
   } cases[] = {
-      {"ＯＫ", [](QWidget* d) { ClickButton(d, "Button1"); }, true},
-      {"キャンセル", [](QWidget* d) { ClickButton(d, "Button2"); }, false},
+      {"ＯＫ", [](QWidget* d) { ClickButton(d, "OkButton"); }, true},
+      {"キャンセル", [](QWidget* d) { ClickButton(d, "CancelButton"); }, false},
       {"the close box", [](QWidget* d) { d->close(); }, false},
   };
   QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -51,7 +51,7 @@ TEST(ConfirmDialog, OnlyOkAnswersYesAndTheDialogSitsAtTheScreenCentre) {
     QString shown;
     QRect at, want;
     auto opened = WhenModalOpens([&](QWidget* d) {
-      shown = form.Label1()->text();
+      shown = form.Question()->text();
       // Once the window system has framed the dialog, the frame sits at the
       // centre: left = (screen width - dialog width) / 2, top likewise.
       test::WaitUntil([&] {
@@ -106,10 +106,10 @@ TEST(OptionsDialog, HasTheDesignedLayout) {
     EXPECT_EQ(form.Second(b.box)->text(), QString::fromUtf8(b.second));
     EXPECT_EQ(form.Second(b.box)->geometry(), QRect(96, 16, 48, 17));
   }
-  EXPECT_EQ(form.Button1()->text(), QStringLiteral("OK"));
-  EXPECT_EQ(form.Button1()->geometry(), QRect(184, 152, 75, 25));
-  EXPECT_EQ(form.Button2()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
-  EXPECT_EQ(form.Button2()->geometry(), QRect(272, 152, 75, 25));
+  EXPECT_EQ(form.OkButton()->text(), QStringLiteral("OK"));
+  EXPECT_EQ(form.OkButton()->geometry(), QRect(184, 152, 75, 25));
+  EXPECT_EQ(form.CancelButton()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+  EXPECT_EQ(form.CancelButton()->geometry(), QRect(272, 152, 75, 25));
 }
 
 TEST(OptionsDialog, ShowsTheSettingsAndOnlyOkStoresTheChoices) {
@@ -135,8 +135,8 @@ TEST(OptionsDialog, ShowsTheSettingsAndOnlyOkStoresTheChoices) {
     std::function<void(QWidget*)> close;
     bool ok;
   } cases[] = {
-      {"OK", [](QWidget* d) { ClickButton(d, "Button1"); }, true},
-      {"ｷｬﾝｾﾙ", [](QWidget* d) { ClickButton(d, "Button2"); }, false},
+      {"OK", [](QWidget* d) { ClickButton(d, "OkButton"); }, true},
+      {"ｷｬﾝｾﾙ", [](QWidget* d) { ClickButton(d, "CancelButton"); }, false},
       {"the close box", [](QWidget* d) { d->close(); }, false},
   };
   for (const Case& c : cases) {

@@ -44,8 +44,8 @@ TEST(FlagViewer, DumpsFlagsSystemFlagsAndTheMessageLog) {
 TEST(FlagViewer, AFreshGameDumpsEveryFlagAsZero) {
   test::GameFixture f;
   FlagViewer viewer(*f.game);
-  viewer.Button(1)->click();
-  auto lines = Lines(viewer.RichEdit1()->toPlainText().toStdString());
+  viewer.Button(ViewerButton::Dump)->click();
+  auto lines = Lines(viewer.DumpText()->toPlainText().toStdString());
   ASSERT_EQ(lines.size(), 138u);
   EXPECT_EQ(lines[1], "1:0 2:0 3:0 4:0 5:0 6:0 7:0 8:0 ");
   for (int block : {1, 67}) {
@@ -64,20 +64,20 @@ TEST(FlagViewer, ButtonsDumpAndMarkAlbumPicturesSeen) {
   Game game(host);
   FlagViewer viewer(game);
   game.st.Flg(1) = 42;
-  viewer.Button(1)->click();
-  EXPECT_EQ(viewer.RichEdit1()->toPlainText().toStdString(), FlagDump(game.st));
+  viewer.Button(ViewerButton::Dump)->click();
+  EXPECT_EQ(viewer.DumpText()->toPlainText().toStdString(), FlagDump(game.st));
   game.st.Flg(1) = 0;
-  EXPECT_EQ(viewer.RichEdit1()->toPlainText().toStdString().substr(0, 16), "--FLG-----\n1:42 ")
+  EXPECT_EQ(viewer.DumpText()->toPlainText().toStdString().substr(0, 16), "--FLG-----\n1:42 ")
       << "the dump is a snapshot";
 
   auto seen = [&](int n) { return game.st.System.CgSeen[n - kCgFirst]; };
-  viewer.Button(2)->click();  // 奇数セット
+  viewer.Button(ViewerButton::MarkOdd)->click();  // 奇数セット
   EXPECT_EQ(seen(851), 1);
   EXPECT_EQ(seen(852), 0);
   EXPECT_EQ(seen(1099), 1);
-  viewer.Button(3)->click();  // 偶数セット
+  viewer.Button(ViewerButton::MarkEven)->click();  // 偶数セット
   for (int n = kCgFirst; n <= kCgLast; ++n) ASSERT_EQ(seen(n), 1) << n;
-  viewer.Button(4)->click();  // クリア
+  viewer.Button(ViewerButton::ClearMarks)->click();  // クリア
   for (int n = kCgFirst; n <= kCgLast; ++n) ASSERT_EQ(seen(n), 0) << n;
 }
 
@@ -92,14 +92,16 @@ TEST(FlagViewer, HasTheDesignedLayoutAndLiveLabels) {
   const int ys[] = {8, 24, 40, 56, 72, 88, 104, 120, 0, 136};
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 10}) {
     EXPECT_EQ(viewer.Label(n)->geometry(), QRect(8, ys[n - 1], 52, 12)) << n;
-    EXPECT_EQ(viewer.Label(n)->parentWidget()->objectName(), "Panel1");
+    EXPECT_EQ(viewer.Label(n)->parentWidget()->objectName(), "LivePanel");
   }
   EXPECT_EQ(viewer.Label(9)->pos(), QPoint(192, 8));
   EXPECT_EQ(viewer.Label(11)->pos(), QPoint(448, 0));
   EXPECT_EQ(viewer.Label(12)->pos(), QPoint(496, 0));
-  EXPECT_EQ(viewer.RichEdit1()->geometry(), QRect(80, 24, 481, 137));
+  EXPECT_EQ(viewer.DumpText()->geometry(), QRect(80, 24, 481, 137));
   const QRect buttons[] = {{80, 0, 75, 25}, {232, 0, 65, 25}, {304, 0, 65, 25}, {376, 0, 65, 25}};
-  for (int b = 1; b <= 4; ++b) EXPECT_EQ(viewer.Button(b)->geometry(), buttons[b - 1]) << b;
+  const ViewerButton order[] = {ViewerButton::Dump, ViewerButton::MarkOdd, ViewerButton::MarkEven,
+                                ViewerButton::ClearMarks};
+  for (int b = 0; b < 4; ++b) EXPECT_EQ(viewer.Button(order[b])->geometry(), buttons[b]) << b;
 
   viewer.SetLabel(10, "TN:3011");
   viewer.SetLabel(11, "125");

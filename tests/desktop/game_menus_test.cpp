@@ -105,7 +105,7 @@ TEST(DesktopMenus, OkInTheOptionsDialogStoresAndAppliesTheChoices) {
     musicShownOn = dialog->First(OptionsDialog::Bgm)->isChecked();
     dialog->Second(OptionsDialog::Bgm)->setChecked(true);
     dialog->First(OptionsDialog::Full)->setChecked(true);
-    ClickButton(d, "Button1");
+    ClickButton(d, "OkButton");
   });
   ASSERT_TRUE(MenuItemClick(f.host.game(), MenuItem::Options));
   EXPECT_TRUE(*opened);
@@ -118,7 +118,7 @@ TEST(DesktopMenus, OkInTheOptionsDialogStoresAndAppliesTheChoices) {
 
   opened = WhenModalOpens([&](QWidget* d) {
     static_cast<OptionsDialog*>(d)->Second(OptionsDialog::Full)->setChecked(true);
-    ClickButton(d, "Button1");
+    ClickButton(d, "OkButton");
   });
   ASSERT_TRUE(MenuItemClick(f.host.game(), MenuItem::Options));
   EXPECT_FALSE(f.host.FullScreenOn());
@@ -130,15 +130,15 @@ TEST(DesktopMenus, ReturnToTheTitleAsksAndOkGoesToLabel1) {
   f.st().Save.ScriptPos = 1;
   QString question;
   auto opened = WhenModalOpens([&](QWidget* d) {
-    question = f.host.ConfirmWindow().Label1()->text();
-    ClickButton(d, "Button2");
+    question = f.host.ConfirmWindow().Question()->text();
+    ClickButton(d, "CancelButton");
   });
   ASSERT_TRUE(MenuItemClick(f.host.game(), MenuItem::ReturnToTitle));
   EXPECT_TRUE(*opened);
   EXPECT_EQ(question, QStringLiteral("タイトルに戻ります。"));
   EXPECT_EQ(f.st().TaskNo, kTaskPressWait);
 
-  opened = WhenModalOpens([&](QWidget* d) { ClickButton(d, "Button1"); });
+  opened = WhenModalOpens([&](QWidget* d) { ClickButton(d, "OkButton"); });
   ASSERT_TRUE(MenuItemClick(f.host.game(), MenuItem::ReturnToTitle));
   EXPECT_TRUE(*opened);
   EXPECT_EQ(f.st().Save.ScriptPos, 0);

@@ -79,7 +79,7 @@ TEST(Startup, ExistingFilesAreReadNotReplacedAndCloseWritesExactly1296Bytes) {
   CwdGuard cwd;
   FakeHost host;
   Game g(host);
-  ASSERT_TRUE(FormCreate(g, dir.path().string()));
+  ASSERT_TRUE(StartGame(g, dir.path().string()));
   EXPECT_EQ(g.st.SystemFlg(1), -1);
   EXPECT_EQ(g.st.System.MsgSpeedNormal, 0);
   EXPECT_EQ(g.st.System.BgmOn, 1);
@@ -87,8 +87,8 @@ TEST(Startup, ExistingFilesAreReadNotReplacedAndCloseWritesExactly1296Bytes) {
   EXPECT_TRUE(host.messageBoxes.empty());
 
   host.confirmAnswer = true;
-  ASSERT_TRUE(FormCloseQuery(g));
-  FormClose(g);
+  ASSERT_TRUE(ConfirmClose(g));
+  CloseGame(g);
   std::vector<uint8_t> written = ReadBytes(dir / "Save00.dat");
   ASSERT_EQ(written.size(), 1296u);
   EXPECT_TRUE(std::equal(written.begin(), written.end(), sys.begin()));
@@ -117,7 +117,7 @@ TEST(Startup, MissingOrShortArchivesStopStartUpWithTheTickOff) {
     FakeHost host;
     host.timers[0] = false;
     Game g(host);
-    EXPECT_FALSE(FormCreate(g, dir.path().string()));
+    EXPECT_FALSE(StartGame(g, dir.path().string()));
     const std::string folder = std::filesystem::absolute(dir.path()).string();
     EXPECT_EQ(host.messageBoxes, std::vector<std::string>{"The game in " + folder + c.message});
     EXPECT_FALSE(host.TimerOn(Timer::MainTick));
@@ -128,7 +128,7 @@ TEST(Startup, AGameFolderThatCannotBeEnteredIsReported) {
   CwdGuard cwd;
   FakeHost host;
   Game g(host);
-  EXPECT_FALSE(FormCreate(g, "/nonexistent/polmea-game"));
+  EXPECT_FALSE(StartGame(g, "/nonexistent/polmea-game"));
   ASSERT_EQ(host.messageBoxes.size(), 1u);
   EXPECT_NE(host.messageBoxes[0].find("/nonexistent/polmea-game"), std::string::npos);
 }
@@ -140,7 +140,7 @@ TEST(Startup, ADamagedSystemFileIsMovedAsideAndPlayStartsWithDefaults) {
   CwdGuard cwd;
   FakeHost host;
   Game g(host);
-  ASSERT_TRUE(FormCreate(g, dir.path().string()));
+  ASSERT_TRUE(StartGame(g, dir.path().string()));
   ASSERT_EQ(host.messageBoxes.size(), 1u);
   EXPECT_EQ(host.messageBoxes[0].rfind("Save00.dat is damaged", 0), 0u) << host.messageBoxes[0];
   EXPECT_EQ(ReadBytes(dir / "Save00.dat.bad"), std::vector<uint8_t>(100, 9));
@@ -165,7 +165,7 @@ TEST(Startup, ASystemFileThatCannotBeCreatedIsReportedOnceAndPlayStarts) {
   CwdGuard cwd;
   FakeHost host;
   Game g(host);
-  ASSERT_TRUE(FormCreate(g, dir.path().string()));
+  ASSERT_TRUE(StartGame(g, dir.path().string()));
   ASSERT_EQ(host.messageBoxes.size(), 1u);
   EXPECT_EQ(host.messageBoxes[0].rfind("Save00.dat: cannot write: ", 0), 0u) << host.messageBoxes[0];
   EXPECT_FALSE(std::filesystem::exists(dir / "Save00.dat.bad"));
@@ -179,7 +179,7 @@ TEST(Shutdown, CancelledCloseChangesNothingAndTheTickGoesOn) {
   f.st().SystemFlg(3) = 5;
   std::vector<uint8_t> before = ReadBytes(f.dir / "Save00.dat");
   f.host.confirmAnswer = false;
-  EXPECT_FALSE(FormCloseQuery(*f.game));
+  EXPECT_FALSE(ConfirmClose(*f.game));
   EXPECT_EQ(f.host.questions, std::vector<std::string>{"ポルメアを終了します。"});
   EXPECT_TRUE(f.host.TimerOn(Timer::MainTick));
   EXPECT_EQ(f.st().QueryOk, 0);
@@ -190,16 +190,16 @@ TEST(Shutdown, ConfirmedCloseWritesTheSystemFileWithTheTickLeftOff) {
   GameFixture f;
   f.st().SystemFlg(3) = 5;
   f.host.confirmAnswer = true;
-  EXPECT_TRUE(FormCloseQuery(*f.game));
+  EXPECT_TRUE(ConfirmClose(*f.game));
   EXPECT_FALSE(f.host.TimerOn(Timer::MainTick));
-  FormClose(*f.game);
+  CloseGame(*f.game);
   EXPECT_EQ(ReadBytes(f.dir / "Save00.dat")[4], 5);
 }
 
 TEST(Shutdown, ASystemFileThatCannotBeWrittenIsReportedAndTheCloseGoesOn) {
   GameFixture f;
   std::filesystem::create_directory(f.dir / "Save00.dat.tmp");
-  FormClose(*f.game);
+  CloseGame(*f.game);
   ASSERT_EQ(f.host.messageBoxes.size(), 1u);
   EXPECT_NE(f.host.messageBoxes[0].find("Save00.dat"), std::string::npos);
 }

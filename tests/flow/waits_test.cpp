@@ -27,7 +27,7 @@ struct Waiting : GameFixture {
   // as the desktop host handles it inside a message processing.
   void CloseFromTheWindow() {
     host.confirmAnswer = true;
-    if (FormCloseQuery(*game)) FormClose(*game);
+    if (ConfirmClose(*game)) CloseGame(*game);
   }
   // Between ticks: the game menu opens and its quit asks the window to close.
   bool QuitFromTheMenu() {

@@ -89,7 +89,7 @@ TEST(CrashSafety, WritesKilledAtRandomMomentsLeaveTheOldOrTheNewBytesAndALaterSt
   test::FakeHost host;
   Game again(host);
   host.audio.Attach(again.mixer);
-  ASSERT_TRUE(FormCreate(again, f.dir.path().string()));
+  ASSERT_TRUE(StartGame(again, f.dir.path().string()));
   EXPECT_TRUE(host.messageBoxes.empty()) << host.messageBoxes.front();
   for (const auto& entry : fs::directory_iterator(f.dir.path()))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();

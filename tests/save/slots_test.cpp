@@ -172,7 +172,7 @@ TEST(SaveFolder, ASaveDirHoldsTheSlotsAndTheSystemFileAndTheGameFolderStaysClean
   Game g(host);
   host.audio.Attach(g.mixer);
   fs::path old = fs::current_path();
-  ASSERT_TRUE(FormCreate(g, game.path().string(), (saves.path() / "sub").string()));
+  ASSERT_TRUE(StartGame(g, game.path().string(), (saves.path() / "sub").string()));
   fs::current_path(old);
   EXPECT_EQ(ReadBytes(saves.path() / "sub" / "Save00.dat").size(), 1296u);
   EXPECT_EQ(ReadBytes(saves.path() / "sub" / "Save16.dat").size(), 1260u);
@@ -228,7 +228,7 @@ TEST(SaveFolder, AStartRemovesStrayTemporariesOfInterruptedWritesOnly) {
   Game g(host);
   host.audio.Attach(g.mixer);
   fs::path old = fs::current_path();
-  ASSERT_TRUE(FormCreate(g, game.path().string()));
+  ASSERT_TRUE(StartGame(g, game.path().string()));
   fs::current_path(old);
   EXPECT_FALSE(fs::exists(game / "Save03.dat.tmp"));
   EXPECT_FALSE(fs::exists(game / "SAVE00.DAT.tmp"));

@@ -29,7 +29,7 @@ SoundGame::SoundGame() : oldCwd(std::filesystem::current_path()) {
   game = std::make_unique<Game>(host);
   host.game = game.get();
   host.audio.Attach(game->mixer);
-  EXPECT_TRUE(FormCreate(*game, dir.path().string()));
+  EXPECT_TRUE(StartGame(*game, dir.path().string()));
 }
 
 SoundGame::~SoundGame() {

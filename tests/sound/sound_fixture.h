@@ -64,7 +64,7 @@ class ClockHost : public FakeHost {
   uint32_t interval[3] = {16, 100, 30};
 };
 
-// A started game (FormCreate has run) in a fixture folder, on a ClockHost.
+// A started game (StartGame has run) in a fixture folder, on a ClockHost.
 struct SoundGame {
   SoundGame();
   ~SoundGame();

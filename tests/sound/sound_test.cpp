@@ -284,7 +284,7 @@ TEST(SoundStart, PrimingHoldsTheFirstFilesAndPlaysNothing) {
   EXPECT_EQ(ReportSound(f.g()).music_file, "");
   WriteTrack(f.dir / "Sound/M01.wav", 1000);
   WriteTrack(f.dir / "Sound/S01.wav", 100);
-  DXSound1Initialize(f.g());
+  PrimeSoundPlayers(f.g());
   SoundReport r = ReportSound(f.g());
   EXPECT_EQ(r.music_file, "sound\\M01.WAV");
   EXPECT_FALSE(r.music_playing);

@@ -95,7 +95,7 @@ GameFixture::GameFixture(const std::map<int, std::vector<ScriptCommand>>& script
   MakeGameFolder(dir.path(), scripts, pictures);
   game = std::make_unique<Game>(host);
   host.audio.Attach(game->mixer);
-  EXPECT_TRUE(FormCreate(*game, dir.path().string()));
+  EXPECT_TRUE(StartGame(*game, dir.path().string()));
 }
 
 GameFixture::~GameFixture() {

@@ -131,7 +131,7 @@ class FakeHost : public Host {
   }
 };
 
-// A game on a FakeHost, started on a fixture folder (FormCreate has run).
+// A game on a FakeHost, started on a fixture folder (StartGame has run).
 struct GameFixture {
   explicit GameFixture(const std::map<int, std::vector<ScriptCommand>>& scripts = {},
                        const std::map<int, std::pair<int16_t, std::vector<uint8_t>>>& pictures = {});

@@ -34,31 +34,31 @@ void CentreOnScreen(QWidget* window) {
 ConfirmDialog::ConfirmDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
-  setObjectName("ConfirmDialog");  // TQueryForm
+  setObjectName("ConfirmDialog");
   setWindowTitle(QStringLiteral("確認"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(287, 99);
 
-  label1_ = new QLabel(this);
-  label1_->setObjectName("Label1");
-  label1_->setGeometry(24, 16, 249, 33);
-  label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  label1_->setFont(GameFont(kPGothic, 19));
+  question_ = new QLabel(this);
+  question_->setObjectName("Question");
+  question_->setGeometry(24, 16, 249, 33);
+  question_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  question_->setFont(GameFont(kPGothic, 19));
 
-  button1_ = new QPushButton(QStringLiteral("ＯＫ"), this);
-  button1_->setObjectName("Button1");
-  button1_->setGeometry(64, 64, 75, 25);
-  button2_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  button2_->setObjectName("Button2");
-  button2_->setGeometry(160, 64, 75, 25);
-  connect(button1_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
+  ok_ = new QPushButton(QStringLiteral("ＯＫ"), this);
+  ok_->setObjectName("OkButton");
+  ok_->setGeometry(64, 64, 75, 25);
+  cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  cancel_->setObjectName("CancelButton");
+  cancel_->setGeometry(160, 64, 75, 25);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool ConfirmDialog::Ask(const QString& question) {
-  label1_->setText(question);
+  question_->setText(question);
   CentreOnScreen(this);
-  button1_->setFocus();
+  ok_->setFocus();
   return exec() == QDialog::Accepted;
 }
 

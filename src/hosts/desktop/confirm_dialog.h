@@ -1,6 +1,5 @@
 #pragma once
-// TQueryForm: the small confirmation dialog of quitting and of returning to
-// the title.
+// The small confirmation dialog of quitting and of returning to the title.
 
 #include <QDialog>
 
@@ -17,14 +16,14 @@ class ConfirmDialog : public QDialog {
   // "ＯＫ"; "キャンセル" and the close box answer false.
   bool Ask(const QString& question);
 
-  QLabel* Label1() const { return label1_; }
-  QPushButton* Button1() const { return button1_; }
-  QPushButton* Button2() const { return button2_; }
+  QLabel* Question() const { return question_; }
+  QPushButton* OkButton() const { return ok_; }
+  QPushButton* CancelButton() const { return cancel_; }
 
  private:
-  QLabel* label1_;
-  QPushButton* button1_;
-  QPushButton* button2_;
+  QLabel* question_;
+  QPushButton* ok_;
+  QPushButton* cancel_;
 };
 
 // Places a top-level window at the centre of its screen:

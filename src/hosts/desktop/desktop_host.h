@@ -1,25 +1,30 @@
 #pragma once
 // The Qt desktop host: the game's window, dialogs, menus, timers and clock.
+// Its parts, each in a file of its own: the host and its ticks
+// (desktop_host.cpp), the window and its painting (desktop_display.cpp),
+// menus and dialogs (desktop_menus.cpp), gamepads (desktop_gamepads.cpp),
+// live and recorded time (play_clock.h) and the user's settings
+// (user_settings.h).
 
-#include <QPoint>
 #include <QTimer>
-#include <deque>
-#include <set>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/game.h"
 #include "core/host.h"
+#include "flow/pad_mapping.h"
 #include "flow/pointer.h"
-#include "hosts/desktop/gamepad.h"
-#include "hosts/desktop/recorder.h"
+#include "flow/session.h"
+#include "hosts/desktop/play_clock.h"
 #include "hosts/desktop/tick_pacer.h"
+#include "hosts/desktop/user_settings.h"
 
 class QAction;
 class QMenu;
+class QWidget;
 
 namespace polmea {
 
@@ -38,10 +43,10 @@ class DesktopHost final : public Host {
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  // FormCreate on `gameDir`, then the window is shown. False when start-up
-  // stopped on a missing file (reported; the window stays empty).
+  // The game's start-up in `gameDir`, then the window is shown. False when
+  // start-up stopped on a missing file (reported; the window stays empty).
   bool Start(const std::string& gameDir, const std::string& saveDir = {});
-  // Runs once the game has allowed a close and FormClose has run.
+  // Runs once the game has allowed a close and closed.
   void OnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
   // Runs after every tick of the game, once the window shows its picture:
   // for whoever follows the play from outside it (a test's player).
@@ -51,10 +56,11 @@ class DesktopHost final : public Host {
   // silent meanwhile, since a device keeps a time of its own. Before Start.
   // False (said on standard error) when the file cannot be written.
   bool Record(const std::string& path);
-  bool Recording() const { return recorder_ != nullptr; }
+  bool Recording() const { return clock_->Recording(); }
   // The state and picture the window wrote at the end of a recorded play.
   std::string RecordedStatePath() const { return recordPath_ + ".desktop.json"; }
   std::string RecordedShotPath() const { return recordPath_ + ".desktop.png"; }
+  uint64_t RecordedTicks() const { return clock_->Ticks(); }
   // The pointer to the next hit area in `d`, as an arrow key moves it.
   void StepPointer(Direction d);
   // Esc or the Menu key: a right click where the pointer is.
@@ -68,7 +74,7 @@ class DesktopHost final : public Host {
   // Brings the window to the front (a second start asked for it).
   void RaiseWindow();
 
-  Game& game() { return *game_; }
+  Game& game() { return session_.game(); }
   MainWindow& Window() { return *window_; }
   ConfirmDialog& ConfirmWindow() { return *query_; }
   OptionsDialog& OptionsWindow() { return *options_; }
@@ -76,9 +82,9 @@ class DesktopHost final : public Host {
   QMenu& GameMenu() { return *gameMenu_; }
   QMenu& TitleLoadMenu() { return *titleLoadMenu_; }
   QAction* Action(MenuItem item) const;
-  bool CloseEnabled() const { return closeEnabled_; }
+  bool CloseEnabled() const { return shown_.closeEnabled; }
   bool Closed() const { return closed_; }
-  bool FullScreenOn() const { return fullscreen_; }
+  bool FullScreenOn() const { return shown_.fullscreen; }
   // Repaints the parts of the window whose pixels changed since the last
   // repaint.
   void MaybeRepaint();
@@ -92,7 +98,7 @@ class DesktopHost final : public Host {
   int PopupScale() const;
 
   // Host
-  uint32_t TickCount() override;
+  uint32_t TickCount() override { return clock_->Now(); }
   bool KeyDown(Key key) override;
   void CursorPos(int& x, int& y) override;
   void ProcessMessages(int maxSleepMs = 0) override;
@@ -101,14 +107,13 @@ class DesktopHost final : public Host {
   void MessageBox(const std::string& text) override;
   bool Confirm(const std::string& question) override;
   bool EditOptions(OptionSettings& settings) override;
-  void SetPopupAttached(bool attached) override { popupAttached_ = attached; }
+  void SetPopupAttached(bool attached) override { shown_.popupAttached = attached; }
   void SetMenuItem(MenuItem item, const std::string& caption, bool enabled) override;
   void SetMenuItemEnabled(MenuItem item, bool enabled) override;
   void ShowTitleLoadMenu() override;
   void SetCursorVisible(bool visible) override;
-  uint64_t RecordedTicks() const { return vticks_; }
-  void SetCloseEnabled(bool enabled) override { closeEnabled_ = enabled; }
-  void RequestClose() override;
+  void SetCloseEnabled(bool enabled) override { shown_.closeEnabled = enabled; }
+  void RequestClose() override { clock_->CloseRequested(); }
   bool SetFullScreen(bool on) override;
   void ShowFlagViewer(bool visible) override;
   void SetDebugLabel(int label, const std::string& text) override;
@@ -122,47 +127,50 @@ class DesktopHost final : public Host {
   void ToggleSkipReadOnly();
   void SetSkipReadOnly(bool on);
   bool SkipReadOnly() const { return skipReadOnly_; }
-  static bool SkipReadOnlySetting();
-  static void SetSkipReadOnlySetting(bool on);
-  // The file keeping the messages shown so far in the game in `gameDir`.
-  static std::string ReadMessagesFile(const std::string& gameDir);
+  static bool SkipReadOnlySetting() { return polmea::SkipReadOnlySetting(); }
+  static void SetSkipReadOnlySetting(bool on) { polmea::SetSkipReadOnlySetting(on); }
+  static std::string ReadMessagesFile(const std::string& gameDir) { return polmea::ReadMessagesFile(gameDir); }
 
  private:
+  friend class LiveClock;
+  friend class RecordedClock;
   class Blocked;  // a modal menu or dialog is up: no tick starts meanwhile
 
+  // Menus and dialogs (desktop_menus.cpp).
   void BuildMenus();
   QAction* AddItem(QMenu* menu, MenuItem item, const QString& caption);
   void AddSlotItems(QMenu* menu, MenuItem (*slotItem)(int));
-  void MouseDown(MouseButton button, QPoint global);
+  // The chosen item of a menu, or null.
+  QAction* OpenMenu(QMenu* menu, QPoint global);
+  // A right click on the picture, and the game menu when it opens: the item
+  // chosen, none when it is dismissed or does not open.
+  QAction* RightClick(QPoint global);
+  void Choose(MenuItem item);
+  // Gamepads (desktop_gamepads.cpp).
   void StartGamepads();
   // A gamepad button while a menu or dialog is open: the key it stands for.
   bool PopupPadKey(PadButton button);
-  // The chosen item of a menu, or null.
-  QAction* OpenMenu(QMenu* menu, QPoint global);
-  void GameMenu(QPoint global);
-  // A recorded play: inputs are taken at the tick boundaries, where an
-  // events file puts them.
-  void RecordedTick();
-  void AdvanceVirtual(uint32_t ms);
-  void PaceToVirtual();
-  void WriteRecordedEnd();
-  void HandleRecordedClose();
-  void Click(MenuItem item);
-  void CloseCommand();
-  void HandleCloseRequest();
-  void RunTick();
-  void ScheduleTick();
-  void Unblocked();
-  void AdvanceAudio();
+  // The window (desktop_display.cpp).
   void ShowWindowed();
   // Menus and dialogs at the picture's scale before they open.
   void ScalePopup(QWidget* popup) const;
+  void ShowTitle(const QString& title);
+
+  // A tick, and what follows it: the picture, the tick's watcher, the next
+  // tick or what waited for the tick to end.
+  void RunTick();
+  void TickEnded();
+  void ScheduleTick();
+  void Unblocked();
+  void CloseCommand();
+  void HandleCloseRequest();
   // Runs a game handler; what it throws is reported, never left to Qt.
   template <typename F>
   void Guarded(const char* what, F&& f);
 
-  std::unique_ptr<Game> game_;
+  Session session_;
   std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<PlayClock> clock_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Gamepads> gamepads_;
   ConfirmDialog* query_ = nullptr;      // owned by the window
@@ -171,61 +179,53 @@ class DesktopHost final : public Host {
   QMenu* gameMenu_ = nullptr;
   QMenu* titleLoadMenu_ = nullptr;
   std::map<MenuItem, QAction*> actions_;
+  ShownState shown_;
 
   TickPacer pacer_;
   QTimer tickTimer_;
-  QTimer tenthsTimer_;
-  QTimer soundTimer_;
-  QTimer wakeTimer_;
   QTimer titleTimer_;
-  bool dxOn_ = false;
+  int tickMs_ = 16;
+  bool mainTickOn_ = false;
   bool inTick_ = false;
-  bool inTenthsTick_ = false;
-  bool inSoundTick_ = false;
   int blocked_ = 0;
-
-  bool popupAttached_ = false;
-  bool closeEnabled_ = true;
   bool closePending_ = false;
   bool closed_ = false;
-  bool fullscreen_ = false;
   bool fullScreenPending_ = false;
   int scale_ = 1;
-  uint32_t audioClock_ = 0;
-  int tickMs_ = 16;
-  bool cursorVisible_ = true;
-  std::map<MenuItem, std::pair<std::string, bool>> itemStates_;
-  std::vector<std::string> messageBoxes_;
+  std::string recordPath_;
 
-  // The messages read in this game, and where they are kept.
-  std::set<int32_t> readMessages_;
-  std::string readFile_;
+  ReadMessages readMessages_;
   bool skipReadOnly_ = false;
   bool ctrlStopped_ = false;  // skipping stopped while Ctrl was held: until it is let go
 
-  // Recording.
-  std::unique_ptr<Recorder> recorder_;
-  std::string recordPath_;
-  struct VirtualTimer {
-    bool on = false;
-    uint32_t interval = 0;
-    uint32_t due = 0;
-  };
-  uint32_t vclock_ = 0;
-  uint64_t vticks_ = 0;
-  int64_t vstartUs_ = 0;
-  VirtualTimer vtenths_, vsound_;
-  bool latchedKeys_[3] = {false, false, false};
-  QPoint latchedPointer_{0, 0};
-  int queuedClicks_ = 0;     // made since the last tick started
-  int deliverableClicks_ = 0;  // delivered one per message processing
-  bool recordCloseRequested_ = false;
-  bool endWritten_ = false;
-  std::deque<std::function<void()>> queued_;
-  bool inGameMenu_ = false;
-  std::vector<MenuItem> openedSubmenus_;
   std::function<void()> onClosed_;
   std::function<void()> onTickEnd_;
 };
+
+// While a menu or dialog of the host is open no tick starts, as a tick
+// driven from the idle loop never runs inside a modal loop; the timers and
+// the window go on.
+class DesktopHost::Blocked {
+ public:
+  explicit Blocked(DesktopHost& h) : h_(h) { ++h_.blocked_; }
+  ~Blocked() {
+    --h_.blocked_;
+    h_.Unblocked();
+  }
+  Blocked(const Blocked&) = delete;
+  Blocked& operator=(const Blocked&) = delete;
+
+ private:
+  DesktopHost& h_;
+};
+
+template <typename F>
+void DesktopHost::Guarded(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    session_.Report(std::string(what) + ": " + e.what());
+  }
+}
 
 }  // namespace polmea

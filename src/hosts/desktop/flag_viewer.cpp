@@ -46,19 +46,30 @@ FlagViewer::FlagViewer(Game& game, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       game_(game) {
-  setObjectName("FlagViewer");  // TForm2
+  setObjectName("FlagViewer");
   setWindowTitle(QStringLiteral("ポルメア Ver.210418a"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(562, 160);
   move(0, 0);
 
   auto* panel = new QFrame(this);
-  panel->setObjectName("Panel1");
+  panel->setObjectName("LivePanel");
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setGeometry(0, 0, 80, 160);
+  BuildLabels(panel);
 
-  // Label1 .. Label8 and Label10, one under another in the panel.
-  constexpr int kPanelLabels[] = {1, 2, 3, 4, 5, 6, 7, 8, 10};
+  dump_ = new QPlainTextEdit(this);
+  dump_->setObjectName("FlagDump");
+  dump_->setGeometry(80, 24, 481, 137);
+  dump_->setFont(GameFont(kGothic, 15, true));
+  BuildButtons();
+}
+
+void FlagViewer::BuildLabels(QWidget* panel) {
+  // The script's labels and the task, one under another in the panel.
+  constexpr ViewerLabel kPanelLabels[] = {ViewerLabel::ScriptPos, ViewerLabel::Command, ViewerLabel::Param1,
+                                          ViewerLabel::Param2,    ViewerLabel::Param3,  ViewerLabel::Param4,
+                                          ViewerLabel::Param5,    ViewerLabel::Param6,  ViewerLabel::Task};
   QFont live = GameFont(kGothic, 12, true);
   for (int k = 0; k < 9; ++k) {
     auto* l = new QLabel(QStringLiteral("　　　　"), panel);
@@ -67,51 +78,62 @@ FlagViewer::FlagViewer(Game& game, QWidget* parent)
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
     l->setPalette(p);
-    labels_[kPanelLabels[k] - 1] = l;
+    labels_[static_cast<int>(kPanelLabels[k]) - 1] = l;
   }
+  // The selection, the music position and the message wait along the top;
+  // the last two show placeholder texts until the first tick writes them.
   struct Free {
-    int number, x, y;
+    ViewerLabel label;
+    int x, y;
     const char* text;
   };
-  for (Free f : {Free{9, 192, 8, " "}, Free{11, 448, 0, "Label11"}, Free{12, 496, 0, "Label12"}}) {
+  for (Free f : {Free{ViewerLabel::Selection, 192, 8, " "}, Free{ViewerLabel::MusicPosition, 448, 0, "Label11"},
+                 Free{ViewerLabel::MessageWait, 496, 0, "Label12"}}) {
     auto* l = new QLabel(QString::fromUtf8(f.text), this);
     l->move(f.x, f.y);
     l->adjustSize();
-    labels_[f.number - 1] = l;
+    labels_[static_cast<int>(f.label) - 1] = l;
   }
-  for (int i = 0; i < 12; ++i) {
-    labels_[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+  constexpr const char* kLabelNames[kViewerLabelCount] = {
+      "ScriptPosLabel", "CommandLabel", "Param1Label", "Param2Label",        "Param3Label",      "Param4Label",
+      "Param5Label",    "Param6Label",  "SelectionLabel", "TaskLabel", "MusicPositionLabel", "MessageWaitLabel"};
+  for (int i = 0; i < kViewerLabelCount; ++i) {
+    labels_[i]->setObjectName(kLabelNames[i]);
     texts_[i] = labels_[i]->text().toStdString();
   }
+}
 
-  richEdit1_ = new QPlainTextEdit(this);
-  richEdit1_->setObjectName("RichEdit1");
-  richEdit1_->setGeometry(80, 24, 481, 137);
-  richEdit1_->setFont(GameFont(kGothic, 15, true));
-
+void FlagViewer::BuildButtons() {
   struct ButtonDesign {
+    const char* name;
     const char* text;
     int x, w;
   };
-  constexpr ButtonDesign kButtons[4] = {{"フラグ値取得", 80, 75}, {"奇数セット", 232, 65}, {"偶数セット", 304, 65}, {"クリア", 376, 65}};
+  constexpr ButtonDesign kButtons[4] = {{"DumpButton", "フラグ値取得", 80, 75},
+                                        {"MarkOddButton", "奇数セット", 232, 65},
+                                        {"MarkEvenButton", "偶数セット", 304, 65},
+                                        {"ClearMarksButton", "クリア", 376, 65}};
   for (int i = 0; i < 4; ++i) {
     buttons_[i] = new QPushButton(QString::fromUtf8(kButtons[i].text), this);
-    buttons_[i]->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+    buttons_[i]->setObjectName(kButtons[i].name);
     buttons_[i]->setGeometry(kButtons[i].x, 0, kButtons[i].w, 25);
   }
-  connect(buttons_[0], &QPushButton::clicked, this,
-          [this] { richEdit1_->setPlainText(QString::fromStdString(FlagDump(game_.st))); });
-  connect(buttons_[1], &QPushButton::clicked, this, [this] { MarkCgSeen(game_.st, CgMarks::SetOdd); });
-  connect(buttons_[2], &QPushButton::clicked, this, [this] { MarkCgSeen(game_.st, CgMarks::SetEven); });
-  connect(buttons_[3], &QPushButton::clicked, this, [this] { MarkCgSeen(game_.st, CgMarks::Clear); });
+  connect(Button(ViewerButton::Dump), &QPushButton::clicked, this,
+          [this] { dump_->setPlainText(QString::fromStdString(FlagDump(game_.st))); });
+  connect(Button(ViewerButton::MarkOdd), &QPushButton::clicked, this,
+          [this] { MarkCgSeen(game_.st, CgMarks::SetOdd); });
+  connect(Button(ViewerButton::MarkEven), &QPushButton::clicked, this,
+          [this] { MarkCgSeen(game_.st, CgMarks::SetEven); });
+  connect(Button(ViewerButton::ClearMarks), &QPushButton::clicked, this,
+          [this] { MarkCgSeen(game_.st, CgMarks::Clear); });
 }
 
 QLabel* FlagViewer::Label(int number) const {
-  return number >= 1 && number <= 12 ? labels_[number - 1] : nullptr;
+  return number >= 1 && number <= kViewerLabelCount ? labels_[number - 1] : nullptr;
 }
 
 void FlagViewer::SetLabel(int number, const std::string& text) {
-  if (number < 1 || number > 12) return;
+  if (number < 1 || number > kViewerLabelCount) return;
   // The interpreter writes these for every command; most writes repeat the
   // text already shown.
   std::string& shown = texts_[number - 1];
@@ -119,7 +141,8 @@ void FlagViewer::SetLabel(int number, const std::string& text) {
   shown = text;
   QLabel* l = labels_[number - 1];
   l->setText(QString::fromStdString(text));
-  if (number == 9 || number == 11 || number == 12) l->adjustSize();
+  // The labels along the top grow with their text.
+  if (l->parentWidget() == this) l->adjustSize();
 }
 
 }  // namespace polmea

@@ -38,7 +38,7 @@ MainWindow::MainWindow(Handlers handlers)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       handlers_(std::move(handlers)) {
-  setObjectName("MainWindow");  // TForm1
+  setObjectName("MainWindow");
   setWindowTitle(QStringLiteral("ポルメア"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(Image::kScreenWidth, Image::kScreenHeight);

@@ -1,5 +1,5 @@
 #pragma once
-// TForm1's visible side: the game picture, the keys the game polls, the
+// The main window: the game picture, the keys the game polls, the
 // mouse buttons and the Close command.
 
 #include <QRegion>

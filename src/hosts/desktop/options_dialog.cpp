@@ -36,7 +36,7 @@ constexpr BoxDesign kBoxDesign[OptionsDialog::kBoxes] = {
 OptionsDialog::OptionsDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
-  setObjectName("OptionsDialog");  // TForm4
+  setObjectName("OptionsDialog");
   setWindowTitle(QStringLiteral("オプション"));
   setFont(GameFont(kPGothic, 12));
   setFixedSize(360, 185);
@@ -54,17 +54,17 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     second_[b]->setObjectName(d.secondName);
     second_[b]->setGeometry(96, 16, 48, 17);
   }
-  button1_ = new QPushButton(QStringLiteral("OK"), this);
-  button1_->setObjectName("Button1");
-  button1_->setGeometry(184, 152, 75, 25);
-  button2_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  button2_->setObjectName("Button2");
-  button2_->setGeometry(272, 152, 75, 25);
-  connect(button1_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setObjectName("OkButton");
+  ok_->setGeometry(184, 152, 75, 25);
+  cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  cancel_->setObjectName("CancelButton");
+  cancel_->setGeometry(272, 152, 75, 25);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void OptionsDialog::FormShow(const OptionSettings& settings) {
+void OptionsDialog::LoadButtons(const OptionSettings& settings) {
   for (int b = 0; b < kBoxes; ++b) {
     bool on = settings.*kBoxDesign[b].option;
     first_[b]->setChecked(on);
@@ -73,7 +73,7 @@ void OptionsDialog::FormShow(const OptionSettings& settings) {
 }
 
 bool OptionsDialog::Edit(OptionSettings& settings) {
-  FormShow(settings);
+  LoadButtons(settings);
   CentreOnScreen(this);
   if (exec() != QDialog::Accepted) return false;
   for (int b = 0; b < kBoxes; ++b) settings.*kBoxDesign[b].option = first_[b]->isChecked();

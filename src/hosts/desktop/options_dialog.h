@@ -1,5 +1,5 @@
 #pragma once
-// TForm4: the options dialog with its six pairs of radio buttons.
+// The options dialog with its six pairs of radio buttons.
 
 #include <QDialog>
 
@@ -18,7 +18,7 @@ class OptionsDialog : public QDialog {
 
   explicit OptionsDialog(QWidget* parent = nullptr);
 
-  // Loads the buttons from `settings` (FormShow), shows the dialog modally
+  // Loads the buttons from `settings`, shows the dialog modally
   // and, for "OK", stores the first button of every box into `settings`.
   // Returns true for "OK"; "ｷｬﾝｾﾙ" and the close box leave `settings` alone.
   bool Edit(OptionSettings& settings);
@@ -26,17 +26,17 @@ class OptionsDialog : public QDialog {
   QGroupBox* GroupBox(Box b) const { return boxes_[b]; }
   QRadioButton* First(Box b) const { return first_[b]; }
   QRadioButton* Second(Box b) const { return second_[b]; }
-  QPushButton* Button1() const { return button1_; }
-  QPushButton* Button2() const { return button2_; }
+  QPushButton* OkButton() const { return ok_; }
+  QPushButton* CancelButton() const { return cancel_; }
 
  private:
-  void FormShow(const OptionSettings& settings);
+  void LoadButtons(const OptionSettings& settings);
 
   QGroupBox* boxes_[kBoxes];
   QRadioButton* first_[kBoxes];
   QRadioButton* second_[kBoxes];
-  QPushButton* button1_;
-  QPushButton* button2_;
+  QPushButton* ok_;
+  QPushButton* cancel_;
 };
 
 }  // namespace polmea

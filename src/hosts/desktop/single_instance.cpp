@@ -30,7 +30,7 @@ SingleInstance::SingleInstance(QString name) : name_(std::move(name)) {
 }
 
 SingleInstance::~SingleInstance() {
-  // Deleting the socket file is the counterpart of the original's atom.
+  // Closing removes the socket file, so the next start finds no one there.
   server_.close();
 }
 

@@ -1,6 +1,13 @@
 #include "hosts/desktop/tick_pacer.h"
 
+#include <chrono>
+
 namespace polmea {
+
+int64_t NowUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 void TickPacer::Started(int64_t nowUs) {
   // A tick that comes a little late keeps the phase, so timer granularity

@@ -6,6 +6,9 @@
 
 namespace polmea {
 
+// The steady clock in microseconds, the pacer's time.
+int64_t NowUs();
+
 class TickPacer {
  public:
   explicit TickPacer(int64_t periodUs) : period_(periodUs) {}

@@ -1,0 +1,126 @@
+#pragma once
+// The headless host itself: the Host the game runs on, with the virtual
+// clock, the inputs an events file sets, and the replies it gives to the
+// dialogs and menus the game opens. The verbs (verbs.h) drive it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+#include "flow/pad_mapping.h"
+#include "flow/session.h"
+#include "hosts/headless/events_file.h"
+#include "platform/mixer.h"
+
+namespace polmea {
+
+class HeadlessHost final : public Host {
+ public:
+  HeadlessHost(int tickMs, uint64_t maxTicks, std::vector<EventLine> events, std::filesystem::path baseDir);
+
+  // Start-up, then every event in turn. The exit status.
+  int Run(const std::string& gameDir, const std::string& saveDir);
+
+  // What the verbs use.
+  Session& session() { return session_; }
+  // One pass of the main loop: a tick when the main tick is on, then the
+  // clock moves to the next tick. A long tick is followed at once by the next.
+  void RunTick();
+  bool Closed() const { return closed_; }
+  uint64_t ElapsedMs() const { return elapsedMs_; }
+  // Refuses at once an event that asks for more ticks (or, with `ms`, more
+  // milliseconds) than a whole run may take.
+  void CheckAsked(long long count, bool ms, const std::string& what) const;
+  void MovePointer(int x, int y) {
+    mouseX_ = x;
+    mouseY_ = y;
+  }
+  void QueueClick() { ++pendingClicks_; }
+  void Hold(Key key, bool down) { held_[static_cast<int>(key)] = down; }
+  // Down for the next tick only.
+  void Press(Key key) { pressed_[static_cast<int>(key)] = true; }
+  void RightClick() { session_.RightClick(shown_.popupAttached); }
+  void GameMenu(const EventLine& e);
+  void LogKey(bool back) { session_.LogKey(back, shown_.popupAttached); }
+  void StepPointer(Direction d) { session_.StepPointer(mouseX_, mouseY_, d); }
+  PadMapper& Pad() { return *pad_; }
+  void SetFinal(const std::string& state, const std::string& shot) {
+    finalState_ = state;
+    finalShot_ = shot;
+  }
+  bool CloseEnabled() const { return shown_.closeEnabled; }
+  // The player's close: the confirmation, and on yes the end state and the
+  // close sequence.
+  void Close();
+  // Empty, or what went wrong.
+  std::string WriteState(const std::string& file) const;
+  std::string WriteShot(const std::string& file) const;
+
+  // Host
+  uint32_t TickCount() override { return clock_.Now(); }
+  bool KeyDown(Key key) override { return held_[static_cast<int>(key)] || pressed_[static_cast<int>(key)]; }
+  void CursorPos(int& x, int& y) override {
+    x = mouseX_;
+    y = mouseY_;
+  }
+  void ProcessMessages(int) override;
+  void SetTimer(Timer timer, bool on) override { clock_.SetTimer(timer, on); }
+  bool TimerOn(Timer timer) const override { return clock_.TimerOn(timer); }
+  void MessageBox(const std::string& text) override;
+  bool Confirm(const std::string& question) override;
+  bool EditOptions(OptionSettings& settings) override;
+  void SetPopupAttached(bool attached) override { shown_.popupAttached = attached; }
+  void SetMenuItem(MenuItem item, const std::string& caption, bool enabled) override {
+    shown_.SetMenuItem(item, caption, enabled);
+  }
+  void SetMenuItemEnabled(MenuItem item, bool enabled) override { shown_.SetMenuItemEnabled(item, enabled); }
+  void ShowTitleLoadMenu() override;
+  void SetCursorVisible(bool visible) override { shown_.cursorVisible = visible; }
+  void SetCloseEnabled(bool enabled) override { shown_.closeEnabled = enabled; }
+  void RequestClose() override { closeRequested_ = true; }
+  // There is no window system: a full-screen request is not granted.
+  bool SetFullScreen(bool) override {
+    shown_.fullscreen = false;
+    return false;
+  }
+  void ShowFlagViewer(bool) override {}
+  void SetDebugLabel(int, const std::string&) override {}
+  AudioOutput& Audio() override { return audio_; }
+
+ private:
+  const EventLine& NextReply(const std::string& what);
+  [[noreturn]] void OverLimit(const std::string& what) const;
+  void AdvanceClock(uint32_t ms);
+  void HandleCloseRequest();
+  void WriteFinal();
+  std::string Resolve(const std::string& file) const;
+
+  int tickMs_;
+  uint64_t maxTicks_;
+  uint64_t maxMs_;
+  uint64_t elapsedMs_ = 0;
+  std::vector<EventLine> events_;
+  size_t next_ = 0;
+  const EventLine* current_ = nullptr;
+  std::filesystem::path baseDir_;
+
+  NullAudioOutput audio_;
+  Session session_;
+  VirtualClock clock_;
+  uint64_t ticks_ = 0;
+  bool held_[3] = {false, false, false};
+  bool pressed_[3] = {false, false, false};
+  int mouseX_ = 0, mouseY_ = 0;
+  int pendingClicks_ = 0;
+  ShownState shown_;
+  bool closeRequested_ = false;
+  bool closed_ = false;
+  std::unique_ptr<PadMapper> pad_;
+  std::string finalState_, finalShot_;
+  bool finalWritten_ = false;
+};
+
+}  // namespace polmea
