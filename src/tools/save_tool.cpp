@@ -1,5 +1,5 @@
-#include "save/save_tool.h"
-#include "platform/tool_usage.h"
+#include "tools/save_tool.h"
+#include "tools/tool_usage.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "text/message_source.h"
+#include "tools/message_source.h"
 
 #include <algorithm>
 #include <array>
