@@ -24,8 +24,7 @@ namespace polmea {
 
 namespace {
 
-// Every task number the dispatcher knows. Tasks of parts of the game that
-// are not built yet run nothing.
+// Every task number the dispatcher knows.
 constexpr TaskEntry kTaskTable[] = {
     {kTaskInitGame, "InitGame", InitGame},
     {kTaskScript, "TaskScript", TaskScript},
@@ -90,7 +89,7 @@ void MainTick(Game& g) {
   CheckKeyPush(g);
   g.host.CursorPos(s.MouseX, s.MouseY);
   if (g.flagViewerShown) g.host.SetDebugLabel(10, "TN:" + std::to_string(s.TaskNo));
-  if (const TaskEntry* task = FindTask(s.TaskNo); task && task->run) {
+  if (const TaskEntry* task = FindTask(s.TaskNo)) {
     // A failing step is reported and the game goes on; it never leaves the
     // tick switched off.
     try {

@@ -12,7 +12,7 @@ using TaskFn = void (*)(Game&);
 struct TaskEntry {
   int32_t task;
   const char* name;  // the method the task runs
-  TaskFn run;        // nullptr while that part of the game is not built
+  TaskFn run;        // one step of the task, once a tick
 };
 
 // The task that TaskNo `task` runs, or nullptr for a number outside the table.

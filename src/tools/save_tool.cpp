@@ -9,6 +9,7 @@
 
 #include "core/game_state.h"
 #include "platform/files.h"
+#include "platform/utf.h"
 #include "save/save_slots.h"
 #include "save/slot_captions.h"
 

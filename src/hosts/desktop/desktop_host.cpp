@@ -705,9 +705,9 @@ void DesktopHost::LogKey(bool back) {
 }
 
 void DesktopHost::Click(MenuItem item) {
-  Guarded("menu", [&] {
-    if (!MenuItemClick(*game_, item)) std::cerr << "polmea: this menu item has no effect in this build\n";
-  });
+  // The window offers no separator to click, so every item it delivers does
+  // something.
+  Guarded("menu", [&] { MenuItemClick(*game_, item); });
 }
 
 void DesktopHost::SetMenuItem(MenuItem item, const std::string& caption, bool enabled) {
