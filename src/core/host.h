@@ -11,14 +11,14 @@ namespace polmea {
 class AudioOutput;
 
 enum class Key { Ctrl, Space, Return };
-// The game's three timers: the main tick (DXTimer1 in the original layout),
-// the tenth-of-a-second counter (Timer100) and the music refill (SoundTimer).
+// The game's three timers: the main tick, the tenth-of-a-second counter that
+// blinking and waits count, and the music refill.
 enum class Timer { MainTick, Tenths, Sound };
 enum class MouseButton { Left, Right, Middle };
 
 // Items of the game menu (the right-click menu of the picture, with the save
 // and load submenus) and of the title screen's load menu. The comments give
-// the names the events language and the original layout use.
+// the names the events language uses.
 enum class MenuItem : int {
   Skip = 1,       // N1 "メッセージスキップ"
   Rewind,         // N2 "テキストの巻き戻し"
@@ -42,8 +42,8 @@ inline MenuItem TitleLoadItem(int slot) {
   return static_cast<MenuItem>(static_cast<int>(MenuItem::TitleLoadSlot1) + slot - 1);
 }
 
-// The name of an item in the events language and in the original layout
-// ("N5", "Exit1", "S3", "T16"), empty for a value that is no item.
+// The name of an item in the events language ("N5", "Exit1", "S3", "T16"),
+// empty for a value that is no item.
 std::string MenuItemName(MenuItem item);
 // The item of such a name; false for an unknown one.
 bool MenuItemByName(const std::string& name, MenuItem& item);
