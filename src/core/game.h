@@ -17,20 +17,20 @@ struct Images {
   Image DispImage;  // the picture on screen
   // The screen being made: the composed scene with the window over it, which
   // a dissolve or cross-fade leads to.
-  Image MakeImage;
+  Image NextImage;
   // The composed scene without the window: what menus, labels and markers
   // restore the screen from.
-  Image MakeImage2;
+  Image SceneImage;
   // The scene with the empty message window: the frame text is laid over.
-  Image MakeImage3;
+  Image FrameImage;
   // The message window with its text, choices and place label, copied onto
   // the screen piece by piece as it types.
-  Image MakeImage4;
+  Image WindowImage;
   // The screen as it was when an effect began: what it dissolves, fades or
   // shakes from.
-  Image WorkImage;
-  // One step of a cross-fade from WorkImage to MakeImage.
-  Image WorkImage2;
+  Image BeforeImage;
+  // One step of a cross-fade from BeforeImage to NextImage.
+  Image BlendImage;
   Image BgImage;
   Image CharImage1;
   Image CharAlpha1;
