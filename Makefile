@@ -1,6 +1,9 @@
 # The two ways in: `make run` plays the demo game, `make test` runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Warnings are errors where the suite is built (the test targets, and CI
+# through them), not in `make build` or `make run`.
+WERROR ?= OFF
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 60
@@ -16,7 +19,7 @@ setup:
 	@bash scripts/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOLMEA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -31,7 +34,7 @@ test: build
 # behaviour or leak. (GCC 12's null checks reject the command table's
 # compile-time checks, so this build is clang's.)
 test-sanitize: setup
-	@$(SANITIZE_ENV) CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	@$(SANITIZE_ENV) CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPOLMEA_WERROR=$(WERROR) \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)

@@ -31,12 +31,12 @@ struct Bench {
     if (random) {
       std::mt19937 rng(1);
       for (Image* layer : {&im.BgImage, &im.CharImage1, &im.CharAlpha1, &im.CharImage2, &im.CharAlpha2,
-                           &im.TextImage, &im.TextAlpha, &im.DispImage, &im.MakeImage, &im.WorkImage})
+                           &im.TextImage, &im.TextAlpha, &im.DispImage, &im.NextImage, &im.BeforeImage})
         FillRandom(*layer, rng);
     } else {
       FillScene(im);
       std::mt19937 rng(2);
-      for (Image* layer : {&im.DispImage, &im.MakeImage, &im.WorkImage}) FillRandom(*layer, rng);
+      for (Image* layer : {&im.DispImage, &im.NextImage, &im.BeforeImage}) FillRandom(*layer, rng);
     }
   }
 };
@@ -89,11 +89,11 @@ void BM_OneMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_OneMemcpy);
 
-// The blend of one cross-fade step (step 5 of 16) into WorkImage2.
+// The blend of one cross-fade step (step 5 of 16) into BlendImage.
 void BM_CrossFadeBlend(benchmark::State& state) {
   Bench b(true);
   for (auto _ : state) {
-    CrossFadeBytes(std::as_const(b.im.WorkImage).Data(), std::as_const(b.im.MakeImage).Data(), b.im.WorkImage2.Data(),
+    CrossFadeBytes(std::as_const(b.im.BeforeImage).Data(), std::as_const(b.im.NextImage).Data(), b.im.BlendImage.Data(),
                    nullptr, kImageBytes, 16, 5);
     benchmark::ClobberMemory();
   }
@@ -137,7 +137,7 @@ void BM_CrossFadeStepReference(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(steps);
     ReferenceCrossFadeStep(b.im, steps, 5);
-    b.im.DispImage.CopyFrom(b.im.WorkImage2);
+    b.im.DispImage.CopyFrom(b.im.BlendImage);
     benchmark::ClobberMemory();
   }
   Bytes(state, kImageBytes);

@@ -38,7 +38,7 @@ void BM_MakeMessage(benchmark::State& state) {
   g.st.ExeDir = dir.string() + "/";
   for (auto _ : state) {
     polmea::MakeMessage(g, 1);
-    benchmark::DoNotOptimize(g.img.MakeImage4.Data());
+    benchmark::DoNotOptimize(g.img.WindowImage.Data());
   }
   fs::remove_all(dir);
 }

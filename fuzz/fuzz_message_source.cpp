@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/message_source.h"
+#include "tools/message_source.h"
 
 using namespace polmea;
 

@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "text/message_archive.h"
 #include "text/message_display.h"
-#include "text/message_source.h"
+#include "tools/message_source.h"
 
 using namespace polmea;
 

@@ -7,7 +7,7 @@
 #include "core/graphic_records.h"
 #include "fuzz_support.h"
 #include "graphics/graphics.h"
-#include "graphics/picture_tool.h"
+#include "tools/picture_tool.h"
 #include "platform/files.h"
 
 using namespace polmea;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "fuzz_support.h"
-#include "graphics/picture_tool.h"
+#include "tools/picture_tool.h"
 #include "platform/image.h"
 #include "platform/image_io.h"
 #include "platform/picture_decoder.h"

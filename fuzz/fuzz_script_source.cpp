@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "script/script_source.h"
+#include "tools/script_source.h"
 
 using namespace polmea;
 

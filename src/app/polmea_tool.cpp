@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/picture_tool.h"
-#include "platform/tool_usage.h"
-#include "save/save_tool.h"
-#include "script/script_tool.h"
-#include "text/message_tool.h"
+#include "tools/picture_tool.h"
+#include "tools/tool_usage.h"
+#include "tools/save_tool.h"
+#include "tools/script_tool.h"
+#include "tools/message_tool.h"
 
 namespace {
 

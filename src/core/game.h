@@ -15,12 +15,22 @@ namespace polmea {
 
 struct Images {
   Image DispImage;  // the picture on screen
-  Image MakeImage;
-  Image MakeImage2;
-  Image MakeImage3;
-  Image MakeImage4;
-  Image WorkImage;
-  Image WorkImage2;
+  // The screen being made: the composed scene with the window over it, which
+  // a dissolve or cross-fade leads to.
+  Image NextImage;
+  // The composed scene without the window: what menus, labels and markers
+  // restore the screen from.
+  Image SceneImage;
+  // The scene with the empty message window: the frame text is laid over.
+  Image FrameImage;
+  // The message window with its text, choices and place label, copied onto
+  // the screen piece by piece as it types.
+  Image WindowImage;
+  // The screen as it was when an effect began: what it dissolves, fades or
+  // shakes from.
+  Image BeforeImage;
+  // One step of a cross-fade from BeforeImage to NextImage.
+  Image BlendImage;
   Image BgImage;
   Image CharImage1;
   Image CharAlpha1;

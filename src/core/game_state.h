@@ -120,7 +120,7 @@ void FromBytes(const uint8_t* bytes, SystemRecord& r);
 struct GameState {
   GameState();
 
-  // 1-2. Flags and the two file records.
+  // What a save slot and the system file hold.
   SaveRecord Save{};
   SystemRecord System{};
 
@@ -131,7 +131,8 @@ struct GameState {
   int16_t& SystemFlg(int i) { return System.SystemFlg[i - 1]; }
   int16_t SystemFlg(int i) const { return System.SystemFlg[i - 1]; }
 
-  // 4. Script machine.
+  // The interpreter: the script index and the three banks, the command being
+  // carried out with its parameters resolved, the script's random generator.
   std::array<ScriptEntry, kScriptCount> ScriptIndex{};
   std::vector<ScriptCommand> ScriptBanks;  // kScriptPositions commands
   int16_t CmdCode = 0;
@@ -142,17 +143,19 @@ struct GameState {
   std::array<uint8_t, 7> ParamFromSystemFlg{};  // [1..6]
   uint32_t RandomState = 0;                     // the script's random generator
 
-  // 5. Tasks.
+  // The task that runs each tick, the one an effect ends in, and the one an
+  // input wait goes back to.
   int32_t TaskNo = -1;
   int32_t NextTaskNo = 0;
   int32_t ResumeTaskNo = 0;
 
-  // 6. Screen effects.
+  // The progress of the running dissolve, cross-fade or quake.
   int32_t EffectStep = 0;
   int32_t EffectSteps = 0;
   int32_t EffectDelay = 0;
 
-  // 7. Input.
+  // The keys and clicks of this tick, the pointer, the tenths counter and
+  // the start of the running timed wait.
   uint8_t KeyReturn = 0;
   uint8_t KeyCtrl = 0;
   uint8_t KeySpace = 0;
@@ -164,7 +167,7 @@ struct GameState {
   int32_t Tick100 = 0;
   int32_t WaitStart = 0;
 
-  // 8. Presentation.
+  // The message and choice windows, the message being typed, the log.
   uint8_t TextWindowUp = 0;
   uint8_t TextWindowVisible = 0;
   uint8_t SelectWindowVisible = 0;
@@ -179,19 +182,20 @@ struct GameState {
   int32_t SelectCount = 0;
   std::array<std::u16string, 5> SelectTexts{};  // [1..4]
 
-  // 9. Sound (the players themselves live in Game).
+  // The music fade-out (the players themselves live in Game).
   uint8_t BgmFading = 0;
   int32_t BgmFadeVolume = 0;
   int32_t BgmFadeStep = 0;
 
-  // 10. Extras.
+  // The picture album's pages and the music album's last track.
   std::array<int32_t, kAlbumGroups> AlbumPages{};
   std::array<std::array<int32_t, kAlbumSlots>, kAlbumGroups> AlbumPictures{};
   int32_t AlbumGroup = 0;
   int32_t AlbumPage = 0;
   int32_t LastTrack = 0;
 
-  // 11. Archive indexes, paths and dialogs.
+  // The picture index, the folders the game reads and writes, the answer
+  // of the quit question, and the record a slot's menu caption is read into.
   std::array<GraphicEntry, kGraphicCount> GraphicIndex{};
   std::string ExeDir;  // the game folder, with a trailing separator
   std::string CdRoot;  // mount point of the first CD or DVD, with a trailing separator; empty if none

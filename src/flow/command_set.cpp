@@ -59,7 +59,7 @@ void Show(Game& g) {
   DrawMakeImage(g);
   switch (s.CmdP1) {
     case 0:
-      g.img.DispImage.CopyFrom(g.img.MakeImage);
+      g.img.DispImage.CopyFrom(g.img.NextImage);
       break;
     case 1:
       StartDissolve(g, s.CmdP2, kTaskScript);

@@ -15,7 +15,7 @@ void GameMenuOpening(Game& g);
 void TitleLoadMenuOpening(Game& g);
 
 // Runs the handler of a chosen item (or of a submenu parent being opened).
-// Returns false when that item's part of the game is not built yet.
+// Returns false for a value that does nothing: a separator or no item.
 bool MenuItemClick(Game& g, MenuItem item);
 
 // Caption of an item of the game menu, for the hosts that build it, and the

@@ -70,12 +70,12 @@ void DissolveEffect(Game& g) {
   if (s.Save.CtrlSkipOn && SkipWanted(s)) s.EffectStep = kDissolveLastStep;
   const int32_t step = s.EffectStep;
   if (step == 0) {
-    im.WorkImage.CopyFrom(im.DispImage);
+    im.BeforeImage.CopyFrom(im.DispImage);
   } else if (step >= 1 && step < kDissolveLastStep) {
-    DissolvePixels(im.WorkImage, im.MakeImage, step);
-    im.DispImage.CopyFrom(im.WorkImage);
+    DissolvePixels(im.BeforeImage, im.NextImage, step);
+    im.DispImage.CopyFrom(im.BeforeImage);
   } else if (step == kDissolveLastStep) {
-    im.DispImage.CopyFrom(im.MakeImage);
+    im.DispImage.CopyFrom(im.NextImage);
   }
   EndStep(s, kDissolveLastStep);
 }
@@ -88,14 +88,14 @@ void CrossFadeEffect(Game& g) {
   if (s.Save.CtrlSkipOn && SkipWanted(s)) s.EffectStep = steps;
   const int32_t step = s.EffectStep;
   if (step == 0) {
-    im.WorkImage.CopyFrom(im.DispImage);
+    im.BeforeImage.CopyFrom(im.DispImage);
   } else if (step >= 1 && step <= kCrossFadeMaxStep) {
     if (step == steps) {
-      im.DispImage.CopyFrom(im.MakeImage);
+      im.DispImage.CopyFrom(im.NextImage);
     } else if (step < steps) {
-      // The screen's copy of WorkImage2 is written in the same pass.
-      CrossFadeBytes(std::as_const(im.WorkImage).Data(), std::as_const(im.MakeImage).Data(), im.WorkImage2.Data(),
-                     im.DispImage.Data(), im.WorkImage2.Size(), steps, step);
+      // The screen's copy of BlendImage is written in the same pass.
+      CrossFadeBytes(std::as_const(im.BeforeImage).Data(), std::as_const(im.NextImage).Data(), im.BlendImage.Data(),
+                     im.DispImage.Data(), im.BlendImage.Size(), steps, step);
     }
   }
   EndStep(s, steps);
@@ -105,12 +105,12 @@ void QuakeEffect(Game& g) {
   GameState& s = g.st;
   Images& im = g.img;
   StepDelay(g);
-  if (s.EffectStep == 0) im.WorkImage.CopyFrom(im.DispImage);
+  if (s.EffectStep == 0) im.BeforeImage.CopyFrom(im.DispImage);
   if (SkipWanted(s)) s.EffectStep = kQuakeLastStep;
   const int32_t step = s.EffectStep;
   if (step >= 0 && step <= kQuakeLastStep) {
     im.DispImage.Fill(kBlack);
-    im.DispImage.Draw(im.WorkImage, kQuakeOffsets[step].dx, kQuakeOffsets[step].dy);
+    im.DispImage.Draw(im.BeforeImage, kQuakeOffsets[step].dx, kQuakeOffsets[step].dy);
   }
   EndStep(s, kQuakeLastStep);
 }

@@ -23,8 +23,8 @@ constexpr LayerEntry kLayerTable[] = {
 
 // InitImage's order.
 constexpr Image Images::*kAllImages[] = {
-    &Images::DispImage,  &Images::MakeImage,  &Images::MakeImage2, &Images::MakeImage3, &Images::MakeImage4,
-    &Images::WorkImage,  &Images::WorkImage2, &Images::TextImage,  &Images::TextAlpha,  &Images::PartsImage,
+    &Images::DispImage,  &Images::NextImage,  &Images::SceneImage, &Images::FrameImage, &Images::WindowImage,
+    &Images::BeforeImage,  &Images::BlendImage, &Images::TextImage,  &Images::TextAlpha,  &Images::PartsImage,
     &Images::BgImage,    &Images::CharImage1, &Images::CharImage2, &Images::CharAlpha1, &Images::CharAlpha2,
 };
 
@@ -113,7 +113,7 @@ void DrawMakeImage(Game& g) {
       std::as_const(im.CharImage2).Data(), std::as_const(im.CharAlpha2).Data(), std::as_const(im.TextImage).Data(),
       std::as_const(im.TextAlpha).Data(),
   };
-  ComposeBytes(layers, im.MakeImage.Data(), im.MakeImage2.Data(), im.MakeImage3.Data(), im.MakeImage.Size());
+  ComposeBytes(layers, im.NextImage.Data(), im.SceneImage.Data(), im.FrameImage.Data(), im.NextImage.Size());
 }
 
 void FillBackground(Game& g, int32_t red, int32_t green, int32_t blue) {

@@ -37,15 +37,15 @@ std::u16string GetPlaceName(int32_t code) {
 }
 
 void MakePlace(Game& g) {
-  g.img.MakeImage4.CopyRect(g.img.MakeImage3, kPlaceLabel);
+  g.img.WindowImage.CopyRect(g.img.FrameImage, kPlaceLabel);
   // Shadow at (481, 23), name at (480, 22).
-  DrawShadowedText(g.img.MakeImage4, 480, 22, GetPlaceName(g.st.Flg(kFlgPlace)), kLabelWhite);
+  DrawShadowedText(g.img.WindowImage, 480, 22, GetPlaceName(g.st.Flg(kFlgPlace)), kLabelWhite);
 }
 
 void MakePlace2(Game& g) {
   const int32_t code = g.st.Flg(kFlgPlace);
   if (code < 1 || code > 9) return;
-  g.img.DispImage.CopyRect(g.img.MakeImage2, kPlaceLabel);
+  g.img.DispImage.CopyRect(g.img.SceneImage, kPlaceLabel);
   DrawShadowedText(g.img.DispImage, 480, 22, GetPlaceName(code), kLabelWhite);
 }
 

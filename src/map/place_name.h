@@ -17,9 +17,9 @@ std::u16string GetPlaceName(int32_t code);
 // The place label region of the window layer and of the screen.
 inline constexpr Rect kPlaceLabel{448, 15, 192, 32};
 
-// The label for flag 11 over the empty frame of MakeImage3, into MakeImage4.
+// The label for flag 11 over the empty frame of FrameImage, into WindowImage.
 void MakePlace(Game& g);
-// The label for flag 11 over the scene of MakeImage2, onto the screen; only
+// The label for flag 11 over the scene of SceneImage, onto the screen; only
 // the map's places (codes 1 to 9) are named there, other codes leave the
 // screen as it is.
 void MakePlace2(Game& g);

@@ -58,10 +58,10 @@ void WaitMap(Game& g) {
   s.SkipMode = 0;
   // Last tick's hover drawing goes.
   for (const MapPlace& p : kMapPlaces) {
-    img.DispImage.CopyRect(img.MakeImage2, MarkerSquare(p));
-    img.DispImage.CopyRect(img.MakeImage2, PointerSquare(p));
+    img.DispImage.CopyRect(img.SceneImage, MarkerSquare(p));
+    img.DispImage.CopyRect(img.SceneImage, PointerSquare(p));
   }
-  img.DispImage.CopyRect(img.MakeImage2, kPlaceLabel);
+  img.DispImage.CopyRect(img.SceneImage, kPlaceLabel);
   const int32_t place = HoveredPlace(s);
   if (const MapPlace* p = FindPlace(place)) {
     img.DispImage.DrawTransparent(img.PartsImage, kHoverMarker, p->markerX, p->markerY);

@@ -99,7 +99,7 @@ void WaitBgmAlbum(Game& g) {
   GameState& s = g.st;
   Images& im = g.img;
   s.SkipMode = 0;
-  im.DispImage.CopyFrom(im.MakeImage2);
+  im.DispImage.CopyFrom(im.SceneImage);
   const int item = BgmAlbumItemAt(s, s.MouseX, s.MouseY);
   if (item >= 1 && item <= kTrackCount) {
     const Rect at = BgmPlate(item);
@@ -116,7 +116,7 @@ void WaitBgmAlbum(Game& g) {
       const Piece title = TitlePlate(item, lit);
       const Image& sheet = lit ? im.CharImage2 : im.CharImage1;
       CopyPiece(im.DispImage, sheet, title);
-      CopyPiece(im.MakeImage2, sheet, title);
+      CopyPiece(im.SceneImage, sheet, title);
       PlayBGM(g, item, 1, 1);
       s.LastTrack = item;
     } else if (item == kBgmAlbumReplay) {

@@ -94,8 +94,8 @@ void DispCgAlbum(Game& g) {
     const int32_t picture = CgSlotPicture(s, slot);
     if (picture > 0 && !CgSeenMark(s, picture)) {
       const Rect r = CgSlot(slot);
-      CopyPiece(im.MakeImage, im.PartsImage, {kPlaceholder, r.x, r.y});
-      CopyPiece(im.MakeImage2, im.PartsImage, {kPlaceholder, r.x, r.y});
+      CopyPiece(im.NextImage, im.PartsImage, {kPlaceholder, r.x, r.y});
+      CopyPiece(im.SceneImage, im.PartsImage, {kPlaceholder, r.x, r.y});
     }
   }
   // A click made before the page is up chooses nothing on it.
@@ -107,7 +107,7 @@ void WaitCgAlbum(Game& g) {
   GameState& s = g.st;
   Images& im = g.img;
   s.SkipMode = 0;
-  im.DispImage.CopyFrom(im.MakeImage2);
+  im.DispImage.CopyFrom(im.SceneImage);
   const int item = CgAlbumItemAt(s, s.MouseX, s.MouseY);
   if (item >= 1 && item <= kAlbumSlotsPerPage) {
     // The undimmed page: the thumbnail under the mouse at full brightness.

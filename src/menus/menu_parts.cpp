@@ -30,7 +30,7 @@ void DrawCursorMark(Game& g, int x, int y) {
   g.img.DispImage.DrawTransparent(g.img.PartsImage, odd ? kPointerFrameA : kPointerFrameB, x, y);
 }
 
-void RestoreFromScene(Game& g, const Rect& r) { g.img.DispImage.CopyRect(g.img.MakeImage2, r); }
+void RestoreFromScene(Game& g, const Rect& r) { g.img.DispImage.CopyRect(g.img.SceneImage, r); }
 
 void ShowSelection(Game& g, int item) { g.host.SetDebugLabel(9, "SEL:" + std::to_string(item)); }
 

@@ -67,40 +67,50 @@ std::string CheckMask(uint32_t mask, const char* name, Channel& c) {
   return {};
 }
 
-std::string ParseHeader(const uint8_t* d, size_t n, Header& h) {
+// The fields of the info header that only the checks of the header need.
+struct InfoFields {
+  uint32_t headerSize = 0;
+  bool core = false;  // the 12-byte header of OS/2 and Windows 2
+  int64_t width = 0, height = 0;
+  uint32_t planes = 0, clrUsed = 0, sizeImage = 0;
+  int64_t xDensity = 0, yDensity = 0;
+};
+
+std::string ReadInfoHeader(const uint8_t* d, size_t n, InfoFields& f, Header& h) {
   if (n < kFileHeaderBytes + 4 || d[0] != 'B' || d[1] != 'M') return "not a Windows bitmap";
   const uint32_t fileSize = U32(d + 2);
   if (fileSize > n)
     return "the file is cut short (" + std::to_string(n) + " of " + std::to_string(fileSize) + " bytes)";
-  const uint32_t headerSize = U32(d + 14);
+  f.headerSize = U32(d + 14);
   constexpr uint32_t kHeaderSizes[] = {12, 40, 52, 56, 108, 124};
-  if (std::find(std::begin(kHeaderSizes), std::end(kHeaderSizes), headerSize) == std::end(kHeaderSizes))
-    return "unknown kind of bitmap header (" + std::to_string(headerSize) + " bytes)";
-  if (n < kFileHeaderBytes + headerSize) return "the file is cut short inside its header";
+  if (std::find(std::begin(kHeaderSizes), std::end(kHeaderSizes), f.headerSize) == std::end(kHeaderSizes))
+    return "unknown kind of bitmap header (" + std::to_string(f.headerSize) + " bytes)";
+  if (n < kFileHeaderBytes + f.headerSize) return "the file is cut short inside its header";
   const uint8_t* info = d + kFileHeaderBytes;
-  const bool core = headerSize == 12;
-
-  int64_t width, height;
-  uint32_t planes, clrUsed = 0, sizeImage = 0;
-  int64_t xDensity = 0, yDensity = 0;
-  if (core) {
-    width = U16(info + 4);
-    height = U16(info + 6);
-    planes = U16(info + 8);
+  f.core = f.headerSize == 12;
+  if (f.core) {
+    f.width = U16(info + 4);
+    f.height = U16(info + 6);
+    f.planes = U16(info + 8);
     h.bpp = U16(info + 10);
     h.paletteEntryBytes = 3;
   } else {
-    width = I32(info + 4);
-    height = I32(info + 8);
-    planes = U16(info + 12);
+    f.width = I32(info + 4);
+    f.height = I32(info + 8);
+    f.planes = U16(info + 12);
     h.bpp = U16(info + 14);
     h.compression = U32(info + 16);
-    sizeImage = U32(info + 20);
-    xDensity = I32(info + 24);
-    yDensity = I32(info + 28);
-    clrUsed = U32(info + 32);
+    f.sizeImage = U32(info + 20);
+    f.xDensity = I32(info + 24);
+    f.yDensity = I32(info + 28);
+    f.clrUsed = U32(info + 32);
   }
-  if (planes != 1) return "the bitmap has " + std::to_string(planes) + " colour planes instead of one";
+  return {};
+}
+
+// Depth, compression, size and orientation.
+std::string CheckGeometry(const InfoFields& f, Header& h) {
+  if (f.planes != 1) return "the bitmap has " + std::to_string(f.planes) + " colour planes instead of one";
   if (h.bpp != 1 && h.bpp != 4 && h.bpp != 8 && h.bpp != 16 && h.bpp != 24 && h.bpp != 32)
     return std::to_string(h.bpp) + " bits per pixel is no bitmap depth";
   const bool compressionFits = h.compression == kRgb || (h.compression == kRle8 && h.bpp == 8) ||
@@ -109,24 +119,28 @@ std::string ParseHeader(const uint8_t* d, size_t n, Header& h) {
   if (!compressionFits)
     return "compression " + std::to_string(h.compression) + " does not fit a " + std::to_string(h.bpp) +
            "-bit bitmap";
-  if (width <= 0 || height == 0) return "the bitmap claims " + Sizes(width, height);
+  int64_t height = f.height;
+  if (f.width <= 0 || height == 0) return "the bitmap claims " + Sizes(f.width, height);
   h.topDown = height < 0;
   if (h.topDown) height = -height;
-  if (std::string fault = PictureSizeFault(width, height); !fault.empty()) return fault;
-  h.width = static_cast<int>(width);
+  if (std::string fault = PictureSizeFault(f.width, height); !fault.empty()) return fault;
+  h.width = static_cast<int>(f.width);
   h.height = static_cast<int>(height);
   if (h.topDown && h.compression != kRgb && h.compression != kBitFields)
     return "a run-length encoded bitmap cannot be stored top-down";
-  if (std::abs(xDensity) > kMaxDensity || std::abs(yDensity) > kMaxDensity)
-    return "the bitmap header is damaged (pixel density " + std::to_string(xDensity) + " x " +
-           std::to_string(yDensity) + " per metre)";
+  if (std::abs(f.xDensity) > kMaxDensity || std::abs(f.yDensity) > kMaxDensity)
+    return "the bitmap header is damaged (pixel density " + std::to_string(f.xDensity) + " x " +
+           std::to_string(f.yDensity) + " per metre)";
+  return {};
+}
 
-  // Channel masks: after a Windows 3 header for bit fields, inside the later
-  // headers, and fixed for plain 16- and 32-bit pixels.
-  h.paletteAt = kFileHeaderBytes + headerSize;
+// Channel masks: after a Windows 3 header for bit fields, inside the later
+// headers, and fixed for plain 16- and 32-bit pixels.
+std::string ReadChannelMasks(const uint8_t* d, size_t n, const InfoFields& f, Header& h) {
+  h.paletteAt = kFileHeaderBytes + f.headerSize;
   if (h.compression == kBitFields) {
-    const uint8_t* masks = info + 40;
-    if (headerSize == 40) {
+    const uint8_t* masks = d + kFileHeaderBytes + 40;
+    if (f.headerSize == 40) {
       if (n < h.paletteAt + 12) return "the file is cut short inside its colour masks";
       masks = d + h.paletteAt;
       h.paletteAt += 12;
@@ -146,14 +160,17 @@ std::string ParseHeader(const uint8_t* d, size_t n, Header& h) {
     CheckMask(0x00FF00, "green", h.green);
     CheckMask(0x0000FF, "blue", h.blue);
   }
+  return {};
+}
 
-  // The palette lies between the headers and the pixels.
-  uint64_t entries = clrUsed;
+// The palette lies between the headers and the pixels.
+std::string LocatePaletteAndPixels(const uint8_t* d, size_t n, const InfoFields& f, Header& h) {
+  uint64_t entries = f.clrUsed;
   if (h.bpp <= 8) {
     const uint32_t full = 1u << h.bpp;
-    if (core || clrUsed == 0) entries = full;
+    if (f.core || f.clrUsed == 0) entries = full;
     if (entries > full)
-      return "the bitmap claims " + std::to_string(clrUsed) + " palette colours for " + std::to_string(h.bpp) +
+      return "the bitmap claims " + std::to_string(f.clrUsed) + " palette colours for " + std::to_string(h.bpp) +
              "-bit pixels";
     h.colours = static_cast<uint32_t>(entries);
   }
@@ -162,19 +179,27 @@ std::string ParseHeader(const uint8_t* d, size_t n, Header& h) {
   if (paletteEnd > n) return "the file is cut short inside its palette";
   if (pixelsAt < paletteEnd || pixelsAt > n) return "the bitmap's pixel data starts at a wrong place";
   h.pixelsAt = pixelsAt;
-  if (sizeImage != 0 && sizeImage > n - h.pixelsAt)
-    return "the bitmap claims " + std::to_string(sizeImage) + " bytes of pixels, the file holds " +
+  if (f.sizeImage != 0 && f.sizeImage > n - h.pixelsAt)
+    return "the bitmap claims " + std::to_string(f.sizeImage) + " bytes of pixels, the file holds " +
            std::to_string(n - h.pixelsAt);
 
   h.rowBytes = static_cast<size_t>((static_cast<uint64_t>(h.width) * h.bpp + 31) / 32 * 4);
   if (h.compression == kRle8 || h.compression == kRle4) {
-    h.pixelsEnd = sizeImage != 0 ? h.pixelsAt + sizeImage : n;
+    h.pixelsEnd = f.sizeImage != 0 ? h.pixelsAt + f.sizeImage : n;
   } else {
     const uint64_t need = static_cast<uint64_t>(h.rowBytes) * static_cast<uint64_t>(h.height);
     if (need > n - h.pixelsAt) return "the bitmap's pixel data is cut short";
     h.pixelsEnd = h.pixelsAt + static_cast<size_t>(need);
   }
   return {};
+}
+
+std::string ParseHeader(const uint8_t* d, size_t n, Header& h) {
+  InfoFields f;
+  if (std::string err = ReadInfoHeader(d, n, f, h); !err.empty()) return err;
+  if (std::string err = CheckGeometry(f, h); !err.empty()) return err;
+  if (std::string err = ReadChannelMasks(d, n, f, h); !err.empty()) return err;
+  return LocatePaletteAndPixels(d, n, f, h);
 }
 
 // (x, y) is a place in the picture, y = 0 the top row.

@@ -31,7 +31,6 @@ class WavFile {
 
   // The file's own format.
   int SampleRate() const { return rate_; }
-  int Channels() const { return channels_; }
   int BlockAlign() const { return blockAlign_; }
   int64_t Frames() const { return frames_; }
 

@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "core/tasks.h"
 #include "graphics/effects.h"
+#include "platform/utf.h"
 #include "save/save_slots.h"
 #include "save/slot_captions.h"
 #include "save/system_file.h"
@@ -34,10 +35,10 @@ void RefreshSlotCaptions(Game& g, SlotMenu menu) {
     bool loadable = false;
     if (!CheckSaveFile(g, slot)) {
       caption = ToUtf8(kEmptySlotCaption);
-    } else if (std::string err = ReadSaveFileW(g, slot); !err.empty()) {
+    } else if (std::string err = ReadSlotPreview(g, slot); !err.empty()) {
       caption = err;  // the item says what is wrong with the slot
     } else {
-      caption = ToUtf8(GetFileInfoW(g, slot));
+      caption = ToUtf8(PreviewSlotCaption(g, slot));
       loadable = menu == SlotMenu::TitleLoad || g.st.PreviewRecord.Flg[kFlgPlace - 1] != 0;
     }
     g.host.SetMenuItem(SlotMenuItem(menu, slot), caption, menu == SlotMenu::Save || loadable);

@@ -127,7 +127,7 @@ std::string ReadSlotInto(const Game& g, int slot, SaveRecord& into) {
 }  // namespace
 
 std::string ReadSaveFile(Game& g, int slot) { return ReadSlotInto(g, slot, g.st.Save); }
-std::string ReadSaveFileW(Game& g, int slot) { return ReadSlotInto(g, slot, g.st.PreviewRecord); }
+std::string ReadSlotPreview(Game& g, int slot) { return ReadSlotInto(g, slot, g.st.PreviewRecord); }
 
 std::string FormatFileTime(std::time_t t) {
   std::tm tm{};

@@ -47,7 +47,7 @@ std::string CreateSaveFile(Game& g, int slot);
 std::string ReadSaveRecordFile(const std::filesystem::path& path, const std::string& shownName, SaveRecord& record);
 // Slot `slot` into the live SaveRecord / into PreviewRecord.
 std::string ReadSaveFile(Game& g, int slot);
-std::string ReadSaveFileW(Game& g, int slot);
+std::string ReadSlotPreview(Game& g, int slot);
 
 // "yy/mm/dd hh:nn" in local time.
 std::string FormatFileTime(std::time_t t);

@@ -21,10 +21,8 @@ std::u16string DateLabel(int32_t day);
 // space, the place name, a TAB and the time.
 std::u16string SlotCaption(const SaveRecord& record, const std::string& fileTime);
 
-// The caption of slot `slot` from PreviewRecord, which ReadSaveFileW has
+// The caption of slot `slot` from PreviewRecord, which ReadSlotPreview has
 // just filled from that slot.
-std::u16string GetFileInfoW(const Game& g, int slot);
-
-std::string ToUtf8(const std::u16string& text);
+std::u16string PreviewSlotCaption(const Game& g, int slot);
 
 }  // namespace polmea

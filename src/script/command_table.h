@@ -12,9 +12,9 @@ namespace polmea {
 struct Game;
 
 // Who carries a command out: the interpreter itself (control flow, flags,
-// banks), the command set above it (scenes, waits, messages, sound and the
-// game-wide switches), or nobody yet: such a command only yields.
-enum class Runner : uint8_t { Interpreter, CommandSet, NotBuilt };
+// banks) or the command set above it (scenes, waits, messages, sound and the
+// game-wide switches).
+enum class Runner : uint8_t { Interpreter, CommandSet };
 
 struct CommandInfo {
   int16_t code;

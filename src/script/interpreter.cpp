@@ -161,7 +161,6 @@ class Interpreter {
         Labels();
         commands_[static_cast<size_t>(row)](g_);
         return Flow::Next;
-      case Runner::NotBuilt: break;
     }
     return Flow::Next;
   }

@@ -35,7 +35,7 @@ void ReadScript(Game& g, int32_t script, int32_t bank) {
     Report(g, "script.dat: cannot open");
     return;
   }
-  // The whole entry must lie in the file, as the original reads all of it.
+  // The whole entry, not only the bank read from it, must lie in the file.
   if (static_cast<uint64_t>(e.offset) + static_cast<uint64_t>(e.size) > fileSize) {
     Report(g, failure);
     return;

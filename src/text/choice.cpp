@@ -35,10 +35,10 @@ void DrawChoice(Game& g, int k, Color colour) {
 void Decide(Game& g, int selection) {
   GameState& s = g.st;
   Images& img = g.img;
-  CopyChoiceRows(img.DispImage, img.MakeImage4, s.SelectCount);
+  CopyChoiceRows(img.DispImage, img.WindowImage, s.SelectCount);
   // The scene without the choices; the top right keeps the label on screen.
-  img.MakeImage.CopyRect(img.MakeImage2, {0, 0, 640, 320});
-  img.MakeImage.CopyRect(img.DispImage, {320, 0, 640, 160});
+  img.NextImage.CopyRect(img.SceneImage, {0, 0, 640, 320});
+  img.NextImage.CopyRect(img.DispImage, {320, 0, 640, 160});
   StartDissolve(g, 0, kTaskScript);
   s.Flg(kFlgResult) = static_cast<int16_t>(selection);
   s.ShowingLog = 0;
@@ -52,8 +52,8 @@ void MakeSelect(Game& g, int32_t entry) {
   MessageText m = ReadMessage(g, entry);
   for (auto& text : s.SelectTexts) text.clear();
   s.SelectCount = std::min(m.count, kMaxChoices);
-  img.MakeImage4.CopyRect(img.MakeImage2, kChoiceBand);
-  CopyChoiceRows(img.MakeImage4, img.MakeImage3, s.SelectCount);
+  img.WindowImage.CopyRect(img.SceneImage, kChoiceBand);
+  CopyChoiceRows(img.WindowImage, img.FrameImage, s.SelectCount);
   if (!m.ok()) {
     Report(g, m.error);
     return;
@@ -65,7 +65,7 @@ void MakeSelect(Game& g, int32_t entry) {
   for (int k = 1; k <= s.SelectCount; ++k) {
     std::u16string& text = s.SelectTexts[static_cast<size_t>(k)];
     text = m.lines[static_cast<size_t>(k - 1)];
-    DrawShadowedText(img.MakeImage4, ChoiceTextX(k), ChoiceTextY(k), text, kChoiceSilver);
+    DrawShadowedText(img.WindowImage, ChoiceTextX(k), ChoiceTextY(k), text, kChoiceSilver);
   }
 }
 
@@ -78,14 +78,14 @@ void ChoiceCommand(Game& g, int32_t entry) {
   // Nothing to pick would leave the game waiting for ever: the script goes
   // on at the next tick, with the screen and flag 1 as they were.
   if (s.SelectCount == 0) return;
-  CopyChoiceRows(img.MakeImage, img.MakeImage3, s.SelectCount);
-  img.MakeImage.CopyRect(img.MakeImage4, kMessageBand);
-  if (s.Save.PlaceNameOn) img.MakeImage.CopyRect(img.MakeImage4, kPlaceLabel);
+  CopyChoiceRows(img.NextImage, img.FrameImage, s.SelectCount);
+  img.NextImage.CopyRect(img.WindowImage, kMessageBand);
+  if (s.Save.PlaceNameOn) img.NextImage.CopyRect(img.WindowImage, kPlaceLabel);
   StartDissolve(g, 0, kTaskShowChoice);
 }
 
 void DispSelect(Game& g) {
-  g.img.DispImage.CopyRect(g.img.MakeImage4, kChoiceBand);
+  g.img.DispImage.CopyRect(g.img.WindowImage, kChoiceBand);
   g.st.SelectWindowVisible = 1;
   g.st.TaskNo = kTaskChoiceWait;
 }
@@ -108,16 +108,16 @@ void WaitSelect(Game& g) {
     const bool decide = s.KeyReturn || s.Clicked;
     if (decide && selection >= 1) Decide(g, selection);
     if (s.KeySpace) {
-      img.DispImage.Draw(img.MakeImage2, 0, 0);
+      img.DispImage.Draw(img.SceneImage, 0, 0);
       s.SelectWindowVisible = 0;
       ClearPresses(s);
       Delay(g, kShowHideDelayMs);
     }
   } else if (s.KeySpace || s.KeyReturn || s.KeyCtrl || s.Clicked) {
     // The press only brings the choices and the window back.
-    CopyChoiceRows(img.DispImage, img.MakeImage4, s.SelectCount);
-    img.DispImage.CopyRect(img.MakeImage4, kMessageBand);
-    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
+    CopyChoiceRows(img.DispImage, img.WindowImage, s.SelectCount);
+    img.DispImage.CopyRect(img.WindowImage, kMessageBand);
+    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.WindowImage, kPlaceLabel);
     s.SelectWindowVisible = 1;
     ClearPresses(s);
     Delay(g, kShowHideDelayMs);

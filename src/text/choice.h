@@ -28,7 +28,7 @@ constexpr int ChoiceRowAt(int y) { return y >= kChoiceBand.y && y < kChoiceBand.
 // `entry`, brought in by the dissolve. An entry that offers nothing to pick
 // is reported, and the script goes on with flag 1 as it was.
 void ChoiceCommand(Game& g, int32_t entry);
-// The choices of `entry` into the choice band of MakeImage4, and SelectTexts
+// The choices of `entry` into the choice band of WindowImage, and SelectTexts
 // and SelectCount (the first four records; 0 when the entry has none or
 // cannot be read, which is reported).
 void MakeSelect(Game& g, int32_t entry);

@@ -16,7 +16,7 @@ constexpr Color kTextSilver{192, 192, 192};
 
 void MakeMessage(Game& g, int32_t number) {
   GameState& s = g.st;
-  g.img.MakeImage4.CopyRect(g.img.MakeImage3, kMessageBand);
+  g.img.WindowImage.CopyRect(g.img.FrameImage, kMessageBand);
   if (number == 0) return;
   MessageText m = ReadMessage(g, number);
   s.MsgLineLengths.fill(0);
@@ -30,7 +30,7 @@ void MakeMessage(Game& g, int32_t number) {
     const std::u16string& line = m.lines[r - 1];
     s.MsgLineLengths[r] = static_cast<int32_t>(line.size());
     Rect cell = MessageCell(r, 1);
-    DrawShadowedText(g.img.MakeImage4, cell.x, cell.y, line, colour);
+    DrawShadowedText(g.img.WindowImage, cell.x, cell.y, line, colour);
   }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Lays a message out, finished, into the window layer MakeImage4.
+// Lays a message out, finished, into the window layer WindowImage.
 
 #include <cstdint>
 
@@ -7,7 +7,7 @@ namespace polmea {
 
 struct Game;
 
-// Message `number` with its shadow over the empty frame of MakeImage3, and
+// Message `number` with its shadow over the empty frame of FrameImage, and
 // its line state for the reveal. 0 leaves the empty frame and the line state
 // as they were. A message that cannot be read is reported and leaves the
 // empty frame and no lines, so the window still waits for the player.

@@ -27,7 +27,7 @@ void FinishReveal(Game& g, bool shake) {
   else g.st.TaskNo = kTaskMessageWait;
 }
 
-void CopyCell(Game& g, int line, int column) { g.img.DispImage.CopyRect(g.img.MakeImage4, MessageCell(line, column)); }
+void CopyCell(Game& g, int line, int column) { g.img.DispImage.CopyRect(g.img.WindowImage, MessageCell(line, column)); }
 
 int32_t LineLength(const GameState& s, int32_t line) {
   return line >= 1 && line <= kMessageLines ? s.MsgLineLengths[line] : 0;
@@ -46,13 +46,13 @@ void ShowMessage(Game& g, int32_t number) {
   MakeMessage(g, number);
   PlayVOICE(g, number);
   s.TextWindowVisible = 1;
-  img.MakeImage.CopyRect(img.MakeImage3, kMessageBand);
-  if (s.Save.PlaceNameOn) img.MakeImage.CopyRect(img.MakeImage4, kPlaceLabel);
+  img.NextImage.CopyRect(img.FrameImage, kMessageBand);
+  if (s.Save.PlaceNameOn) img.NextImage.CopyRect(img.WindowImage, kPlaceLabel);
   s.MsgColumn = 1;
   s.MsgLine = 1;
   if (s.TextWindowUp) {
-    img.DispImage.CopyRect(img.MakeImage3, kMessageBand);
-    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
+    img.DispImage.CopyRect(img.FrameImage, kMessageBand);
+    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.WindowImage, kPlaceLabel);
     s.TaskNo = kTaskTypeMessage;
   } else {
     StartDissolve(g, 0, kTaskTypeMessage);
@@ -63,10 +63,10 @@ void ShowMessage(Game& g, int32_t number) {
 void CloseWindow(Game& g) {
   GameState& s = g.st;
   Images& img = g.img;
-  img.MakeImage.Draw(img.MakeImage2, 0, 0);
+  img.NextImage.Draw(img.SceneImage, 0, 0);
   if (s.TextWindowUp) {
-    img.DispImage.CopyRect(img.MakeImage3, kMessageBand);
-    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
+    img.DispImage.CopyRect(img.FrameImage, kMessageBand);
+    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.WindowImage, kPlaceLabel);
     StartDissolve(g, 0, kTaskScript);
   }
   s.TextWindowUp = 0;
@@ -98,7 +98,7 @@ void DispMessage(Game& g) {
   }
   const bool hurry = s.KeyReturn || s.KeyCtrl || s.Clicked || s.SkipMode || !s.System.MsgSpeedNormal;
   if (s.Save.CtrlSkipOn && hurry) {
-    g.img.DispImage.CopyRect(g.img.MakeImage4, kMessageBand);
+    g.img.DispImage.CopyRect(g.img.WindowImage, kMessageBand);
     s.Clicked = 0;
     s.ReturnGuard = 10;
     s.MsgWaitTicks = 0;
@@ -118,13 +118,13 @@ void WaitMessage(Game& g) {
         return;
       }
       s.TaskNo = kTaskScript;
-      img.DispImage.CopyRect(img.MakeImage3, kWaitCursor);
-      img.DispImage.CopyRect(img.MakeImage3, kButtonColumn);
+      img.DispImage.CopyRect(img.FrameImage, kWaitCursor);
+      img.DispImage.CopyRect(img.FrameImage, kButtonColumn);
       s.Clicked = 0;
       s.ReturnGuard = 10;
     }
     if (s.KeySpace) {
-      img.DispImage.Draw(img.MakeImage2, 0, 0);
+      img.DispImage.Draw(img.SceneImage, 0, 0);
       s.TextWindowVisible = 0;
       ClearPresses(s);
       s.MsgWaitTicks = 0;
@@ -132,15 +132,15 @@ void WaitMessage(Game& g) {
     }
   } else if (s.KeySpace || s.KeyReturn || s.KeyCtrl || s.Clicked) {
     // The press only brings the window back.
-    img.DispImage.CopyRect(img.MakeImage4, kMessageBand);
-    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.MakeImage4, kPlaceLabel);
+    img.DispImage.CopyRect(img.WindowImage, kMessageBand);
+    if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.WindowImage, kPlaceLabel);
     s.TextWindowVisible = 1;
     ClearPresses(s);
     Delay(g, kShowHideDelayMs);
   }
   if (s.TextWindowVisible == 1 && s.ShowingLog == 0) {
     if (s.CmdP2 >= 0) {
-      img.DispImage.CopyRect(img.MakeImage3, kWaitCursor);
+      img.DispImage.CopyRect(img.FrameImage, kWaitCursor);
       const Rect& frame = PointerFrame(s.Tick100);
       img.DispImage.DrawTransparent(img.PartsImage, frame, kWaitCursor.x, kWaitCursor.y);
     }
@@ -172,7 +172,7 @@ void SkipItemClick(Game& g) {
 void HideWindowItemClick(Game& g) {
   g.st.TextWindowVisible = 0;
   g.st.SelectWindowVisible = 0;
-  g.img.DispImage.Draw(g.img.MakeImage2, 0, 0);
+  g.img.DispImage.Draw(g.img.SceneImage, 0, 0);
 }
 
 }  // namespace polmea

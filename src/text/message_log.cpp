@@ -33,7 +33,7 @@ void StepBackMsgLog(Game& g) {
   s.ShowingLog = 1;
   ++s.MsgLogPos;
   MakeMessage(g, s.MsgLog[s.MsgLogPos]);
-  g.img.DispImage.CopyRect(g.img.MakeImage4, kMessageBand);
+  g.img.DispImage.CopyRect(g.img.WindowImage, kMessageBand);
   s.Clicked = 0;
   s.KeyReturn = 0;
   s.ReturnGuard = 10;
@@ -43,7 +43,7 @@ void ReturnToNewestMsgLog(Game& g) {
   GameState& s = g.st;
   s.ShowingLog = 0;
   MakeMessage(g, s.MsgLog[1]);
-  g.img.DispImage.CopyRect(g.img.MakeImage4, kMessageBand);
+  g.img.DispImage.CopyRect(g.img.WindowImage, kMessageBand);
   s.Clicked = 0;
   s.ReturnGuard = 10;
   s.MsgLogPos = 1;

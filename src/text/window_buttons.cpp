@@ -31,7 +31,7 @@ int WindowButtonUnderMouse(const GameState& s, int count) {
 bool WindowButtonsTick(Game& g, int count) {
   GameState& s = g.st;
   const int button = WindowButtonUnderMouse(s, count);
-  g.img.DispImage.CopyRect(g.img.MakeImage3, kButtonColumn);
+  g.img.DispImage.CopyRect(g.img.FrameImage, kButtonColumn);
   bool stepBack = s.RewindRequest != 0;
   if (!s.Save.PopupMenuOn) return stepBack;
   if (button == kQuickSaveButton && s.ShowingLog == 0 && s.Save.SaveAllowed) {

@@ -49,10 +49,10 @@ TEST(DrawMakeImage, EdgeCasesOfTheBlend) {
     for (int layer = 0; layer < 3; ++layer, at += 7) {
       SCOPED_TRACE(testing::Message() << "bg " << c.bg << " layer " << c.layer << " mask " << c.mask << " via "
                                       << layer);
-      const int make = std::as_const(b.im.MakeImage).Data()[at];
-      const int make3 = std::as_const(b.im.MakeImage3).Data()[at];
+      const int make = std::as_const(b.im.NextImage).Data()[at];
+      const int make3 = std::as_const(b.im.FrameImage).Data()[at];
       EXPECT_EQ(make3, c.expected);
-      EXPECT_EQ(make, layer == 2 ? c.bg : c.expected) << "the text window is only in MakeImage3";
+      EXPECT_EQ(make, layer == 2 ? c.bg : c.expected) << "the text window is only in FrameImage";
     }
   }
 }
@@ -76,7 +76,7 @@ TEST(DrawMakeImage, EveryTripleOfBackgroundCharacterAndMaskFollowsTheFormula) {
         c1[k] = static_cast<uint8_t>(t >> 16);
       }
       DrawMakeImage(b.g);
-      const uint8_t* make = std::as_const(b.im.MakeImage).Data();
+      const uint8_t* make = std::as_const(b.im.NextImage).Data();
       for (int k = 0; k < count; ++k) {
         const int t = first + k;
         const int expected = Blend(t & 255, t >> 16, (t >> 8) & 255);
@@ -96,10 +96,10 @@ TEST(DrawMakeImage, EachChannelFollowsItsOwnMaskByte) {
   b.im.CharImage1.Fill({200, 210, 220});
   b.im.CharAlpha1.Fill({0, 0, 255});  // blue only
   DrawMakeImage(b.g);
-  EXPECT_EQ(b.im.MakeImage.Pixel(5, 5), (Color{10, 20, 220}));
+  EXPECT_EQ(b.im.NextImage.Pixel(5, 5), (Color{10, 20, 220}));
   b.im.CharAlpha1.Fill({255, 100, 0});
   DrawMakeImage(b.g);
-  EXPECT_EQ(b.im.MakeImage.Pixel(5, 5), (Color{200, uint8_t(Blend(20, 210, 100)), 30}));
+  EXPECT_EQ(b.im.NextImage.Pixel(5, 5), (Color{200, uint8_t(Blend(20, 210, 100)), 30}));
 }
 
 TEST(DrawMakeImage, CharacterTwoLiesOverCharacterOne) {
@@ -110,21 +110,21 @@ TEST(DrawMakeImage, CharacterTwoLiesOverCharacterOne) {
   b.im.CharAlpha1.Fill({255, 255, 255});
   b.im.CharAlpha2.Fill({255, 255, 255});
   DrawMakeImage(b.g);
-  EXPECT_EQ(b.im.MakeImage.Pixel(320, 240), (Color{70, 80, 90}));
+  EXPECT_EQ(b.im.NextImage.Pixel(320, 240), (Color{70, 80, 90}));
   b.im.CharAlpha2.Fill({128, 128, 128});
   DrawMakeImage(b.g);
-  EXPECT_EQ(b.im.MakeImage.Pixel(320, 240).r, Blend(40, 70, 128));
+  EXPECT_EQ(b.im.NextImage.Pixel(320, 240).r, Blend(40, 70, 128));
 }
 
 TEST(DrawMakeImage, BlackMasksLeaveTheBackgroundInEveryOutput) {
   Bare b;
   std::mt19937 rng(7);
   for (Image* layer : {&b.im.BgImage, &b.im.CharImage1, &b.im.CharImage2, &b.im.TextImage}) FillRandom(*layer, rng);
-  FillRandom(b.im.MakeImage2, rng);
+  FillRandom(b.im.SceneImage, rng);
   DrawMakeImage(b.g);
-  EXPECT_TRUE(b.im.MakeImage == b.im.BgImage);
-  EXPECT_TRUE(b.im.MakeImage3 == b.im.BgImage);
-  EXPECT_TRUE(b.im.MakeImage2 == b.im.MakeImage);
+  EXPECT_TRUE(b.im.NextImage == b.im.BgImage);
+  EXPECT_TRUE(b.im.FrameImage == b.im.BgImage);
+  EXPECT_TRUE(b.im.SceneImage == b.im.NextImage);
 }
 
 TEST(DrawMakeImage, MatchesThePlainReferenceOnRandomAndSceneLayers) {
@@ -145,9 +145,9 @@ TEST(DrawMakeImage, MatchesThePlainReferenceOnRandomAndSceneLayers) {
       }
       DrawMakeImage(fast.g);
       ReferenceDrawMakeImage(plain.im);
-      EXPECT_TRUE(fast.im.MakeImage == plain.im.MakeImage) << kind;
-      EXPECT_TRUE(fast.im.MakeImage2 == plain.im.MakeImage2) << kind;
-      EXPECT_TRUE(fast.im.MakeImage3 == plain.im.MakeImage3) << kind;
+      EXPECT_TRUE(fast.im.NextImage == plain.im.NextImage) << kind;
+      EXPECT_TRUE(fast.im.SceneImage == plain.im.SceneImage) << kind;
+      EXPECT_TRUE(fast.im.FrameImage == plain.im.FrameImage) << kind;
     }
   });
 }
@@ -205,8 +205,8 @@ TEST(ClearImage, ClearsTheLayersOfItsNumberOnly) {
 
 TEST(InitImage, BlackensAllFifteenImages) {
   Bare b;
-  Image Images::*all[] = {&Images::DispImage,  &Images::MakeImage,  &Images::MakeImage2, &Images::MakeImage3,
-                          &Images::MakeImage4, &Images::WorkImage,  &Images::WorkImage2, &Images::BgImage,
+  Image Images::*all[] = {&Images::DispImage,  &Images::NextImage,  &Images::SceneImage, &Images::FrameImage,
+                          &Images::WindowImage, &Images::BeforeImage,  &Images::BlendImage, &Images::BgImage,
                           &Images::CharImage1, &Images::CharAlpha1, &Images::CharImage2, &Images::CharAlpha2,
                           &Images::TextImage,  &Images::TextAlpha,  &Images::PartsImage};
   for (auto image : all) (b.im.*image).Fill({1, 2, 3});

@@ -28,7 +28,7 @@ struct Effect : testing::Test {
     FillRandom(before, rng);
     FillRandom(target, rng);
     im.DispImage.CopyFrom(before);
-    im.MakeImage.CopyFrom(target);
+    im.NextImage.CopyFrom(target);
     s.System.EffectOn = 1;
   }
   void Start(int32_t task, int32_t delay = 0, int32_t steps = 0) {
@@ -56,7 +56,7 @@ TEST_F(Dissolve, BringsInTwoPixelsOfEveryCellPerStepInThePatternOrder) {
   Start(1510);
   DissolveEffect(g);
   EXPECT_TRUE(im.DispImage == before) << "step 0 only takes the snapshot";
-  EXPECT_TRUE(im.WorkImage == before);
+  EXPECT_TRUE(im.BeforeImage == before);
   EXPECT_EQ(s.EffectStep, 1);
 
   // Cell offsets (row, column) of each step, as the pattern gives them.
@@ -87,8 +87,8 @@ TEST_F(Dissolve, EveryStepEqualsThePlainReference) {
   Start(1510);
   Images plain;
   plain.DispImage.CopyFrom(before);
-  plain.MakeImage.CopyFrom(target);
-  plain.WorkImage.CopyFrom(before);
+  plain.NextImage.CopyFrom(target);
+  plain.BeforeImage.CopyFrom(before);
   DissolveEffect(g);
   for (int step = 1; step <= 7; ++step) {
     DissolveEffect(g);
@@ -100,7 +100,7 @@ TEST_F(Dissolve, EveryStepEqualsThePlainReference) {
 TEST_F(Dissolve, TheLastStepShowsTheTargetAsItIsThen) {
   Start(1510);
   for (int i = 0; i < 8; ++i) DissolveEffect(g);
-  im.MakeImage.Fill({1, 2, 3});
+  im.NextImage.Fill({1, 2, 3});
   DissolveEffect(g);
   EXPECT_EQ(im.DispImage.Pixel(1 + 4 * 7, 2), (Color{1, 2, 3}));
 }
@@ -124,11 +124,11 @@ TEST_F(Effect, SkipTestsOfTheDissolveAndTheQuake) {
     s.SkipMode = c.skipMode;
     s.System.EffectOn = c.effectOn;
     im.DispImage.CopyFrom(before);
-    im.WorkImage.Fill({7, 7, 7});
+    im.BeforeImage.Fill({7, 7, 7});
     Start(1510);
     EXPECT_EQ(RunToEnd(DissolveEffect), c.dissolveTicks);
     EXPECT_TRUE(im.DispImage == target);
-    EXPECT_EQ(im.WorkImage.Pixel(0, 0) == (Color{7, 7, 7}), c.dissolveTicks == 1)
+    EXPECT_EQ(im.BeforeImage.Pixel(0, 0) == (Color{7, 7, 7}), c.dissolveTicks == 1)
         << "a skipped dissolve takes no snapshot";
     im.DispImage.CopyFrom(before);
     Start(1910);
@@ -166,14 +166,14 @@ using CrossFade = Effect;
 
 TEST_F(CrossFade, StepsFollowTheFormulaOfTheirNumber) {
   im.DispImage.Fill({0, 255, 100});
-  im.MakeImage.Fill({255, 0, 200});
+  im.NextImage.Fill({255, 0, 200});
   Start(1512, 0, 16);
   CrossFadeEffect(g);  // the snapshot
   CrossFadeEffect(g);  // step 1
   EXPECT_EQ(im.DispImage.Pixel(3, 3), (Color{15, 239, 106}));
   for (int step = 2; step <= 8; ++step) CrossFadeEffect(g);
   EXPECT_EQ(im.DispImage.Pixel(3, 3), (Color{127, 127, 150}));
-  EXPECT_TRUE(im.DispImage == im.WorkImage2);
+  EXPECT_TRUE(im.DispImage == im.BlendImage);
   EXPECT_EQ(RunToEnd(CrossFadeEffect), 8);
   EXPECT_EQ(im.DispImage.Pixel(3, 3), (Color{255, 0, 200}));
   EXPECT_EQ(s.TaskNo, kNext);
@@ -184,13 +184,13 @@ TEST_F(CrossFade, EveryStepEqualsThePlainReference) {
     im.DispImage.CopyFrom(before);
     Start(1512, 0, 7);
     Images plain;
-    plain.WorkImage.CopyFrom(before);
-    plain.MakeImage.CopyFrom(target);
+    plain.BeforeImage.CopyFrom(before);
+    plain.NextImage.CopyFrom(target);
     CrossFadeEffect(g);
     for (int step = 1; step < 7; ++step) {
       CrossFadeEffect(g);
       ReferenceCrossFadeStep(plain, 7, step);
-      ASSERT_TRUE(im.DispImage == plain.WorkImage2) << step;
+      ASSERT_TRUE(im.DispImage == plain.BlendImage) << step;
     }
   });
 }
@@ -198,7 +198,7 @@ TEST_F(CrossFade, EveryStepEqualsThePlainReference) {
 TEST_F(CrossFade, OneStepAndNoSteps) {
   Start(1512, 0, 1);
   CrossFadeEffect(g);
-  EXPECT_TRUE(im.WorkImage == before);
+  EXPECT_TRUE(im.BeforeImage == before);
   EXPECT_TRUE(im.DispImage == before);
   CrossFadeEffect(g);
   EXPECT_TRUE(im.DispImage == target);
@@ -207,11 +207,11 @@ TEST_F(CrossFade, OneStepAndNoSteps) {
   for (int32_t n : {0, -3}) {
     SCOPED_TRACE(n);
     im.DispImage.CopyFrom(before);
-    im.WorkImage.Fill(kBlack);
+    im.BeforeImage.Fill(kBlack);
     Start(1512, 0, n);
     CrossFadeEffect(g);
     EXPECT_EQ(s.TaskNo, kNext) << "the task ends after its snapshot";
-    EXPECT_TRUE(im.WorkImage == before);
+    EXPECT_TRUE(im.BeforeImage == before);
     EXPECT_TRUE(im.DispImage == before) << "the screen keeps its old picture";
   }
 }
@@ -231,8 +231,8 @@ TEST_F(CrossFade, SkipJumpsToTheTargetOnlyWhereCtrlSkipIsAllowed) {
 TEST_F(CrossFade, StepsPast9999DrawNothing) {
   Start(1512, 0, 10001);
   s.EffectStep = 9999;
-  im.WorkImage.Fill(kBlack);
-  im.MakeImage.Fill({255, 255, 255});
+  im.BeforeImage.Fill(kBlack);
+  im.NextImage.Fill({255, 255, 255});
   CrossFadeEffect(g);  // 255 * 9999 / 10001 = 254
   EXPECT_EQ(im.DispImage.Pixel(0, 0), (Color{254, 254, 254}));
   CrossFadeEffect(g);
@@ -320,7 +320,7 @@ TEST_F(Quake, TheFirstStepMovesUpAndLeftWithStripsRightAndBelow) {
   EXPECT_EQ(im.DispImage.Pixel(623, 463), before.Pixel(639, 479));
   EXPECT_EQ(im.DispImage.Pixel(624, 0), kBlack);
   EXPECT_EQ(im.DispImage.Pixel(0, 464), kBlack);
-  EXPECT_TRUE(im.MakeImage == target) << "the quake never shows the target";
+  EXPECT_TRUE(im.NextImage == target) << "the quake never shows the target";
 }
 
 TEST(FadeOutDispImage, EmptiesTheSceneAndStartsADissolveToBlack) {
@@ -336,8 +336,8 @@ TEST(FadeOutDispImage, EmptiesTheSceneAndStartsADissolveToBlack) {
   g.st.EffectStep = 5;
   FadeOutDispImage(g, 999);
   const Image black;
-  for (Image* layer : {&im.BgImage, &im.CharImage1, &im.CharAlpha1, &im.CharImage2, &im.CharAlpha2, &im.MakeImage,
-                       &im.MakeImage2})
+  for (Image* layer : {&im.BgImage, &im.CharImage1, &im.CharAlpha1, &im.CharImage2, &im.CharAlpha2, &im.NextImage,
+                       &im.SceneImage})
     EXPECT_TRUE(*layer == black);
   EXPECT_TRUE(im.TextImage == text);
   EXPECT_TRUE(im.TextAlpha == textMask);

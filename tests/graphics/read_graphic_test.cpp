@@ -97,7 +97,7 @@ TEST_F(ReadGraphicTest, OtherLayerNumbersDrawNothingButStillMarkThePictureSeen) 
   EXPECT_TRUE(im.BgImage == kFull);
   const Image black;
   for (const Image* image : {&im.CharImage1, &im.CharAlpha1, &im.CharImage2, &im.CharAlpha2, &im.TextImage,
-                             &im.TextAlpha, &im.PartsImage, &im.DispImage, &im.MakeImage})
+                             &im.TextAlpha, &im.PartsImage, &im.DispImage, &im.NextImage})
     EXPECT_TRUE(*image == black);
 }
 
@@ -194,7 +194,7 @@ TEST_F(ReadGraphicTest, RestoreGraphicRebuildsTheSceneFromTheSavedFields) {
   EXPECT_EQ(im.CharImage2.Pixel(300, 100), kSmall.Pixel(0, 0));
   EXPECT_NE(im.CharAlpha2.Pixel(300, 100), kBlack);
   EXPECT_EQ(im.CharAlpha2.Pixel(299, 100), kBlack);
-  EXPECT_EQ(im.MakeImage.Pixel(0, 0), (Color{255, 255, 255})) << "and composes";
+  EXPECT_EQ(im.NextImage.Pixel(0, 0), (Color{255, 255, 255})) << "and composes";
 
   r.BgPicture = 12;
   r.Char1Picture = INT_MAX;  // a damaged save: no picture, no mask, no crash

@@ -20,8 +20,8 @@ inline void ReferenceDrawMakeImage(Images& im) {
     const uint8_t* a2 = std::as_const(im.CharAlpha2).Row(y);
     const uint8_t* ti = std::as_const(im.TextImage).Row(y);
     const uint8_t* ta = std::as_const(im.TextAlpha).Row(y);
-    uint8_t* make = im.MakeImage.Row(y);
-    uint8_t* make3 = im.MakeImage3.Row(y);
+    uint8_t* make = im.NextImage.Row(y);
+    uint8_t* make3 = im.FrameImage.Row(y);
     for (int i = 0; i < 1920; ++i) {
       int v = bg[i];
       int a = a1[i];
@@ -35,15 +35,15 @@ inline void ReferenceDrawMakeImage(Images& im) {
       make3[i] = static_cast<uint8_t>(std::clamp(w, 0, 255));
     }
   }
-  im.MakeImage2.CopyRect(im.MakeImage, {0, 0, 640, 480});
+  im.SceneImage.CopyRect(im.NextImage, {0, 0, 640, 480});
 }
 
-// One cross-fade step s of N: WorkImage and MakeImage into WorkImage2.
+// One cross-fade step s of N: BeforeImage and NextImage into BlendImage.
 inline void ReferenceCrossFadeStep(Images& im, int32_t n, int32_t s) {
   for (int y = 0; y < 480; ++y) {
-    const uint8_t* from = std::as_const(im.WorkImage).Row(y);
-    const uint8_t* to = std::as_const(im.MakeImage).Row(y);
-    uint8_t* out = im.WorkImage2.Row(y);
+    const uint8_t* from = std::as_const(im.BeforeImage).Row(y);
+    const uint8_t* to = std::as_const(im.NextImage).Row(y);
+    uint8_t* out = im.BlendImage.Row(y);
     for (int i = 0; i < 1920; ++i) out[i] = static_cast<uint8_t>(std::min(255, (from[i] * (n - s) + to[i] * s) / n));
   }
 }
@@ -54,15 +54,15 @@ inline void ReferenceDissolveStep(Images& im, int step) {
       {{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}, {{1, 3}, {3, 1}}, {{1, 1}, {3, 3}},
       {{0, 3}, {2, 1}}, {{0, 1}, {2, 3}}, {{1, 0}, {3, 2}},
   };
-  uint8_t* work = im.WorkImage.Data();
-  const uint8_t* make = std::as_const(im.MakeImage).Data();
+  uint8_t* work = im.BeforeImage.Data();
+  const uint8_t* make = std::as_const(im.NextImage).Data();
   for (int cy = 0; cy < 480; cy += 4)
     for (int cx = 0; cx < 640; cx += 4)
       for (const auto& p : kCells[step - 1]) {
         const size_t at = (static_cast<size_t>(cy + p[0]) * 640 + static_cast<size_t>(cx + p[1])) * 3;
         for (int c = 0; c < 3; ++c) work[at + c] = make[at + c];
       }
-  im.DispImage.CopyFrom(im.WorkImage);
+  im.DispImage.CopyFrom(im.BeforeImage);
 }
 
 // Random bytes everywhere.

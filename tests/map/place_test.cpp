@@ -22,10 +22,10 @@ using PlaceLabelTest = TextTest;
 
 TEST_F(PlaceLabelTest, LabelIsDrawnOverTheEmptyFrameInsideItsRegionOnly) {
   constexpr Color grey{128, 128, 128};
-  img().MakeImage3.Fill(grey);
+  img().FrameImage.Fill(grey);
   s().Flg(11) = 3;
   MakePlace(g());
-  const Image& layer = img().MakeImage4;
+  const Image& layer = img().WindowImage;
   EXPECT_GT(CountNot(layer, kPlaceLabel, grey), 100) << "ヴェルダ邸 is drawn";
   // White text starts at (480, 22), its shadow at (481, 23).
   EXPECT_EQ(CountNot(layer, {448, 15, 32, 32}, grey), 0);
@@ -48,10 +48,10 @@ TEST_F(PlaceLabelTest, LabelIsDrawnOverTheEmptyFrameInsideItsRegionOnly) {
 TEST_F(PlaceLabelTest, CodeWithoutANameLeavesTheEmptyRegion) {
   s().Flg(11) = 3;
   MakePlace(g());
-  ASSERT_GT(CountNot(img().MakeImage4, kPlaceLabel, kFrame), 0);
+  ASSERT_GT(CountNot(img().WindowImage, kPlaceLabel, kFrame), 0);
   s().Flg(11) = 999;
   MakePlace(g());
-  EXPECT_EQ(CountNot(img().MakeImage4, kPlaceLabel, kFrame), 0);
+  EXPECT_EQ(CountNot(img().WindowImage, kPlaceLabel, kFrame), 0);
 }
 
 }  // namespace

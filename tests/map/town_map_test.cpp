@@ -80,7 +80,7 @@ class MapTest : public ::testing::Test {
     MapCommand(g(), variant);
     ASSERT_EQ(s().TaskNo, 1510);
     ASSERT_EQ(s().NextTaskNo, 9110);
-    img().DispImage.CopyFrom(img().MakeImage);
+    img().DispImage.CopyFrom(img().NextImage);
     s().TaskNo = s().NextTaskNo;
   }
   void Tick(bool click = false) {
@@ -103,8 +103,8 @@ TEST_F(MapTest, CommandShowsThePictureOfItsVariantWithoutCharacters) {
     img().CharAlpha2.Fill({255, 255, 255});
     MapCommand(g(), variant);
     EXPECT_EQ(img().BgImage.Pixel(600, 400), kMaps[picture]) << variant;
-    EXPECT_EQ(img().MakeImage.Pixel(600, 400), kMaps[picture]) << "no character over the map, " << variant;
-    EXPECT_EQ(img().MakeImage2, img().MakeImage);
+    EXPECT_EQ(img().NextImage.Pixel(600, 400), kMaps[picture]) << "no character over the map, " << variant;
+    EXPECT_EQ(img().SceneImage, img().NextImage);
     EXPECT_EQ(s().TaskNo, 1510);
     EXPECT_EQ(s().NextTaskNo, 9110);
     EXPECT_EQ(s().EffectDelay, 0);
@@ -266,8 +266,8 @@ TEST_F(MapTest, TheScreenLabelNamesOnlyTheMapsPlacesTheWindowLabelAnyCode) {
   constexpr Color kScreen{1, 2, 3}, kScene{4, 5, 6}, kFrame{7, 8, 9};
   for (const Case& c : cases) {
     img().DispImage.Fill(kScreen);
-    img().MakeImage2.Fill(kScene);
-    img().MakeImage3.Fill(kFrame);
+    img().SceneImage.Fill(kScene);
+    img().FrameImage.Fill(kFrame);
     s().Flg(11) = c.code;
     MakePlace2(g());
     const int screen = 192 * 32 - Count(img().DispImage, kPlaceLabel, kScene) - Count(img().DispImage, kPlaceLabel, kScreen);
@@ -276,7 +276,7 @@ TEST_F(MapTest, TheScreenLabelNamesOnlyTheMapsPlacesTheWindowLabelAnyCode) {
       EXPECT_EQ(Count(img().DispImage, {0, 0, 640, 480}, kScreen), 640 * 480) << c.code;
     }
     MakePlace(g());
-    EXPECT_EQ(192 * 32 - Count(img().MakeImage4, kPlaceLabel, kFrame) > 100, c.inWindow) << c.code;
+    EXPECT_EQ(192 * 32 - Count(img().WindowImage, kPlaceLabel, kFrame) > 100, c.inWindow) << c.code;
   }
 }
 

@@ -66,7 +66,7 @@ TEST_F(CgAlbum, SeenThumbnailsAreDimmedUnseenCoveredEmptySlotsBare) {
   }
   EXPECT_EQ(img().DispImage.Pixel(61, 41), kPage) << "outside the slots the page is undimmed";
   EXPECT_EQ(img().DispImage.Pixel(182, 41), kPage);
-  EXPECT_EQ(img().MakeImage2, img().DispImage) << "the scene the wait restores from";
+  EXPECT_EQ(img().SceneImage, img().DispImage) << "the scene the wait restores from";
   // Slots 4 to 16 never react; seen ones light up to the full bytes.
   for (int slot = 4; slot <= 16; ++slot) EXPECT_EQ(CgAlbumItemAt(s(), CgSlot(slot).x, CgSlot(slot).y), 0) << slot;
   Hover(CgSlot(2).x + 5, CgSlot(2).y + 5);

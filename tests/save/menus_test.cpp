@@ -6,6 +6,7 @@
 #include "core/tasks.h"
 #include "flow/popup_menu.h"
 #include "flow/tick.h"
+#include "platform/utf.h"
 #include "save/save_menus.h"
 #include "save/save_slots.h"
 #include "save/slot_captions.h"

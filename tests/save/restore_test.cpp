@@ -38,7 +38,7 @@ TEST(Restore, AColourBackgroundIsFilledAndTheSceneDissolvesInToTheScript) {
   RestoreGame(*f.game);
   EXPECT_EQ(f.game->img.BgImage.Pixel(0, 0), (Color{10, 20, 30}));
   EXPECT_EQ(f.game->img.BgImage.Pixel(639, 479), (Color{10, 20, 30}));
-  EXPECT_EQ(f.game->img.MakeImage.Pixel(320, 240), (Color{10, 20, 30}));
+  EXPECT_EQ(f.game->img.NextImage.Pixel(320, 240), (Color{10, 20, 30}));
   EXPECT_EQ(s.TaskNo, kTaskDissolve);
   EXPECT_EQ(s.NextTaskNo, kTaskScript);
   EXPECT_EQ(s.EffectDelay, 0);

@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "flow/startup.h"
+#include "platform/utf.h"
 #include "save/save_menus.h"
 #include "save/save_slots.h"
 #include "save/slot_captions.h"
@@ -161,8 +162,8 @@ TEST(SaveSlots, TheCaptionTakesTheSlotFilesModificationTimeInLocalTime) {
   auto bytes = ToBytes(r);
   WriteBytes(f.dir / "Save04.dat", {bytes.begin(), bytes.end()});
   SetFileTime(f.dir / "Save04.dat", 1104635040);  // 2005-01-02 03:04
-  ASSERT_EQ(ReadSaveFileW(*f.game, 4), "");
-  EXPECT_EQ(GetFileInfoW(*f.game, 4), u" 11/10　　噴水\t05/01/02 03:04");
+  ASSERT_EQ(ReadSlotPreview(*f.game, 4), "");
+  EXPECT_EQ(PreviewSlotCaption(*f.game, 4), u" 11/10　　噴水\t05/01/02 03:04");
 }
 
 TEST(SaveFolder, ASaveDirHoldsTheSlotsAndTheSystemFileAndTheGameFolderStaysClean) {
@@ -206,7 +207,7 @@ TEST(SaveFolder, SlotsBesideTheGameAreReadUntilTheSaveFolderHasItsOwn) {
   f.st().SaveReadDir = f.st().ExeDir;
   f.st().SaveDir = own.path().string() + "/";
   ASSERT_TRUE(CheckSaveFile(*f.game, 3));
-  ASSERT_EQ(ReadSaveFileW(*f.game, 3), "");
+  ASSERT_EQ(ReadSlotPreview(*f.game, 3), "");
   EXPECT_EQ(f.st().PreviewRecord.Flg[10], 8);
 
   f.st().Flg(11) = 2;
@@ -214,7 +215,7 @@ TEST(SaveFolder, SlotsBesideTheGameAreReadUntilTheSaveFolderHasItsOwn) {
   EXPECT_EQ(ReadBytes(own / "Save03.dat")[20], 2);
   EXPECT_EQ(ReadBytes(f.dir / "Save03.dat")[20], 8) << "the game folder is never written";
   EXPECT_EQ(ReadBytes(own / "Save00.dat").size(), 1296u);
-  ASSERT_EQ(ReadSaveFileW(*f.game, 3), "");
+  ASSERT_EQ(ReadSlotPreview(*f.game, 3), "");
   EXPECT_EQ(f.st().PreviewRecord.Flg[10], 2);
 }
 

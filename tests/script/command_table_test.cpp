@@ -1,6 +1,6 @@
 // The command table against what reads it: every row is carried out by
-// somebody or marked as not built, and the source format's documentation says
-// which commands are not built yet.
+// somebody, and the source format's documentation has a row for every
+// command.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,7 +32,7 @@ TEST(CommandTable, CodesAndNamesAreUniqueAndFoundBothWays) {
   EXPECT_EQ(FindCommand(1000), nullptr);
 }
 
-TEST(CommandTable, TheDocumentationMarksExactlyTheCommandsNotBuiltYet) {
+TEST(CommandTable, TheDocumentationDescribesEveryCommand) {
   std::ifstream in(std::string(POLMEA_SOURCE_DIR) + "/docs/script-format.md");
   ASSERT_TRUE(in) << "docs/script-format.md";
   std::stringstream text;
@@ -44,10 +44,7 @@ TEST(CommandTable, TheDocumentationMarksExactlyTheCommandsNotBuiltYet) {
     size_t at = doc.find("| " + std::to_string(c.code) + " | " + source);
     if (at == std::string::npos) at = doc.find(source + "`");
     if (at == std::string::npos) at = doc.find(source + " ");
-    ASSERT_NE(at, std::string::npos) << c.name << " is not documented";
-    const size_t end = doc.find('\n', at);
-    const std::string row = doc.substr(at, end - at);
-    EXPECT_EQ(row.find("not built yet") != std::string::npos, c.runner == Runner::NotBuilt) << row;
+    EXPECT_NE(at, std::string::npos) << c.name << " is not documented";
   }
 }
 

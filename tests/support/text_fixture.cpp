@@ -26,9 +26,9 @@ std::vector<uint8_t> DatBytes(const std::vector<std::u16string>& lines) {
 }
 
 TextTest::TextTest() {
-  img().MakeImage2.Fill(kScene);
-  img().MakeImage3.Fill(kFrame);
-  img().MakeImage4.Fill(kLayer);
+  img().SceneImage.Fill(kScene);
+  img().FrameImage.Fill(kFrame);
+  img().WindowImage.Fill(kLayer);
   img().DispImage.Fill(kScreen);
   img().PartsImage.Fill(kParts);
   s().System.MsgSpeedNormal = 1;
@@ -70,7 +70,7 @@ void TextTest::Command(int32_t number, int16_t p2, int16_t p3, int16_t p4) {
   s().CmdP4 = p4;
   MessageCommand(g(), number);
   if (s().TaskNo == 1510) {
-    img().DispImage.CopyFrom(img().MakeImage);
+    img().DispImage.CopyFrom(img().NextImage);
     s().TaskNo = s().NextTaskNo;
   }
 }

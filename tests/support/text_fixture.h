@@ -21,9 +21,9 @@ std::vector<uint8_t> HedBytes(const std::vector<std::pair<int32_t, int32_t>>& en
 std::vector<uint8_t> DatBytes(const std::vector<std::u16string>& lines);
 
 // Colours of the buffers the window copies from.
-inline constexpr Color kScene{10, 20, 30};     // MakeImage2: scene without window
-inline constexpr Color kFrame{40, 50, 60};     // MakeImage3: scene with the empty frame
-inline constexpr Color kLayer{70, 80, 90};     // MakeImage4 before any text
+inline constexpr Color kScene{10, 20, 30};     // SceneImage: scene without window
+inline constexpr Color kFrame{40, 50, 60};     // FrameImage: scene with the empty frame
+inline constexpr Color kLayer{70, 80, 90};     // WindowImage before any text
 inline constexpr Color kScreen{100, 110, 120}; // DispImage before the message
 inline constexpr Color kParts{200, 0, 200};    // the parts sheet's see-through colour
 

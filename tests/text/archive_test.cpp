@@ -75,8 +75,8 @@ TEST_F(ArchiveTest, MessageZeroLeavesTheEmptyFrameAndReadsNeitherFile) {
   s().MsgLineLengths = {0, 3, 4, 0, 0, 0};
   s().MsgLineCount = 2;
   MakeMessage(g(), 0);
-  EXPECT_EQ(Count(img().MakeImage4, kMessageBand, kFrame), 640 * 160);
-  EXPECT_EQ(CountNot(img().MakeImage4, {0, 0, 640, 320}, kLayer), 0);
+  EXPECT_EQ(Count(img().WindowImage, kMessageBand, kFrame), 640 * 160);
+  EXPECT_EQ(CountNot(img().WindowImage, {0, 0, 640, 320}, kLayer), 0);
   EXPECT_EQ(s().MsgLineCount, 2);
   EXPECT_EQ(s().MsgLineLengths[2], 4);
   EXPECT_TRUE(f.host.messageBoxes.empty());

@@ -60,7 +60,7 @@ class ChoiceTest : public TextTest {
     ChoiceCommand(g(), entry);
     ASSERT_EQ(s().TaskNo, 1510);
     ASSERT_EQ(s().NextTaskNo, 3110);
-    img().DispImage.CopyFrom(img().MakeImage);
+    img().DispImage.CopyFrom(img().NextImage);
     s().TaskNo = s().NextTaskNo;
     MainTick(g());
     ASSERT_EQ(s().TaskNo, 3111);
@@ -99,7 +99,7 @@ TEST_F(ChoiceTest, TwoChoicesLieOverTwoFrameRowsAndThePlainSceneBelow) {
   EXPECT_EQ(s().SelectTexts[1], u"はい");
   EXPECT_EQ(s().SelectTexts[2], u"いいえ");
   EXPECT_EQ(s().SelectTexts[3], u"");
-  const Image& layer = img().MakeImage4;
+  const Image& layer = img().WindowImage;
   // Rows 1 and 2: the frame with the text starting at (32, 197) and (48, 229)
   // in silver with its black shadow; rows 3 and 4 the plain scene.
   for (int k = 1; k <= 2; ++k) {
@@ -112,7 +112,7 @@ TEST_F(ChoiceTest, TwoChoicesLieOverTwoFrameRowsAndThePlainSceneBelow) {
   }
   for (int k = 3; k <= 4; ++k) EXPECT_EQ(CountNot(layer, ChoiceRow(k), kScene), 0) << k;
   // What the dissolve brings in: empty frame rows, the last message, the label.
-  const Image& scene = img().MakeImage;
+  const Image& scene = img().NextImage;
   EXPECT_EQ(CountNot(scene, {0, 192, 640, 64}, kFrame), 0);
   EXPECT_EQ(Count(scene, kMessageBand, kWhite), Count(layer, kMessageBand, kWhite));
   EXPECT_GT(Count(scene, kMessageBand, kWhite), 30) << "message 1 under the choices";
@@ -127,7 +127,7 @@ TEST_F(ChoiceTest, TwoChoicesLieOverTwoFrameRowsAndThePlainSceneBelow) {
 TEST_F(ChoiceTest, AfterASceneUpdateTheWindowUnderTheChoicesIsTheEmptyFrame) {
   s().Save.CurrentMessage = 0;
   ChoiceCommand(g(), kTwo);
-  EXPECT_EQ(CountNot(img().MakeImage, kMessageBand, kFrame), 0);
+  EXPECT_EQ(CountNot(img().NextImage, kMessageBand, kFrame), 0);
   EXPECT_EQ(s().TaskNo, 1510);
 }
 
@@ -187,7 +187,7 @@ TEST_F(ChoiceTest, AClickOnARowDecidesAtOnce) {
   EXPECT_EQ(LitRow(), 0) << "the highlight goes";
   // The scene the dissolve brings: without the rows, the top right as the
   // screen had it, the message band as the choice command put it.
-  const Image& scene = img().MakeImage;
+  const Image& scene = img().NextImage;
   EXPECT_EQ(CountNot(scene, {0, 0, 320, 320}, kScene), 0);
   EXPECT_EQ(CountNot(scene, {320, 160, 320, 160}, kScene), 0);
   EXPECT_EQ(CountNot(scene, {320, 0, 320, 160}, kScreen), 0);

@@ -54,7 +54,7 @@ TEST_F(ComposeTest, LineStateCountsUnitsOfEachLine) {
 TEST_F(ComposeTest, EmptyLineTakesItsSlotAndTheTextStaysInItsCells) {
   WriteMessages({{u"雪", u"", u"雨"}});
   MakeMessage(g(), 1);
-  const Image& layer = img().MakeImage4;
+  const Image& layer = img().WindowImage;
   EXPECT_GT(CountNot(layer, MessageCell(1, 1), kFrame), 0);
   EXPECT_EQ(CountNot(layer, LineRow(2), kFrame), 0) << "the empty line draws nothing";
   EXPECT_GT(CountNot(layer, MessageCell(3, 1), kFrame), 0) << "the third line sits in the third slot";
@@ -69,10 +69,10 @@ TEST_F(ComposeTest, EmptyLineTakesItsSlotAndTheTextStaysInItsCells) {
 
 TEST_F(ComposeTest, ShadowIsBlackOnePixelRightAndBelowTheText) {
   constexpr Color grey{128, 128, 128};
-  img().MakeImage3.Fill(grey);
+  img().FrameImage.Fill(grey);
   WriteMessages({{u"田田"}});
   MakeMessage(g(), 1);
-  const Image& layer = img().MakeImage4;
+  const Image& layer = img().WindowImage;
   auto bright = [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; };
   auto dark = [](Color c) { return c.r < 100 && c.g < 100 && c.b < 100; };
   int edges = 0, shadowed = 0, darkPixels = 0;
@@ -99,10 +99,10 @@ TEST_F(ComposeTest, ShadowIsBlackOnePixelRightAndBelowTheText) {
 TEST_F(ComposeTest, RecalledMessageDiffersOnlyInTheTextColour) {
   WriteMessages({{u"ポルメアの街", u"に雪が降る。"}});
   MakeMessage(g(), 1);
-  Image white = img().MakeImage4;
+  Image white = img().WindowImage;
   s().ShowingLog = 1;
   MakeMessage(g(), 1);
-  const Image& silver = img().MakeImage4;
+  const Image& silver = img().WindowImage;
   int whiteText = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
@@ -125,12 +125,12 @@ TEST_F(ComposeTest, RecalledMessageDiffersOnlyInTheTextColour) {
 // frame. Glyph rendering may move a pixel's shade between FreeType versions,
 // so the frame must match exactly and the glyph pixels within a tolerance.
 TEST_F(ComposeTest, ComposedMessageMatchesTheGoldenPicture) {
-  img().MakeImage3.Fill({24, 32, 96});
+  img().FrameImage.Fill({24, 32, 96});
   WriteMessages({{u"ポルメアの街に、今年も雪が降る。", u"", u"「ねえ、聞いてる？」", u"Return, 1234 ABC xyz."}});
   MakeMessage(g(), 1);
   Image band(640, 160);
   for (int y = 0; y < 160; ++y)
-    std::copy(img().MakeImage4.Row(320 + y), img().MakeImage4.Row(320 + y) + 1920, band.Row(y));
+    std::copy(img().WindowImage.Row(320 + y), img().WindowImage.Row(320 + y) + 1920, band.Row(y));
 
   const std::string golden = std::string(POLMEA_SOURCE_DIR) + "/tests/text/golden/message_band.png";
   if (std::getenv("POLMEA_UPDATE_GOLDEN")) {

@@ -38,7 +38,7 @@ class DisplayTest : public TextTest {
 
   // After the command: the glyphs of the layer replaced by one flat colour,
   // so that what the reveal uncovers can be counted exactly.
-  void FlattenLayer() { img().MakeImage4.Fill(kMessageBand, kLayer); }
+  void FlattenLayer() { img().WindowImage.Fill(kMessageBand, kLayer); }
   int Revealed() { return Count(img().DispImage, kMessageBand, kLayer); }
   bool CellRevealed(int r, int k) { return Count(img().DispImage, MessageCell(r, k), kLayer) == kCellPixels; }
 
@@ -65,8 +65,8 @@ TEST_F(DisplayTest, FirstMessageBringsTheEmptyFrameInThroughTheDissolve) {
   EXPECT_EQ(s().MsgLogPos, 1);
   EXPECT_EQ((std::pair{s().MsgLine, s().MsgColumn}), (std::pair{1, 1}));
   // The composed scene the dissolve brings in: empty frame and the label.
-  EXPECT_EQ(Count(img().MakeImage, kMessageBand, kFrame), 640 * 160);
-  EXPECT_GT(CountNot(img().MakeImage, kPlaceLabel, kFrame), 100);
+  EXPECT_EQ(Count(img().NextImage, kMessageBand, kFrame), 640 * 160);
+  EXPECT_GT(CountNot(img().NextImage, kPlaceLabel, kFrame), 100);
   EXPECT_EQ(Count(img().DispImage, {0, 0, 640, 480}, kScreen), 640 * 480) << "the screen waits for the dissolve";
 }
 
@@ -82,7 +82,7 @@ TEST_F(DisplayTest, NextMessageReplacesTheTextInPlaceWithoutATransition) {
   EXPECT_EQ(CountNot(img().DispImage, kPlaceLabel, kScreen), 0) << "no label while PlaceNameOn is clear";
   s().Save.PlaceNameOn = 1;
   MessageCommand(g(), 3);
-  EXPECT_EQ(CountNot(img().DispImage, kPlaceLabel, kScreen), 192 * 32) << "the label of MakeImage4 comes with it";
+  EXPECT_EQ(CountNot(img().DispImage, kPlaceLabel, kScreen), 192 * 32) << "the label of WindowImage comes with it";
 }
 
 TEST_F(DisplayTest, CloseWindowDissolvesTheFrameAwayAndTheNextMessageComesInAgain) {
@@ -92,7 +92,7 @@ TEST_F(DisplayTest, CloseWindowDissolvesTheFrameAwayAndTheNextMessageComesInAgai
   EXPECT_EQ(s().TaskNo, 1510);
   EXPECT_EQ(s().NextTaskNo, 0);
   EXPECT_EQ(s().TextWindowUp, 0);
-  EXPECT_EQ(Count(img().MakeImage, {0, 0, 640, 480}, kScene), 640 * 480);
+  EXPECT_EQ(Count(img().NextImage, {0, 0, 640, 480}, kScene), 640 * 480);
   EXPECT_EQ(Count(img().DispImage, kMessageBand, kFrame), 640 * 160) << "the text goes, the frame stays";
 
   // Closing again does nothing but yield.
@@ -213,7 +213,7 @@ TEST_F(DisplayTest, CursorBlinksBetweenItsTwoFramesEveryThreeHundredMilliseconds
     ASSERT_EQ(s().TaskNo, 3011);
     const Image& d = img().DispImage;
     EXPECT_EQ(Count(d, c, frame), 32 * 32 - 2) << tick100;
-    // See-through pixels show the frame from MakeImage3, not last tick's cursor.
+    // See-through pixels show the frame from FrameImage, not last tick's cursor.
     EXPECT_EQ(d.Pixel(c.x, c.y + 31), kFrame);
     EXPECT_EQ(d.Pixel(c.x + 3, c.y + 3), kFrame);
   }
@@ -314,7 +314,7 @@ TEST_F(DisplayTest, SpaceHidesTheWindowAndTheNextKeyOnlyShowsItAgain) {
   f.host.keys[static_cast<int>(Key::Space)] = false;
   EXPECT_EQ(s().TextWindowVisible, 0);
   EXPECT_EQ(s().MsgWaitTicks, 0);
-  EXPECT_EQ(img().DispImage, img().MakeImage2);
+  EXPECT_EQ(img().DispImage, img().SceneImage);
   EXPECT_GE(f.host.clock - before, 300u);
 
   // Hidden, the wait does not count.
@@ -327,14 +327,14 @@ TEST_F(DisplayTest, SpaceHidesTheWindowAndTheNextKeyOnlyShowsItAgain) {
   EXPECT_EQ(s().TextWindowVisible, 1);
   EXPECT_EQ(s().Clicked, 0);
   const Rect line1{20, 372, 504, 21};
-  EXPECT_EQ(CountNot(img().DispImage, line1, kFrame), CountNot(img().MakeImage4, line1, kFrame));
+  EXPECT_EQ(CountNot(img().DispImage, line1, kFrame), CountNot(img().WindowImage, line1, kFrame));
   EXPECT_GT(CountNot(img().DispImage, line1, kFrame), 0) << "the text is back";
 }
 
 TEST_F(DisplayTest, WindowEraseItemHidesUntilTheNextKey) {
   ShowAndReveal(2);
   HideWindowItemClick(g());
-  EXPECT_EQ(img().DispImage, img().MakeImage2);
+  EXPECT_EQ(img().DispImage, img().SceneImage);
   EXPECT_EQ(s().TextWindowVisible, 0);
   f.host.keys[static_cast<int>(Key::Return)] = true;
   s().ReturnGuard = 0;

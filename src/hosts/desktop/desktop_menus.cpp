@@ -106,9 +106,9 @@ QAction* DesktopHost::RightClick(QPoint global) {
 }
 
 void DesktopHost::Choose(MenuItem item) {
-  Guarded("menu", [&] {
-    if (!session_.Choose(item)) std::cerr << "polmea: this menu item has no effect in this build\n";
-  });
+  // The window offers no separator to click, so every item it delivers does
+  // something.
+  Guarded("menu", [&] { session_.Choose(item); });
 }
 
 void DesktopHost::SetMenuItem(MenuItem item, const std::string& caption, bool enabled) {

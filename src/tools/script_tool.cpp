@@ -1,12 +1,12 @@
-#include "script/script_tool.h"
-#include "platform/tool_usage.h"
+#include "tools/script_tool.h"
+#include "tools/tool_usage.h"
 
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 
-#include "script/script_source.h"
+#include "tools/script_source.h"
 
 namespace polmea {
 

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "text/message_archive.h"
-#include "text/message_source.h"
-#include "text/message_tool.h"
+#include "tools/message_source.h"
+#include "tools/message_tool.h"
 #include "support/text_fixture.h"
 
 namespace polmea::test {

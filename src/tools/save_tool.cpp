@@ -1,5 +1,5 @@
-#include "save/save_tool.h"
-#include "platform/tool_usage.h"
+#include "tools/save_tool.h"
+#include "tools/tool_usage.h"
 
 #include <cstddef>
 #include <cstring>
@@ -9,6 +9,7 @@
 
 #include "core/game_state.h"
 #include "platform/files.h"
+#include "platform/utf.h"
 #include "save/save_slots.h"
 #include "save/slot_captions.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "script/command_table.h"
-#include "script/script_source.h"
+#include "tools/script_source.h"
 #include "support/fixture.h"
 
 namespace polmea::test {

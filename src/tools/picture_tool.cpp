@@ -1,8 +1,8 @@
 // polmea-tool pictures: builds the picture archive from a picture list, lists
 // its entries and extracts its pictures. The list format is described in
 // docs/picture-list.md.
-#include "graphics/picture_tool.h"
-#include "platform/tool_usage.h"
+#include "tools/picture_tool.h"
+#include "tools/tool_usage.h"
 
 #include <algorithm>
 #include <charconv>

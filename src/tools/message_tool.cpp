@@ -1,5 +1,5 @@
-#include "text/message_tool.h"
-#include "platform/tool_usage.h"
+#include "tools/message_tool.h"
+#include "tools/tool_usage.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/files.h"
-#include "text/message_source.h"
+#include "tools/message_source.h"
 
 namespace polmea {
 

@@ -1,4 +1,4 @@
-#include "text/message_source.h"
+#include "tools/message_source.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/utf.h"
 #include "text/message_archive.h"
 
 namespace polmea {
@@ -19,70 +20,6 @@ constexpr int64_t kMaxMessageNumber = 1000000;
 constexpr int64_t kMaxRecord = 1000000;
 
 using Record = std::array<uint8_t, kMessageLineBytes>;
-
-// ---- UTF-8 and UTF-16 ----
-
-// Strict UTF-8 to UTF-16; nullopt for bytes that are not UTF-8.
-std::optional<std::u16string> FromUtf8(std::string_view s) {
-  std::u16string out;
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<uint8_t>(s[i]);
-    uint32_t cp;
-    size_t n;
-    if (b < 0x80) cp = b, n = 1;
-    else if ((b & 0xE0) == 0xC0) cp = b & 0x1F, n = 2;
-    else if ((b & 0xF0) == 0xE0) cp = b & 0x0F, n = 3;
-    else if ((b & 0xF8) == 0xF0) cp = b & 0x07, n = 4;
-    else return std::nullopt;
-    if (i + n > s.size()) return std::nullopt;
-    for (size_t k = 1; k < n; ++k) {
-      auto c = static_cast<uint8_t>(s[i + k]);
-      if ((c & 0xC0) != 0x80) return std::nullopt;
-      cp = cp << 6 | (c & 0x3F);
-    }
-    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
-    i += n;
-  }
-  return out;
-}
-
-// UTF-16 to UTF-8; nullopt for an unpaired surrogate.
-std::optional<std::string> ToUtf8(const std::u16string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    uint32_t cp = s[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF) {
-      if (i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) return std::nullopt;
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
-    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-      return std::nullopt;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | cp >> 6);
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | cp >> 12);
-      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | cp >> 18);
-      out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
 
 Record RecordOf(const std::u16string& text) {
   Record r{};
@@ -313,8 +250,10 @@ std::string LineOf(const uint8_t* record, bool last) {
   bool plain = AllZero(record + used, kMessageLineBytes - used);
   for (char16_t c : text)
     if (c < 0x20) plain = false;
-  std::optional<std::string> utf8 = plain ? ToUtf8(text) : std::nullopt;
-  if (!utf8) {
+  // A lone surrogate has no UTF-8 form that builds back to it.
+  int replaced = 0;
+  const std::string s = plain ? ToUtf8(text, &replaced) : std::string();
+  if (!plain || replaced) {
     static const char* kHex = "0123456789abcdef";
     std::string hex = "\\raw ";
     for (size_t i = 0; i < kMessageLineBytes; ++i) {
@@ -323,7 +262,6 @@ std::string LineOf(const uint8_t* record, bool last) {
     }
     return hex;
   }
-  const std::string& s = *utf8;
   bool escape = s.starts_with('#') || s.starts_with('\\') || s.starts_with("==") || (!s.empty() && IsBlank(s)) ||
                 (s.empty() && last);
   return escape ? "\\" + s : s;

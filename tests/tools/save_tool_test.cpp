@@ -3,7 +3,7 @@
 
 #include "core/game_state.h"
 #include "save/save_slots.h"
-#include "save/save_tool.h"
+#include "tools/save_tool.h"
 #include "support/fixture.h"
 
 namespace polmea {

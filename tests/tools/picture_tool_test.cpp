@@ -7,7 +7,7 @@
 
 #include "core/graphic_records.h"
 #include "graphics/picture_samples.h"
-#include "graphics/picture_tool.h"
+#include "tools/picture_tool.h"
 #include "platform/image_io.h"
 #include "support/fixture.h"
 
