@@ -1,8 +1,8 @@
 # The two ways in: `make run` plays the demo game, `make test` runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# Warnings are errors where the suite is built (the test targets, and CI
-# through them), not in `make build` or `make run`.
+# Warnings are errors in CI (`make test WERROR=ON`), not in a user's build;
+# make run and make test share one build folder with the same flags.
 WERROR ?= OFF
 
 SANITIZE_BUILD ?= build-sanitize
