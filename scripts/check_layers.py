@@ -10,7 +10,7 @@ import pathlib
 import re
 import sys
 
-ORDER = ["platform", "core", "graphics", "sound", "script", "map", "save", "text", "menus", "flow"]
+ORDER = ["platform", "core", "graphics", "sound", "script", "map", "save", "text", "menus", "flow", "tools"]
 HOSTS = ["hosts/headless", "hosts/desktop"]
 SYSTEM = re.compile(r"#\s*include\s*<(Q[A-Za-z]*|SDL[^>]*|turbojpeg\.h|sndfile\.h)>")
 LOCAL = re.compile(r'#\s*include\s*"([^"]+)"')

@@ -1,4 +1,4 @@
-// polmea-tool: builds, lists, dumps and extracts the game's content files.
+// polmea-tool: builds, lists, dumps, extracts and checks the game's content files.
 
 #include <new>
 #include <iostream>
@@ -11,6 +11,7 @@
 #include "save/save_tool.h"
 #include "script/script_tool.h"
 #include "text/message_tool.h"
+#include "tools/content_check.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr Subcommand kSubcommands[] = {
     {"pictures", polmea::kPicturesToolUsage, polmea::PicturesTool},
     {"messages", polmea::kMessagesToolUsage, polmea::MessagesTool},
     {"save", polmea::kSaveToolUsage, polmea::SaveTool},
+    {"check", polmea::kCheckToolUsage, polmea::CheckTool},
 };
 
 int Usage(bool asked) {
