@@ -7,18 +7,15 @@
 
 #include "core/game_state.h"
 #include "platform/files.h"
-#include "platform/text_draw.h"
 #include "save/slot_captions.h"
 #include "script/command_table.h"
 #include "sound/sound.h"
-#include "text/message_window.h"
 #include "tools/content_check_parts.h"
 
 namespace polmea::check {
 
 namespace {
 
-constexpr int kCellWidth = 21;    // one character cell of the typewriter reveal
 constexpr int kTitlePicture = 80;  // the title command's background
 constexpr int kMenuSheet = 86;     // and its menu sheet
 constexpr int kTitleMusic = 1;
@@ -84,14 +81,6 @@ void Message(const At& a) {
   if (!m.fault.empty()) return a.Say(kError, m.fault);
   const std::string name = "message " + std::to_string(n);
   if (m.count == 0) a.Say(kWarning, name + " has no lines: the window comes up empty");
-  for (size_t r = 0; r < m.lines.size(); ++r) {
-    const int units = static_cast<int>(m.lines[r].size());
-    const int width = GameTextAdvance(m.lines[r]);
-    if (width > units * kCellWidth)
-      a.Say(kWarning, "line " + std::to_string(r + 1) + " of " + name + " is drawn " + std::to_string(width) +
-                          " pixels wide, more than its " + std::to_string(units) +
-                          " cells of the reveal: the rest is never typed out");
-  }
   const std::string speaker = SpeakerOf(m);
   if (!speaker.empty() && !HasVoice(a.c, n) && a.voicedSpeakers.contains(m.lines[0]))
     a.Say(kWarning, name + " is spoken by " + speaker + ", whose other lines are voiced, but " + VoiceFileName(n) +
@@ -108,7 +97,7 @@ void Choice(const At& a) {
   const std::string name = "choice " + std::to_string(a.P(1));
   if (!m.fault.empty()) return a.Say(kError, name + ": " + m.fault);
   if (m.count == 0) a.Say(kError, name + " has no lines: nothing can be picked and the game stands still");
-  if (m.count == 1) a.Say(kWarning, name + " has one line: the player has nothing to choose");
+  if (m.count == 1) a.Say(kError, name + " has one line: a choice needs 2 to 5, and the player has nothing to choose");
 }
 
 void Scene(const At& a) {

@@ -94,7 +94,7 @@ MessageEntry ReadEntry(const Content& c, int number) {
             0, {}};
   const MessageIndexEntry e = IndexEntryFromBytes(c.hed->data() + at);
   if (e.LineCount < 0 || e.LineCount > kMessageLines)
-    return {name + " gives " + std::to_string(e.LineCount) + " lines; the window holds 0 to 5", 0, {}};
+    return {name + " gives " + std::to_string(e.LineCount) + " lines, where the window holds 0 to 5", 0, {}};
   m.count = e.LineCount;
   if (m.count == 0) return m;
   const int64_t last = static_cast<int64_t>(e.FirstLine) + e.LineCount - 1;
