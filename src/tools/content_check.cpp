@@ -115,7 +115,7 @@ void CheckStartupPictures(Content& c, Findings& f) {
   if (!c.hasPictures) return;
   for (int n : {85, 97, 98})
     if (const std::string& fault = PictureFault(c, n); !fault.empty())
-      f.Add(kError, "DATA.IFC picture " + std::to_string(n), fault + " (start-up reads it)");
+      f.Add(kError, "DATA.IFC", fault + " (start-up reads it)");
 }
 
 std::string JsonString(const std::string& s) {

@@ -78,7 +78,8 @@ class Reach {
       auto&& mark = seen_[static_cast<size_t>(n.placed)][static_cast<size_t>(n.index)];
       if (mark) continue;
       mark = true;
-      for (Node next : Next(n)) todo.push_back({next, next.placed == n.placed ? n.index : -1});
+      for (Node next : Next(n))
+        todo.push_back({next, next.placed == n.placed && next.index == n.index + 1 ? n.index : -1});
     }
   }
 
