@@ -87,8 +87,12 @@ void Message(const At& a) {
                         " is missing");
   if (a.Lit(2) && a.Lit(3) && a.P(2) < 0 && a.P(3) == 0)
     a.Say(kWarning, "no click ends this message and no time is set: only the key skip goes on from it");
-  if (a.Lit(2) && a.Lit(3) && a.Lit(4) && a.P(2) >= 0 && a.P(3) != 0)
+  if (a.Lit(2) && a.Lit(3) && a.Lit(4) && a.P(2) >= 0 && a.P(3) != 0) {
+    // A timed message that the player may click through calls P4 when its
+    // time runs out, whatever P4 holds; 0 is the title's label.
+    if (a.P(4) == 0) a.Say(kWarning, "when its time runs out the game calls position 0, the start of the script");
     CheckTarget(a.c, a.p, a.index, a.P(4), "the call when its time runs out, to", a.f);
+  }
 }
 
 void Choice(const At& a) {
@@ -135,7 +139,7 @@ void Sound(const At& a) {
     a.Range(2, 0, 1, "only 1 loops");
     a.Range(3, 0, 1, "only 1 starts from the beginning");
   } else if (a.cmd.code == 405) {
-    a.Range(1, 0, 10000, "the music never fades out");
+    if (a.Lit(1) && a.P(1) < 0) a.Say(kWarning, "a negative step never fades the music out");
   } else if (a.cmd.code == 411) {
     a.Range(1, 1, 3, "there are effect channels 1 to 3 only; the command does nothing");
     if (a.Lit(2) && a.P(2) < 0) a.Say(kError, "effect " + std::to_string(a.P(2)) + " does not exist");

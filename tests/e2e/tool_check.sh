@@ -96,6 +96,13 @@ asm
 expect "unreachable label" 0 1 warning "script 1, $tmp/c/story:$((n + 1))" \
   "no path from the start reaches the commands at positions"
 
+# An effect on a channel the game does not have.
+fresh
+n=$(line_of 'se 2 6 0')
+sed -i "${n}s/se 2 6 0/se 4 6 0/" "$tmp/c/story"
+asm
+expect "parameter out of range" 0 1 warning "$tmp/c/story:$n" "P1 4 is outside 1 to 3: there are effect channels 1 to 3 only"
+
 # A flag the fountain's branch tests that nothing sets.
 fresh
 n=$(line_of 'jumpeq F\[1\] 2 @wait_together')
