@@ -27,7 +27,8 @@ std::string ScriptFault(const Content& c, int64_t n) {
   if (e.size < kBankBytes)
     return name + " holds " + std::to_string(e.size) + " bytes, less than the " + std::to_string(kBankBytes) +
            " of a bank";
-  if (e.offset < 0 || static_cast<uint64_t>(e.offset) + kBankBytes > c.scriptArchive.size())
+  // The game reads the whole entry, not only the bank image it keeps.
+  if (e.offset < 0 || static_cast<uint64_t>(e.offset) + static_cast<uint64_t>(e.size) > c.scriptArchive.size())
     return name + " lies past the end of SCRIPT.DAT";
   return "";
 }

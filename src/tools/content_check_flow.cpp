@@ -116,7 +116,10 @@ class Reach {
       Target(cmd, 1, out);
       out.push_back(after);
     } else if (code == kCmdCallBank2 || code == kCmdCallBank3) {
-      if (code == kCmdCallBank3 || Literal(cmd, 1)) To(code == kCmdCallBank3 ? 2 * kBankCommands : kBankCommands + cmd.p1, out);
+      if (code == kCmdCallBank3 || Literal(cmd, 1))
+        To(code == kCmdCallBank3 ? 2 * kBankCommands : kBankCommands + int64_t{cmd.p1}, out);
+      else
+        computed_ = true;
       out.push_back(after);
     } else if (code == kCmdRestart) {
       out.push_back({0, 1});
