@@ -22,6 +22,8 @@ bool ParseInt(const std::string& s, long long& v) {
   }
 }
 
+}  // namespace
+
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
@@ -43,6 +45,8 @@ std::string JsonString(const std::string& s) {
   }
   return out + "\"";
 }
+
+namespace {
 
 template <typename T>
 std::string JsonArray(const T* values, size_t count) {

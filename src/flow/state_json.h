@@ -32,6 +32,9 @@ std::vector<MenuItem> AllMenuItems();
 
 std::string StateJson(Game& g, const HostState& host);
 
+// `s` (UTF-8) as a JSON string literal, quotes included.
+std::string JsonString(const std::string& s);
+
 // An events file's `expect WHAT OP V` line, its words from "expect" on:
 // empty when it holds, otherwise what is wrong.
 std::string CheckExpectation(const Game& g, const std::vector<std::string>& words);

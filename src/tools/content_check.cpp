@@ -1,11 +1,11 @@
 #include "tools/content_check.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <set>
 
+#include "flow/state_json.h"
 #include "platform/files.h"
 #include "platform/tool_usage.h"
 #include "tools/content_check_parts.h"
@@ -119,23 +119,6 @@ void CheckStartupPictures(Content& c, Findings& f) {
       f.Add(kError, "DATA.IFC", fault + " (start-up reads it)");
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char ch : s) {
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += static_cast<char>(ch);
-    } else if (ch < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-      out += buf;
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out + "\"";
-}
-
 const char* LevelName(CheckLevel level) { return level == kError ? "error" : "warning"; }
 
 std::string Plural(size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
@@ -212,9 +195,9 @@ int CheckTool(const std::vector<std::string>& args) {
   if (json) {
     std::cout << "{\"findings\": [";
     for (size_t i = 0; i < findings.size(); ++i)
-      std::cout << (i ? ",\n  " : "\n  ") << "{\"level\": " << check::JsonString(check::LevelName(findings[i].level))
-                << ", \"where\": " << check::JsonString(findings[i].where)
-                << ", \"what\": " << check::JsonString(findings[i].what) << "}";
+      std::cout << (i ? ",\n  " : "\n  ") << "{\"level\": " << JsonString(check::LevelName(findings[i].level))
+                << ", \"where\": " << JsonString(findings[i].where)
+                << ", \"what\": " << JsonString(findings[i].what) << "}";
     std::cout << (findings.empty() ? "" : "\n") << "], \"errors\": " << errors << ", \"warnings\": " << warnings
               << "}\n";
   } else {
