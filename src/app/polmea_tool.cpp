@@ -1,4 +1,4 @@
-// polmea-tool: builds, lists, dumps and extracts the game's content files.
+// polmea-tool: builds, lists, dumps, extracts and checks the game's content files.
 
 #include <new>
 #include <iostream>
@@ -10,6 +10,7 @@
 #include "tools/tool_usage.h"
 #include "tools/save_tool.h"
 #include "tools/script_tool.h"
+#include "tools/content_check.h"
 #include "tools/message_tool.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr Subcommand kSubcommands[] = {
     {"pictures", polmea::kPicturesToolUsage, polmea::PicturesTool},
     {"messages", polmea::kMessagesToolUsage, polmea::MessagesTool},
     {"save", polmea::kSaveToolUsage, polmea::SaveTool},
+    {"check", polmea::kCheckToolUsage, polmea::CheckTool},
 };
 
 int Usage(bool asked) {

@@ -10,8 +10,6 @@
 
 namespace polmea {
 
-namespace {
-
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
@@ -33,6 +31,8 @@ std::string JsonString(const std::string& s) {
   }
   return out + "\"";
 }
+
+namespace {
 
 template <typename T>
 std::string JsonArray(const T* values, size_t count) {

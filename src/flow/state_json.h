@@ -36,6 +36,9 @@ std::string StateJson(Game& g, const HostState& host);
 // anything else, a number out of range included.
 bool ParseInt(const std::string& s, long long& v);
 
+// `s` (UTF-8) as a JSON string literal, quotes included.
+std::string JsonString(const std::string& s);
+
 // An events file's `expect WHAT OP V` line, its words from "expect" on:
 // empty when it holds, otherwise what is wrong.
 std::string CheckExpectation(const Game& g, const std::vector<std::string>& words);

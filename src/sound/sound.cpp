@@ -26,6 +26,8 @@ std::string FiveDigits(int32_t n) {
   return buf;
 }
 
+}  // namespace
+
 std::string MusicFileName(int32_t n) { return "Sound\\M" + TwoDigits(n) + ".wav"; }
 std::string EffectFileName(int32_t n) { return "Sound\\S" + TwoDigits(n) + ".wav"; }
 
@@ -34,6 +36,8 @@ std::string VoiceFileName(int32_t n) {
   if (n < kVoiceFolderEnd) folder = "Voice\\" + FiveDigits(n < 0 ? 0 : n / kVoiceFolderSpan * kVoiceFolderSpan) + "\\";
   return folder + "V" + FiveDigits(n) + ".wav";
 }
+
+namespace {
 
 void ReportMissing(Game& g, const std::string& name) {
   if (g.mixer.FirstFailure(name)) Report(g, "sound file not found: " + name);

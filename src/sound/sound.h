@@ -8,6 +8,12 @@ namespace polmea {
 
 struct Game;
 
+// The files the game plays for music, effect and voice number n, as it
+// names them: Sound\M01.wav, Voice\00000\V00007.wav.
+std::string MusicFileName(int32_t n);
+std::string EffectFileName(int32_t n);
+std::string VoiceFileName(int32_t n);
+
 void PrimeSoundPlayers(Game& g);
 void PlayBGM(Game& g, int32_t number, int32_t loop, int32_t rewind);
 void PlaySE(Game& g, int32_t channel, int32_t number, int32_t loop);

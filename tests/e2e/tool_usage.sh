@@ -33,7 +33,7 @@ for call in "" "bogus" "script" "script frob x" "pictures" "messages build"; do
   head -1 "$tmp/err" | grep -q '^usage: polmea-tool ' || { echo "'polmea-tool $call' gave no usage"; exit 1; }
 done
 
-for sub in script pictures messages save; do
+for sub in script pictures messages save check; do
   "$tool" $sub --help >"$tmp/sub"
   # Its lines, with the first one's "usage:" as a continuation, are lines of the whole text.
   sed '1s/^usage: /       /' "$tmp/sub" | while IFS= read -r line; do
