@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "core/host.h"
+#include "core/player_settings.h"
 #include "platform/image.h"
 #include "platform/mixer.h"
 
@@ -48,6 +49,8 @@ struct Game {
 
   Host& host;
   GameState st;
+  // The program's own settings around the game.
+  PlayerSettings settings;
   Images img;
   Mixer mixer;
   // Set once StartGame has run to its end; a start-up that stopped on a

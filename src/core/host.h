@@ -136,6 +136,11 @@ class Host {
     (void)number;
     return false;
   }
+
+  // A short notice of the program's own ("saved to slot 3"), shown over the
+  // picture for a few seconds, never into it. A host without a screen keeps
+  // it for the state.
+  virtual void ShowNotice(const std::string& text) { (void)text; }
 };
 
 }  // namespace polmea

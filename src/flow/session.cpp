@@ -6,6 +6,7 @@
 #include "flow/full_screen.h"
 #include "flow/input.h"
 #include "flow/player_keys.h"
+#include "flow/player_settings.h"
 #include "flow/popup_menu.h"
 #include "flow/startup.h"
 #include "flow/state_json.h"
@@ -121,6 +122,7 @@ std::string Session::StateJson(uint64_t ticks, uint32_t timeMs, const ShownState
     std::tie(caption, enabled) = shown.Item(item);
   };
   h.messageBoxes = shown.messageBoxes;
+  h.notices = shown.notices;
   return polmea::StateJson(*game_, h);
 }
 
@@ -133,6 +135,12 @@ std::string Session::WriteEnd(const std::string& statePath, const std::string& s
 }
 
 std::string Session::Expect(const std::vector<std::string>& words) const { return CheckExpectation(*game_, words); }
+
+std::string Session::SetSetting(const std::vector<std::string>& words) { return polmea::SetSetting(*game_, words); }
+
+const PlayerSettings& Session::Settings() const { return game_->settings; }
+
+void Session::SetSettings(const PlayerSettings& settings) { game_->settings = settings; }
 
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 

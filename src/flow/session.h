@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "core/player_settings.h"
 #include "flow/pointer.h"
 
 namespace polmea {
@@ -29,6 +30,7 @@ struct ShownState {
   bool closeEnabled = true;
   bool fullscreen = false;
   std::vector<std::string> messageBoxes;
+  std::vector<std::string> notices;
 
   void SetMenuItem(MenuItem item, const std::string& caption, bool enabled) { items[item] = {caption, enabled}; }
   void SetMenuItemEnabled(MenuItem item, bool enabled);
@@ -127,6 +129,12 @@ class Session {
                        uint32_t timeMs, const ShownState& shown) const;
   // An events file's `expect` line: empty when it holds, else what is wrong.
   std::string Expect(const std::vector<std::string>& words) const;
+  // `setting NAME VALUE`, the words after "setting": empty when set, else
+  // what is wrong.
+  std::string SetSetting(const std::vector<std::string>& words);
+  const PlayerSettings& Settings() const;
+  void SetSettings(const PlayerSettings& settings);
+
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/game.h"
+#include "flow/player_settings.h"
 #include "flow/popup_menu.h"
 #include "sound/sound.h"
 
@@ -120,7 +121,9 @@ std::string StateJson(Game& g, const HostState& host) {
   j << "},\n";
   j << "\"message_boxes\":[";
   for (size_t i = 0; i < host.messageBoxes.size(); ++i) j << (i ? "," : "") << JsonString(host.messageBoxes[i]);
-  j << "]\n}\n";
+  j << "],\n\"notices\":[";
+  for (size_t i = 0; i < host.notices.size(); ++i) j << (i ? "," : "") << JsonString(host.notices[i]);
+  j << "],\n\"settings\":" << SettingsJson(g.settings) << "\n}\n";
   return j.str();
 }
 

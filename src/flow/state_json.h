@@ -25,7 +25,11 @@ struct HostState {
   // Caption and enabled state of a menu item, as last set.
   std::function<void(MenuItem, std::string&, bool&)> menuItem;
   std::vector<std::string> messageBoxes;
+  std::vector<std::string> notices;
 };
+
+// `s` as a JSON string, quoted and escaped.
+std::string JsonString(const std::string& s);
 
 // Every item of the game menu and of the three slot menus, in menu order.
 std::vector<MenuItem> AllMenuItems();

@@ -678,3 +678,27 @@ TEST(DesktopHostKeys, SkipReadTextOnlyIsOffByDefaultAndKeepsWhatWasReadPerGame) 
 
 }  // namespace
 }  // namespace polmea
+
+namespace polmea {
+namespace {
+
+TEST(DesktopSettings, TheProgramsSettingsAreKeptForTheUserAndReadBack) {
+  const PlayerSettings before = StoredPlayerSettings();
+  PlayerSettings changed;
+  changed.textSpeedPercent = 180;
+  changed.volumeMusic = 35;
+  changed.confirm = false;
+  changed.skipReadOnly = true;
+  StorePlayerSettings(changed);
+  const PlayerSettings read = StoredPlayerSettings();
+  EXPECT_EQ(read.textSpeedPercent, 180);
+  EXPECT_EQ(read.volumeMusic, 35);
+  EXPECT_EQ(read.volumeAll, 100);
+  EXPECT_FALSE(read.confirm);
+  // The switch Alt+S keeps is the same setting.
+  EXPECT_TRUE(SkipReadOnlySetting());
+  StorePlayerSettings(before);
+}
+
+}  // namespace
+}  // namespace polmea

@@ -79,4 +79,24 @@ set +e
 set -e
 [ "$rc" = 1 ] || { echo "a line after the close: expected 1, got $rc"; exit 1; }
 [ "$rc2" = 2 ] || { echo "missing events file: expected 2, got $rc2"; exit 1; }
+# Settings start at their defaults and change for the rest of the run; a
+# value out of range or an unknown name fails its line.
+printf 'setting volume music 40\nsetting autoforward on\nsetting textspeed 250\nstate out/set.json\n' > "$work/set.events"
+(cd "$work" && "$build/polmea" --headless --game game --events set.events)
+python3 - "$work/out/set.json" "$work/out/first.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))["settings"]
+assert s["volume music"] == 40 and s["autoforward"] is True and s["textspeed"] == 250, s
+d = json.load(open(sys.argv[2]))["settings"]
+assert d["volume music"] == 100 and d["autoforward"] is False and d["textspeed"] == 100 and d["confirm"] is True, d
+PY
+for bad in 'setting volume music 101' 'setting volume bass 10' 'setting textspeed 0' 'setting autoforward yes' 'setting loudness 3'; do
+  printf 'ticks 1\n%s\n' "$bad" > "$work/bad.events"
+  set +e
+  err=$("$build/polmea" --headless --game "$work/game" --events "$work/bad.events" 2>&1 >/dev/null); rc=$?
+  set -e
+  [ "$rc" = 1 ] || { echo "$bad: expected status 1, got $rc"; exit 1; }
+  grep -q "line 2" <<<"$err" || { echo "$bad: the failure does not name line 2: $err"; exit 1; }
+done
+
 echo "headless runner: ok"

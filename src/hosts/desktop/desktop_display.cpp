@@ -134,6 +134,11 @@ bool DesktopHost::SetFullScreen(bool on) {
   return true;
 }
 
+void DesktopHost::ShowNotice(const std::string& text) {
+  shown_.notices.push_back(text);
+  ShowTitle(QStringLiteral("ポルメア — ") + QString::fromStdString(text));
+}
+
 void DesktopHost::ShowTitle(const QString& title) {
   // For a few seconds, then the game's name again.
   window_->setWindowTitle(title);

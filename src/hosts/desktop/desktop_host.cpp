@@ -77,6 +77,7 @@ bool DesktopHost::Record(const std::string& path) {
 
 bool DesktopHost::Start(const std::string& gameDir, const std::string& saveDir) {
   skipReadOnly_ = polmea::SkipReadOnlySetting();
+  session_.SetSettings(StoredPlayerSettings());
   readMessages_.Load(gameDir);
   bool ok = false;
   Guarded("start-up", [&] { ok = session_.Start(gameDir, saveDir); });

@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include "flow/player_settings.h"
 
 namespace polmea {
 
@@ -17,7 +20,48 @@ QSettings DesktopSettings() { return QSettings(QStringLiteral("polmea"), QString
 constexpr const char* kScaleKey = "View/Scale";
 constexpr const char* kSkipReadOnlyKey = "Skip/ReadTextOnly";
 
+// A setting's key in the file: "volume music" as Player/volume-music.
+// "Skip read text only" keeps the key it had before the other settings.
+QString KeyOf(std::string name) {
+  if (name == "skip-read-only") return QString::fromLatin1(kSkipReadOnlyKey);
+  for (char& c : name)
+    if (c == ' ') c = '-';
+  return QStringLiteral("Player/") + QString::fromStdString(name);
+}
+
+std::vector<std::string> Words(const std::string& name, const std::string& value) {
+  std::vector<std::string> words;
+  size_t space = name.find(' ');
+  words.push_back(name.substr(0, space));
+  if (space != std::string::npos) words.push_back(name.substr(space + 1));
+  words.push_back(value);
+  return words;
+}
+
 }  // namespace
+
+PlayerSettings StoredPlayerSettings() {
+  QSettings file = DesktopSettings();
+  PlayerSettings settings;
+  for (const auto& [name, fallback] : SettingValues(settings)) {
+    const QString key = KeyOf(name);
+    if (!file.contains(key)) continue;
+    std::string value = file.value(key).toString().toStdString();
+    // Qt writes a bool as true/false.
+    if (value == "true") value = "on";
+    if (value == "false") value = "off";
+    SetSetting(settings, Words(name, value));
+  }
+  return settings;
+}
+
+void StorePlayerSettings(const PlayerSettings& settings) {
+  QSettings file = DesktopSettings();
+  for (const auto& [name, value] : SettingValues(settings)) {
+    if (name == "skip-read-only") file.setValue(KeyOf(name), value == "on");
+    else file.setValue(KeyOf(name), QString::fromStdString(value));
+  }
+}
 
 int RememberedScale() { return DesktopSettings().value(kScaleKey, 1).toInt(); }
 

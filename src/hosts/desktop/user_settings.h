@@ -9,11 +9,19 @@
 #include <set>
 #include <string>
 
+#include "core/player_settings.h"
+
 namespace polmea {
 
 // The window's scale last chosen, 1 when none was; not clamped.
 int RememberedScale();
 void RememberScale(int scale);
+
+// The program's settings kept for the user (text speed, auto-forward,
+// volumes, speech, confirmations, skip read text only); a stored value out
+// of range is left at its default.
+PlayerSettings StoredPlayerSettings();
+void StorePlayerSettings(const PlayerSettings& settings);
 
 bool SkipReadOnlySetting();
 void SetSkipReadOnlySetting(bool on);

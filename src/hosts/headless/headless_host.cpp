@@ -47,6 +47,8 @@ void HeadlessHost::MessageBox(const std::string& text) {
   shown_.messageBoxes.push_back(text);
 }
 
+void HeadlessHost::ShowNotice(const std::string& text) { shown_.notices.push_back(text); }
+
 const EventLine& HeadlessHost::NextReply(const std::string& what) {
   if (next_ >= events_.size()) throw RunFailure{"the events file ended while " + what + " was open"};
   return events_[next_++];

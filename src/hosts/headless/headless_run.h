@@ -70,6 +70,7 @@ class HeadlessHost final : public Host {
   void SetTimer(Timer timer, bool on) override { clock_.SetTimer(timer, on); }
   bool TimerOn(Timer timer) const override { return clock_.TimerOn(timer); }
   void MessageBox(const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
   bool Confirm(const std::string& question) override;
   bool EditOptions(OptionSettings& settings) override;
   void SetPopupAttached(bool attached) override { shown_.popupAttached = attached; }

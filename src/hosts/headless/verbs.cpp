@@ -147,6 +147,12 @@ void Expect(const VerbCall& c) {
   if (std::string err = c.host.session().Expect(c.words()); !err.empty()) c.Fail(err);
 }
 
+// `setting NAME VALUE`: a setting of the program for the rest of the run.
+void Setting(const VerbCall& c) {
+  const std::vector<std::string> words(c.words().begin() + 1, c.words().end());
+  if (std::string err = c.host.session().SetSetting(words); !err.empty()) c.Fail(err);
+}
+
 constexpr std::array kVerbs = {
     Verb{"ticks", "ticks N", "run N main ticks", Ticks},
     Verb{"wait", "wait MS", "run ticks until the clock has moved on by at least MS ms", Wait},
@@ -177,6 +183,11 @@ constexpr std::array kVerbs = {
          "a confirmed close", Final},
     Verb{"expect", "expect WHAT ==|!= V", "WHAT is task, pos, flag N, sysflag N or music; a failed one ends the run",
          Expect},
+    Verb{"setting", "setting NAME VALUE",
+         "a setting of the program for the rest of the run: textspeed PERCENT, autoforward on|off,\n"
+         "autoforward-delay MS, volume music|effects|voices|all N, speech on|off, speech-voiced on|off,\n"
+         "confirm on|off, skip-read-only on|off",
+         Setting},
 };
 
 constexpr bool NamesUnique() {
