@@ -28,9 +28,6 @@ struct HostState {
   std::vector<std::string> notices;
 };
 
-// `s` as a JSON string, quoted and escaped.
-std::string JsonString(const std::string& s);
-
 // Every item of the game menu and of the three slot menus, in menu order.
 std::vector<MenuItem> AllMenuItems();
 
