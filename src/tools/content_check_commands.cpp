@@ -7,7 +7,7 @@
 
 #include "core/game_state.h"
 #include "platform/files.h"
-#include "save/slot_captions.h"
+#include "platform/utf.h"
 #include "script/command_table.h"
 #include "sound/sound.h"
 #include "tools/content_check_parts.h"

@@ -49,7 +49,9 @@ TEST(PlayerSettings, AValueOutOfRangeIsRefusedAndChangesNothing) {
     const std::string before = SettingsJson(s);
     const std::string err = SetSetting(s, c.words);
     EXPECT_EQ(err.empty(), c.ok) << (c.words.empty() ? "(none)" : c.words[0]) << ": " << err;
-    if (!c.ok) EXPECT_EQ(SettingsJson(s), before);
+    if (!c.ok) {
+      EXPECT_EQ(SettingsJson(s), before);
+    }
   }
 }
 
