@@ -17,6 +17,9 @@ packages=(
   # make test-sanitize and make fuzz (clang with its sanitizer and libFuzzer
   # runtimes), make valgrind
   clang libclang-rt-14-dev valgrind
+  # the icons drawn from their SVG; the packages, their checks and the
+  # manual pages' check
+  librsvg2-bin dpkg-dev lintian appstream desktop-file-utils man-db
 )
 
 missing=()
