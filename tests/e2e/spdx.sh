@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Every source file names its licence in an SPDX-License-Identifier line
+# near its top (scripts/spdx.sh puts it where it is missing).
+set -euo pipefail
+src=$(cd "$2" && pwd)
+bash "$src/scripts/spdx.sh" --check "$src"
