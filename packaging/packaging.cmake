@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where, in three components (program, tools,
 # demo), and the Debian packages `cpack -G DEB` makes of them.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a file under src/ includes a header of a layer above its own.
 
 The layers, bottom to top, and what each may include, are written down in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer), makes their seed corpora, and runs each target
 # for FUZZ_SECONDS, at most FUZZ_PARALLEL at a time, each in one process.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Seed corpora for the fuzz targets, made by the project's own tools from the
 # demo game, the tests' fixtures and the hostile bitmaps of the bitmap suite.
 # usage: fuzz_seeds.sh BUILD_DIR SOURCE_DIR OUT_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the sources twice, in two folders of different names and depths,
 # with one SOURCE_DATE_EPOCH, and compares the programs, the window module
 # and the demo game byte for byte. With --compilers, the demo is also built

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, testing and running polmea need,
 # when they are missing. As root it runs apt-get itself; otherwise it prints the
 # exact command and stops, so nothing is installed behind the user's back.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts an SPDX-License-Identifier line at the top of every source file that
 # has none (after a #! line), and leaves the others as they are; run again,
 # it changes nothing. With --check it changes nothing and names the files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The story's pictures: people, places, and the album's pictures.
 
 #include <QLinearGradient>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where this program runs from and whose it is: the install prefix, the
 // user's home folder, a short name for a folder's full path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sixteen save slots Save01.dat .. Save16.dat, and the folder that holds
 // them and the system file.

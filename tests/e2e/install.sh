@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a temporary prefix: the programs, the demo game, the
 # desktop entry, its icons and metadata and the manual pages land where a
 # Linux desktop looks for them, and pass the desktop's own checks; the

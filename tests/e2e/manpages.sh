@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages format without a warning in the C locale and in UTF-8,
 # have the sections a packager looks for, and describe every option of
 # polmea --help and every subcommand of polmea-tool --help: a new option

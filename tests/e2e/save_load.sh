@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Saving and loading in headless runs of the demo: a save at a message, a
 # load that comes back to the same picture, the slot menus' captions, a
 # damaged slot, the options and the return to the title; saves at the map

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages as a distribution builds them: configured with
 # dpkg-buildflags' hardened flags and without the test libraries, made by
 # `cpack -G DEB`, accepted by lintian with neither error nor warning; then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slot files, the save folder and the slot captions.
 #include <gtest/gtest.h>
 #include <pwd.h>

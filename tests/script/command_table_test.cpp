@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table against what reads it: every row is carried out by
 // somebody or marked as not built, and the source format's documentation says
 // which commands are not built yet.

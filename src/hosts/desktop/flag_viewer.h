@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TForm2: the debugging window with the live labels, the flag dump and the
 // bulk seen-marks of the album pictures.
