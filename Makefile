@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two ways in: `make run` plays the demo game, `make test` runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)

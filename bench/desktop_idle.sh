@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop game's cost on a real X server (Xvfb): its share of one core
 # while it waits at a message, while text types out and while a dissolve
 # runs, windowed and full screen, with its peak memory; then the start-up

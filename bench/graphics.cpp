@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The composition and the effect steps against their plain references and
 // against memcpy, and ReadGraphic of a 640x480 JPEG and bitmap.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel operations every screen change is made of.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands per second of the interpreter on a long run of continuing
 // commands: flag arithmetic, random numbers, jumps, calls and labels, as a
 // script's bookkeeping between two messages runs them.

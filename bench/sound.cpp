@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer's cost: one second of audio with all five channels playing.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>

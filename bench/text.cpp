@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of laying a message out: both archive files read anew and five lines
 // drawn twice (shadow and text) into the window layer, as every message
 // command and every rewind step does within one tick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner's events file, run against the demo game with a
 // small tick limit. Files the events name are written into the game folder;
 // inputs naming other folders are skipped, so that a run never writes

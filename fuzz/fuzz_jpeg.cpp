@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG files as the picture archive holds them: the size read from the
 // header agrees with the decoded picture.
 #include <cstdlib>

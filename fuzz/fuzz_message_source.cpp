@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool messages build: any source either builds or is refused with
 // an error naming its line; what builds dumps to a text that builds to the
 // same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message files MESSAGE.HED and MESSAGE.DAT: the game reads messages by
 // number and types them into its window; polmea-tool dumps any archive.
 // The input is the index's length (two bytes), the index, then the lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture archive Data.ifc: the game reads its index at start-up and
 // draws pictures from it onto its layers (a character with its mask, placed
 // anywhere a script or a saved game can put it), and polmea-tool lists it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool pictures build: a picture list naming pictures in its own
 // folder (a bitmap, a JPEG file and a PNG file are there) either builds an
 // archive that the game's decoders read back, or is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system file Save00.dat and a save slot: the system file read at
 // start-up (a damaged one moved aside and replaced), the slot's record
 // taken as a loaded game restores it: the scene redrawn from it, its banks

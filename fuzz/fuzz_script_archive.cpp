@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The script archive SCRIPT.DAT: its index, the banks it loads, and the
 // interpreter and command set running them for a bounded number of ticks on
 // the demo game's pictures, messages and sounds, with keys and clicks taken

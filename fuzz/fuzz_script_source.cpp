@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool script asm: any source either assembles or is refused with
 // errors naming its lines; what assembles disassembles to a source that
 // assembles to the same bytes.

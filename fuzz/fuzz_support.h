@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target shares: a host with no window and no device whose
 // clock moves on by itself, a scratch game folder for this process, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV files of the Sound and Voice folders: opened and read in pieces as the
 // music stream does, decoded whole as effects and voices are, and played
 // through the game's own calls for a few seconds of the mixer.

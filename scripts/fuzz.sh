@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer), makes their seed corpora, and runs each target
 # for FUZZ_SECONDS, at most FUZZ_PARALLEL at a time, each in one process.
 # What a target finds lands in build-fuzz/findings/TARGET/; the summary gives
-# each target's executions and findings.
+# each target's executions and findings. Each run starts from the same random
+# seed (FUZZ_SEED, 1 unless set), so a run can be repeated.
 # usage: fuzz.sh BUILD_DIR [TARGET ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +16,7 @@ parallel=${FUZZ_PARALLEL:-4}
 command -v clang++ >/dev/null || { echo "make fuzz needs clang++ (apt-get install clang)" >&2; exit 2; }
 CXX=clang++ cmake -S fuzz -B "$fuzzdir" -DPOLMEA_DEMO_DIR="$(realpath "$build")/demo" >/dev/null
 cmake --build "$fuzzdir" -j "${JOBS:-4}"
+# The seed folder exists only once it is complete (fuzz_seeds.sh).
 [ -d "$fuzzdir/corpus-seed" ] || bash scripts/fuzz_seeds.sh "$build" . "$fuzzdir/corpus-seed"
 
 targets=("$@")
@@ -31,7 +34,7 @@ run() {
   local t=$1
   mkdir -p "$fuzzdir/corpus/$t" "$fuzzdir/findings/$t" "$fuzzdir/logs"
   "$fuzzdir/fuzz_$t" "$fuzzdir/corpus/$t" "$fuzzdir/corpus-seed/$t" -max_total_time="$seconds" \
-    -max_len="${maxlen[$t]:-4096}" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+    -max_len="${maxlen[$t]:-4096}" -seed="${FUZZ_SEED:-1}" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
     -artifact_prefix="$fuzzdir/findings/$t/" > "$fuzzdir/logs/$t.log" 2>&1 || true
 }
 running=0

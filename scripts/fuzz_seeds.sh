@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Seed corpora for the fuzz targets, made by the project's own tools from the
 # demo game, the tests' fixtures and the hostile bitmaps of the bitmap suite.
 # usage: fuzz_seeds.sh BUILD_DIR SOURCE_DIR OUT_DIR
@@ -8,23 +9,31 @@ tool="$build/polmea-tool"
 demo="$build/demo"
 bmpsuite="$src/../shared/bmpsuite"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-rm -rf "$out"; mkdir -p "$out"; out=$(realpath "$out")
-work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+# The seeds are made in a folder beside OUT_DIR that takes its name only
+# when it is complete: a run that fails half-way leaves no OUT_DIR behind,
+# and the next run starts afresh.
+final=$(realpath -m "$out"); out=$final.partial
+rm -rf "$out" "$final"; mkdir -p "$out"
+work=$(mktemp -d); trap 'rm -rf "$work" "$out"' EXIT
+# The first N of a sorted list. `head` would close its pipe early, and the
+# writer's SIGPIPE fails the pipeline under pipefail (status 141); sed reads
+# to the end.
+first() { sed -n "1,${1}p"; }
 for t in bitmap jpeg picture_archive script_archive messages wav records events script_source message_source \
          picture_list; do mkdir -p "$out/$t"; done
 
 # Pictures: the demo's own (bitmaps and JPEG files), the bitmap suite's good
 # and hostile files, and small pictures through the picture tool.
 "$tool" pictures extract "$demo/DATA.IFC" "$work/pictures" 2>/dev/null
-ls -S -r "$work/pictures"/*.bmp | head -n 8 | xargs -I{} cp {} "$out/bitmap/"
-ls -S -r "$work/pictures"/*.jpg | head -n 12 | xargs -I{} cp {} "$out/jpeg/"
+ls -S -r "$work/pictures"/*.bmp | first 8 | xargs -I{} cp {} "$out/bitmap/"
+ls -S -r "$work/pictures"/*.jpg | first 12 | xargs -I{} cp {} "$out/jpeg/"
 if [ -d "$bmpsuite" ]; then
   cp "$bmpsuite"/bad/*.bmp "$out/bitmap/"
-  find "$bmpsuite/good" -name '*.bmp' -size -40k -exec cp {} "$out/bitmap/" \;
+  find "$bmpsuite/good" -name '*.bmp' -size -40k | sort | xargs -r cp -t "$out/bitmap/"
 fi
 mkdir -p "$work/small"
 n=1; : > "$work/small/list.txt"
-for f in $(ls -S -r "$work/pictures"/*.jpg | head -n 2) $(ls -S -r "$work/pictures"/*.bmp | head -n 2); do
+for f in $(ls -S -r "$work/pictures"/*.jpg | first 2) $(ls -S -r "$work/pictures"/*.bmp | first 2); do
   cp "$f" "$work/small/p$n.${f##*.}"; echo "$n p$n.${f##*.}" >> "$work/small/list.txt"; n=$((n + 1))
 done
 "$tool" pictures build "$work/small/list.txt" -o "$out/picture_archive/small.ifc"
@@ -42,7 +51,7 @@ strip_zeros() { python3 -c 'import sys; d=open(sys.argv[1],"rb").read().rstrip(b
 cp "$src/demo/story" "$out/script_source/demo.src"
 strip_zeros "$demo/SCRIPT.DAT" "$out/script_archive/demo.dat"
 i=0
-for f in $(grep -l -E '^\s*script\s+[0-9]' -r "$src/tests" "$src/docs" 2>/dev/null | head -n 20); do
+for f in $(grep -l -E '^\s*script\s+[0-9]' -r "$src/tests" "$src/docs" 2>/dev/null | sort | first 20); do
   i=$((i + 1)); cp "$f" "$out/script_source/t$i.src"
 done
 python3 - "$src/docs/script-format.md" "$out/script_source" <<'PY'
@@ -72,7 +81,7 @@ done
 
 # Sounds: the demo's effects and voices cut short, and small PCM files of
 # every width and channel count the game takes.
-for f in $(ls -S -r "$demo"/Sound/S*.wav | head -n 3) $(find "$demo/Voice" -name '*.wav' | head -n 3); do
+for f in $(ls -S -r "$demo"/Sound/S*.wav | first 3) $(find "$demo/Voice" -name '*.wav' | sort | first 3); do
   head -c 6000 "$f" > "$out/wav/$(basename "$f")"
 done
 python3 - "$out/wav" <<'PY'
@@ -105,4 +114,5 @@ done
 # Events files: the tests' own, without lines naming other folders.
 for f in "$src"/tests/e2e/*.events; do grep -v '[/\\]' "$f" > "$out/events/$(basename "$f")" || true; done
 printf 'ticks 30\nclick 100 100\nticks 5\npress return\nmenu N8\noptions EffectOn=0 ok\nwait 500\nstate s.json\nshot s.png\nexpect task == 3011\nmenu N6 L1\nanswer cancel\nuntil task 0 50\nclose\nanswer ok\n' > "$out/events/mixed.events"
-echo "seeds: $(find "$out" -type f | wc -l) files in $out"
+mv "$out" "$final"
+echo "seeds: $(find "$final" -type f | wc -l) files in $final"

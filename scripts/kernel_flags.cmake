@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pixel kernels' AVX2 and AVX-512 forms live in files of their own, each
 # built for its instruction set as a whole: no vector value ever passes
 # between code built for different sets, at any optimisation level. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, testing and running polmea need,
 # when they are missing. As root it runs apt-get itself; otherwise it prints the
 # exact command and stops, so nothing is installed behind the user's back.
@@ -20,6 +21,9 @@ packages=(
   # make test-sanitize and make fuzz (clang with its sanitizer and libFuzzer
   # runtimes), make valgrind
   clang libclang-rt-14-dev valgrind
+  # the icons drawn from their SVG; the packages, their checks and the
+  # manual pages' check
+  librsvg2-bin dpkg-dev lintian appstream desktop-file-utils man-db
 )
 
 missing=()

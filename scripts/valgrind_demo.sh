@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the whole demo headless (the end-to-end test's events, from its first
 # scene to its end and into its start again) under valgrind's memcheck: no
 # invalid read or write, no use of uninitialised memory, no leak of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time of a window program: starts the command given, watches the
 // centre of the X screen and prints the milliseconds until the window has
 // painted it black (the game's first picture), then ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo's pictures, by who asks for them: the engine's own pictures
 // (menus, sheets, window, map, album pages) and the story's (backgrounds,

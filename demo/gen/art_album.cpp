@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album's pictures 851 to 1070: two event pictures that the story shows,
 // and one picture for every other slot of the album, each of its row's person.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures the engine names: the text window and its mask, the parts and
 // menu sheets, the menu backgrounds, the map and the album pages. Every piece
 // sits at the place the engine copies it from.

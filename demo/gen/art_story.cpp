@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The story's pictures: people, places, and the album's pictures.
 
 #include <QLinearGradient>
@@ -25,6 +26,15 @@ struct Dice {
   }
   int In(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
 };
+
+// The order in which a call's arguments are worked out is the compiler's
+// choice, so no call takes two throws of the dice: each is thrown in a
+// statement of its own, last argument first, as the pictures were first drawn.
+QColor Shade(Dice& d, int redLo, int redHi, int lo, int hi) {
+  const int blue = d.In(lo, hi);
+  const int green = d.In(lo, hi);
+  return QColor(d.In(redLo, redHi), green, blue);
+}
 
 const Person kPeople[8] = {
     {"柚木 ミナ", "ミナ", QColor(122, 74, 52), QColor(236, 150, 170), QColor(118, 66, 40), QColor(206, 52, 70),
@@ -255,7 +265,8 @@ void PaintSky(QPainter& p, Sky sky, int horizon, uint32_t seed) {
     for (int i = 0; i < 90; ++i) {
       p.setBrush(QColor(250, 246, 210, d.In(120, 240)));
       double r = d.In(5, 15) / 10.0;
-      p.drawEllipse(QPointF(d.In(0, 639), d.In(0, horizon - 20)), r, r);
+      const int y = d.In(0, horizon - 20);
+      p.drawEllipse(QPointF(d.In(0, 639), y), r, r);
     }
     p.setBrush(QColor(250, 240, 200));
     p.drawEllipse(QPointF(520, 70), 22, 22);
@@ -330,7 +341,7 @@ void PaintRoom(QPainter& p) {
   p.drawRect(QRect(40, 110, 170, 10));
   Dice d(3);
   for (int x = 48; x < 200; x += 16) {
-    p.setBrush(QColor(d.In(80, 220), d.In(80, 200), d.In(80, 200)));
+    p.setBrush(Shade(d, 80, 220, 80, 200));
     int h = d.In(40, 60);
     p.drawRect(QRect(x, 110 - h, 13, h));
   }
@@ -420,8 +431,9 @@ void PaintParkGate(QPainter& p) {
   }
   Dice d(9);
   for (int i = 0; i < 40; ++i) {
-    p.setBrush(QColor(d.In(200, 250), d.In(100, 200), d.In(100, 200)));
-    p.drawEllipse(QPointF(d.In(10, 150) + (i % 2) * 470, d.In(380, 470)), 5, 5);
+    p.setBrush(Shade(d, 200, 250, 100, 200));
+    const int y = d.In(380, 470);
+    p.drawEllipse(QPointF(d.In(10, 150) + (i % 2) * 470, y), 5, 5);
   }
 }
 
@@ -473,7 +485,10 @@ void PaintFountain(QPainter& p, Sky sky, bool water) {
     p.setPen(Qt::NoPen);
     Dice d(41);
     p.setBrush(QColor(240, 248, 255, 210));
-    for (int i = 0; i < 60; ++i) p.drawEllipse(QPointF(d.In(130, 510), d.In(60, 350)), 2.5, 2.5);
+    for (int i = 0; i < 60; ++i) {
+      const int y = d.In(60, 350);
+      p.drawEllipse(QPointF(d.In(130, 510), y), 2.5, 2.5);
+    }
   }
   // Benches.
   p.setBrush(QColor(140, 100, 70));
@@ -581,7 +596,8 @@ void PaintEndCard(QPainter& p) {
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 60; ++i) {
     p.setBrush(QColor(250, 240, 200, d.In(60, 200)));
-    p.drawEllipse(QPointF(d.In(0, 639), d.In(0, 479)), 1.4, 1.4);
+    const int y = d.In(0, 479);
+    p.drawEllipse(QPointF(d.In(0, 639), y), 1.4, 1.4);
   }
   Text(p, QRect(0, 150, 640, 80), "おわり", kGold, 56);
   Text(p, QRect(0, 240, 640, 40), "はじまりの噴水 ― polmea デモ", kInk, 22);

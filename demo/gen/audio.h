@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo's sounds: sixteen looping music tracks, a handful of effects and
 // the voices, synthesised and written as 16-bit PCM WAV files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the demo as files plus the picture list the archive tool
 // reads, and a probe file: points of flat colour in each picture, read back

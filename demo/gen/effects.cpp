@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The story's sound effects. The two that the story loops (birds, water) are
 // built on a ring like the music, so that they loop without a click.
 

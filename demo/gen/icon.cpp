@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon for the desktop: the fountain of the demo's story with
 // its water running, in a rounded square.
 #include <QPainterPath>

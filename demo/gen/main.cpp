@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-demo-gen: draws the demo game's pictures and synthesises its sounds.
 //
 //   polmea-demo-gen --work DIR --game DIR --voices FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sixteen short melodies. Each track is eight bars over a chord progression:
 // a two-bar motif that comes back in bars 5 and 6, and a cadence in bar 8 that
 // leads back to bar 1. Notes are rendered on a ring buffer, so the tails of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing helpers shared by every picture of the demo: fonts, plates and
 // buttons in one house style, soft masks, and the colour key that the engine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Voices of the story's spoken lines. espeak-ng reads the kana of each line in
 // the speaker's voice; without it, a tone pattern with one tone per kana in
 // the speaker's pitch stands in, so every voiced message still plays a sound.

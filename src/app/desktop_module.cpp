@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop side of polmea as a module that the program loads only when it
 // opens its window: a headless run never loads Qt Widgets, Qt Network, SDL
 // and the thirty-odd libraries behind them.

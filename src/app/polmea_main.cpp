@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/install_paths.h"
 #include "hosts/desktop/desktop.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/verbs.h"
@@ -73,22 +74,21 @@ void Help() {
 
 void Version() {
   std::cout << "polmea " POLMEA_VERSION "\n"
+               "Copyright (C) 2026 the polmea developers\n"
+               "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>\n"
                "This is free software: you are free to change and redistribute it.\n"
                "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 // Without --game: the program's own folder when it holds a script archive,
 // otherwise the demo game installed beside the program, otherwise the one the
-// build made.
-std::string DefaultGameDir(const char* argv0) {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) exe = std::filesystem::absolute(argv0, ec);
-  std::filesystem::path dir = exe.parent_path();
+// build made beside it.
+std::string DefaultGameDir() {
+  const std::filesystem::path dir = polmea::ProgramFolder();
   if (polmea::FindGameFile(dir, "SCRIPT.DAT")) return dir.string();
   std::filesystem::path installed = dir.parent_path() / POLMEA_INSTALLED_DEMO;
   if (polmea::FindGameFile(installed, "SCRIPT.DAT")) return installed.string();
-  return POLMEA_DEMO_DIR;
+  return (dir / "demo").string();
 }
 
 // The desktop module: beside the program in the build, in lib/polmea when
@@ -206,7 +206,10 @@ int ParseArgs(int argc, char** argv, Args& args) {
 }
 
 int RunHeadless(int argc, char** argv, const Args& args) {
-  if (args.events.empty()) return Usage(), 2;
+  if (args.events.empty()) {
+    std::cerr << "polmea: --headless needs --events FILE\n";
+    return Usage(), 2;
+  }
   // Text is drawn with Qt's fonts, which need a GUI application, but no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
@@ -229,6 +232,6 @@ int RunWindow(int argc, char** argv, const Args& args) {
 int main(int argc, char** argv) {
   Args args;
   if (int status = ParseArgs(argc, argv, args); status >= 0) return status;
-  if (args.game.empty()) args.game = DefaultGameDir(argv[0]);
+  if (args.game.empty()) args.game = DefaultGameDir();
   return args.headless ? RunHeadless(argc, argv, args) : RunWindow(argc, argv, args);
 }

@@ -42,6 +42,14 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage(false);
   const std::string what = argv[1];
   if (polmea::IsHelpRequest(what) || what == "help") return Usage(argc == 2);
+  if (what == "--version" && argc == 2) {
+    std::cout << "polmea-tool " POLMEA_VERSION "\n"
+                 "Copyright (C) 2026 the polmea developers\n"
+                 "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>\n"
+                 "This is free software: you are free to change and redistribute it.\n"
+                 "There is NO WARRANTY, to the extent permitted by law.\n";
+    return 0;
+  }
   const std::vector<std::string> args(argv + 2, argv + argc);
   // A source within the archives' limits can still ask for more memory than
   // the machine has: that is said, not a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flags (Flg, 1-based) that the engine itself reads or writes; every
 // other flag belongs to the story.

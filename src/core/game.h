@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game: its state, its fifteen pictures, its sound players and the host
 // it runs on. Every operation of the game is a free function taking Game&,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All variables of the running game. Two stretches, SaveRecord and
 // SystemRecord, are the slot file and the system file byte for byte.

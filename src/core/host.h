@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the game needs from the world outside comes through Host. The Qt
 // desktop host (hosts/desktop/) and the headless host (hosts/headless/)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbers TaskNo takes: what the main tick runs. They are the game's own
 // numbers (saves and the flag viewer show them), named here once. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command set: the scene, wait, message, sound and game-wide commands of
 // the script, each bound to its row of the command table and handing its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Full screen switched from the keyboard (Alt+Enter, F11): the same choice
 // the options dialog makes, kept in the system file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys, clicks, the 100 ms counter and the waits of the wait command.
 

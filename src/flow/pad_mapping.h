@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a gamepad's buttons and stick stand for, as keys and mouse actions:
 //   A      left click and Return      B      the game menu; backs out of a menu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys players reach for on top of the game's own three: each does what
 // its mouse equivalent does, and nothing where that would do nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pointing without a mouse: the arrow keys and a gamepad move the pointer
 // from one hit area of the screen to the next. The areas are the ranges the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's side of the in-game popup menu: which items are usable when it
 // opens, and what a chosen item does.

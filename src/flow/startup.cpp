@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "flow/startup.h"
 
 #include <cstring>
@@ -102,8 +103,10 @@ bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir) 
   // attributes to clear.
   for (int i = 1; i <= kFlagCount; ++i) s.Flg(i) = s.SystemFlg(i) = 0;
 
-  // The game folder becomes the working directory, as the game expects.
+  // The game folder becomes the working directory, as the game expects; a
+  // relative save folder is where polmea was started.
   std::error_code ec;
+  const std::string saveAt = saveDir.empty() ? saveDir : std::filesystem::absolute(saveDir, ec).string();
   std::filesystem::path dir = std::filesystem::absolute(gameDir, ec);
   if (!ec) std::filesystem::current_path(dir, ec);
   if (ec) {
@@ -112,7 +115,7 @@ bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir) 
   }
   s.ExeDir = dir.string();
   if (s.ExeDir.empty() || s.ExeDir.back() != '/') s.ExeDir += '/';
-  ChooseSaveFolder(g, saveDir);
+  ChooseSaveFolder(g, saveAt);
 
   // The disc, if one is mounted, holds the voices a game folder lacks.
   s.CdRoot = ReadCdRoot();

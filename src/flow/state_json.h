@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's state as one JSON object: what a headless run's `state` event
 // writes, and what the window writes at the end of a recorded play, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full screen without switching the display: the host makes a borderless
 // window covering the screen with the 640x480 picture scaled into it, and
 // the framed, centred 640x480 window for the windowed mode. The window system

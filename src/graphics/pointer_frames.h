@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The blinking pointer's two frames on the parts sheet (PartsImage): the
 // message window's wait cursor, the town map's pointer and the menus' marks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The town map: markers of the open places, the place under the mouse with
 // the blinking pointer and its name, and the pick.

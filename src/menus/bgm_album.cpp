@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "menus/bgm_album.h"
 
 #include "core/engine_flags.h"

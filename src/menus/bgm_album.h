@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music album: the sixteen tracks as plates, those heard in play offered
 // again, with replay, stop and back buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture album: pages of up to sixteen thumbnails of one character's
 // pictures. A seen picture shows dimmed, lights up under the mouse and opens

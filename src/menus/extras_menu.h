@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The extras menu (to the character menu, the music album, or back to the
 // title) and the character menu, whose unlocked characters open their pages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the title menu, the extras menus and the two albums share: hot
 // rectangles, copies of pieces out of their sheets, the blinking cursor mark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title menu: a picture with four buttons on the right (new game, load,
 // extras, quit), lit under the mouse and chosen with Return or a left click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows bitmaps. Every header field and every byte of pixel data is checked
 // before anything is decoded, so that a damaged or hostile file is refused
 // with a reason instead of being half drawn: Qt's reader accepts run-length

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 24-bit pictures laid out as the game's buffers are: rows top to bottom,
 // each pixel blue, green, red, rows packed without padding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG pictures through TurboJPEG, decoded straight into the game's
 // blue-green-red rows.
 #include <turbojpeg.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The software mixer: one streaming music player and four sound buffers,
 // played through an AudioOutput (SDL2 on the desktop, the null output in

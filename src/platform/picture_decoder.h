@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decoding the pictures of the picture archive: Windows bitmaps and JPEG
 // files, each given as the complete bytes of its file, into 24-bit pictures

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both kernels have a plain form for any processor and, on x86-64, vector
 // forms for SSE2 (always there), AVX2 and AVX-512, picked once by what the
 // processor has. The vector forms give the same bytes as the plain ones.

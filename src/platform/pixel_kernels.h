@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte arithmetic of the scene composition and of the cross-fade, on runs
 // of whole 24-bit rows. Every colour byte is handled alike, so a run is just

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AVX2 forms of the pixel kernels. This whole file is built for that
 // instruction set (-mavx2 -mfma); the program calls it only on processors
 // that have it.

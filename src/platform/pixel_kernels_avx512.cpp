@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AVX-512 forms of the pixel kernels. This whole file is built for that
 // instruction set (-mavx512f -mavx512bw); the program calls it only on
 // processors that have it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Inside the pixel kernels: what their instruction-set forms share. Each
 // vector form lives in a file of its own that is built for its instruction

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's audio outputs: an SDL2 device, or a silent stand-in that
 // keeps the device's time when there is none.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's text font drawn straight into a picture buffer: "ＭＳ ゴシック",
 // bold, 20 pixels, clear brush. Linux has no such face, so the name is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PCM WAV files read through libsndfile, and their conversion to the
 // mixer's device format (kDeviceRate, stereo, float samples in -1..1).

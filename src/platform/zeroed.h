@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An allocator for large buffers that start as zeros: the memory comes from
 // calloc, which for large blocks maps fresh pages that the system already

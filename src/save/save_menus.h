@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The save and load menus: the sixteen slot items of the save submenu, the
 // load submenu and the title load menu, their captions and what choosing

@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/save_slots.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/game.h"
 #include "platform/files.h"
+#include "platform/install_paths.h"
 
 namespace polmea {
 
@@ -48,16 +51,62 @@ void RemoveStrayTemporaries(const std::string& dir) {
 
 std::string SaveFileName(int slot) { return (slot <= 9 ? "Save0" : "Save") + std::to_string(slot) + ".dat"; }
 
-fs::path PerUserSaveFolder(const fs::path& gameDir, const char* xdgDataHome, const char* home) {
-  fs::path base;
-  if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
-    base = xdgDataHome;
-  else
-    base = fs::path(home && *home ? home : "/tmp") / ".local" / "share";
-  fs::path name = gameDir.filename();
-  if (name.empty()) name = gameDir.parent_path().filename();  // "/games/demo/" names "demo"
-  if (name.empty()) name = "game";
-  return base / "polmea" / name;
+namespace {
+
+fs::path DataHome(const char* xdgDataHome, const fs::path& home) {
+  if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute()) return xdgDataHome;
+  return home.empty() ? fs::path() : home / ".local" / "share";
+}
+
+// "/games/demo/" names "demo".
+fs::path FolderName(const fs::path& dir) {
+  fs::path name = dir.filename();
+  if (name.empty()) name = dir.parent_path().filename();
+  return name.empty() ? fs::path("game") : name;
+}
+
+// The game folder without its trailing separator, symbolic links resolved,
+// so that one folder reached two ways keeps one set of saves.
+fs::path FullPath(const fs::path& dir) {
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(dir, ec);
+  if (ec) full = dir.lexically_normal();
+  if (full.filename().empty() && full.has_relative_path()) full = full.parent_path();
+  return full;
+}
+
+// Earlier versions named the per-user folder by the game folder's name
+// alone. Its saves are copied, never moved: two games of that name may
+// share it, and each finds them.
+void TakeOverOldFolder(const fs::path& old, const fs::path& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(old, ec)) return;
+  for (int slot = 0; slot <= kSlotCount; ++slot) {
+    const std::string name = slot == 0 ? kSystemFileName : SaveFileName(slot);
+    std::error_code copyEc;
+    if (fs::is_regular_file(old / name, copyEc))
+      fs::copy_file(old / name, dir / name, fs::copy_options::skip_existing, copyEc);
+  }
+}
+
+}  // namespace
+
+fs::path PerUserSaveFolder(const fs::path& gameDir, const char* xdgDataHome, const fs::path& home) {
+  const fs::path base = DataHome(xdgDataHome, home);
+  if (base.empty()) return {};
+  const fs::path full = FullPath(gameDir);
+  return base / "polmea" / (FolderName(full).string() + "-" + ShortHash(full.string()));
+}
+
+bool IsReadOnlyGame(const fs::path& gameDir, const fs::path& prefix) {
+  const fs::path full = FullPath(gameDir);
+  if (!prefix.empty()) {
+    const fs::path top = FullPath(prefix);
+    if (std::mismatch(top.begin(), top.end(), full.begin(), full.end()).first == top.end()) return true;
+  }
+  struct stat st {};
+  if (::stat(full.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return true;
+  return !Writable(full.string());
 }
 
 void ChooseSaveFolder(Game& g, const std::string& chosen) {
@@ -65,21 +114,39 @@ void ChooseSaveFolder(Game& g, const std::string& chosen) {
   s.SaveDir.clear();
   s.SaveReadDir.clear();
   std::string dir;
+  bool fresh = false;
+  fs::path old;
   if (!chosen.empty()) {
     std::error_code ec;
     fs::path p = fs::absolute(chosen, ec);
     dir = WithSeparator((ec ? fs::path(chosen) : p).string());
-  } else if (Writable(s.ExeDir)) {
+  } else if (!IsReadOnlyGame(s.ExeDir, InstallPrefix())) {
     RemoveStrayTemporaries(s.ExeDir);
     return;
   } else {
-    dir = WithSeparator(PerUserSaveFolder(s.ExeDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string());
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const fs::path home = HomeFolder(std::getenv("HOME"));
+    const fs::path folder = PerUserSaveFolder(s.ExeDir, xdg, home);
+    if (folder.empty()) {
+      Report(g, "There is no home folder to keep the saves in (HOME is unset and the password database has none "
+                "for this user). Saving will fail.");
+      // A path no file can ever be made under: nothing lands in the game
+      // folder or in a shared one.
+      s.SaveDir = "/dev/null/";
+      s.SaveReadDir = s.ExeDir;
+      return;
+    }
+    dir = WithSeparator(folder.string());
     s.SaveReadDir = s.ExeDir;
+    std::error_code ec;
+    fresh = !fs::exists(folder, ec);
+    old = DataHome(xdg, home) / "polmea" / FolderName(FullPath(s.ExeDir));
   }
   s.SaveDir = dir;
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) Report(g, "The save folder " + dir + " cannot be made: " + ec.message() + ". Saving will fail.");
+  if (fresh && !ec) TakeOverOldFolder(old, dir);
   RemoveStrayTemporaries(dir);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sixteen save slots Save01.dat .. Save16.dat, and the folder that holds
 // them and the system file.
@@ -17,17 +18,24 @@ inline constexpr const char* kSystemFileName = "Save00.dat";
 // "Save01.dat" .. "Save16.dat".
 std::string SaveFileName(int slot);
 
-// Where saves go: `chosen` when given (--save-dir); otherwise the game
-// folder, as the game always had it, unless it cannot be written (a
-// read-only medium, a system-wide install); then the per-user folder, which
-// reads the save files already in the game folder until it has its own.
-// Stray temporary files of an interrupted write are removed. Problems are
-// reported; the game goes on.
+// Where saves go: `chosen` when given (--save-dir, which start-up makes absolute
+// before it enters the game folder);
+// otherwise the game folder, as the game always had it, unless it is not the
+// player's to write: it cannot be written (a read-only medium), it lies under
+// the prefix polmea is installed in, or another user owns it. Then the
+// per-user folder, which reads the save files already in the game folder
+// until it has its own. Stray temporary files of an interrupted write are
+// removed. Problems are reported; the game goes on.
 void ChooseSaveFolder(Game& g, const std::string& chosen);
-// $XDG_DATA_HOME/polmea/<name of the game folder>/ ($HOME/.local/share when
-// XDG_DATA_HOME is unset or relative).
+// $XDG_DATA_HOME/polmea/<name of the game folder>-<short hash of its full
+// path>/ (<home>/.local/share when XDG_DATA_HOME is unset or relative), so
+// that two games in folders of the same name keep apart. Empty when there is
+// neither an XDG_DATA_HOME nor a home.
 std::filesystem::path PerUserSaveFolder(const std::filesystem::path& gameDir, const char* xdgDataHome,
-                                        const char* home);
+                                        const std::filesystem::path& home);
+// The game folder is content to read, not the player's to write: under
+// `prefix` (when not empty), or owned by another user, or not writable.
+bool IsReadOnlyGame(const std::filesystem::path& gameDir, const std::filesystem::path& prefix);
 
 // Where a save file of this name is written.
 std::filesystem::path SaveWritePath(const Game& g, const std::string& name);

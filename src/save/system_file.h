@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system file Save00.dat: system flags, seen and heard marks, options.
 

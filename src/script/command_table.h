@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The script command codes: one table for the interpreter, the assembler and
 // the disassembler, so that a name, a parameter count or a yield can never

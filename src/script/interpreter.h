@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The script interpreter: fetch, decode, indirection, control flow, flag
 // arithmetic and the banks; every other command goes to the handler that

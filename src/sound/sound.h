@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Music, sound effects and voices: the game's side of the mixer.
 

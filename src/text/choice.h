@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choices: up to four lines above the message window, picked with the
 // mouse; the number of the picked line goes into flag 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "MESSAGE.HED" and "MESSAGE.DAT": the index of messages and their lines.
 

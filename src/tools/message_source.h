@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The readable text form of the message archive (docs/message-format.md):
 // build turns it into the bytes of "MESSAGE.HED" and "MESSAGE.DAT", dump

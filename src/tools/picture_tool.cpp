@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool pictures: builds the picture archive from a picture list, lists
 // its entries and extracts its pictures. The list format is described in
 // docs/picture-list.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // polmea-tool pictures build|list|extract: the picture archive.
 

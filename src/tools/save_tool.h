@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // polmea-tool save: shows a save slot or the system file as text, and sets
 // fields of one for testing.

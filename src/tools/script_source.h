@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The readable text form of script archives (docs/script-format.md): the
 // assembler that builds SCRIPT.DAT from it and the disassembler that writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The usage text of a command-line tool, printed the same way for --help
 // (to standard output, status 0) and for a wrong call (to standard error,

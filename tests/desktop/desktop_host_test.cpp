@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host on the offscreen platform: the picture, keys, mouse,
 // menus, the Close command and full screen.
 

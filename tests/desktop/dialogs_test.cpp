@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The confirmation and options dialogs: their design and their answers.
 
 #include <gtest/gtest.h>

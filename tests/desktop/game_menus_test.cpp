@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host's menus and dialogs wired to the game: slot captions with
 // their time column, greyed items, the options dialog and the return to the
 // title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gamepad's mapping, through a stand-in for the window and through SDL's
 // virtual controller, plugged in and out while the game runs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Qt application for the window tests (offscreen platform), and helpers
 // that answer menus and dialogs as a player would.

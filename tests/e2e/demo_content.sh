@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the demo game's generated content and sources against what the
 # engine reads: every picture it names, at a usable size and kind; the
 # transparent pieces of the sheets keyed by their bottom-left colour and the

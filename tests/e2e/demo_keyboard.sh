@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo played from its title to its end and back with keys alone
 # (demo_keyboard.events: Return and the arrow keys, no pointer and no click):
 # every message, both map picks and the choice are reached, and the story

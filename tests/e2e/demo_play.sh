@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the demo game headless from its title menu through the story to its
 # end and into its title again (demo_play.events), then checks that each shot
 # shows what the story puts there: the background of the scene at points of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A choice and a map pick made with real mouse moves and clicks in the desktop
 # window on an X server: the story paints the screen in a colour that says
 # which line and which place it was given.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo played in its window on an X server from its title to its end and
 # back with a gamepad alone, an SDL virtual controller that the window finds
 # as it finds a plugged-in pad (demo_gamepad.events: A and the d-pad, no

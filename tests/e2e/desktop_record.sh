@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A play of the demo in the window, recorded with --record while real keys,
 # a click and game menu choices drive it on an X server: the arrow keys
 # point at the title's first button, Return starts and advances the story,

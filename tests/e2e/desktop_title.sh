@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo on a real X server, driven by real pointer moves and clicks: the
 # title menu lights "はじめから" under the pointer and a click starts the
 # story; a second start opens the extras menu, comes back to the title and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop window on a real X server: its title, a 640x480 picture painted
 # black, the greyed Close command, a second start that only raises the first,
 # and a start over the socket a killed instance left behind.

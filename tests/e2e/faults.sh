@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo game on a damaged machine: without its Sound and Voice folders,
 # without a readable font, and on a full file system. Each fault is said in
 # words (a message box) and the game plays on to its first message.

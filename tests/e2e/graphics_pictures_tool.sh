@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # polmea-tool pictures from the command line: a list of a bitmap and a PNG
 # built into an archive, listed, extracted and rebuilt; a faulty list refused
 # with the picture and file named; usage errors.

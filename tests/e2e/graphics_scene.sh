@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A headless run of a script that builds scenes: a background, two characters
 # through their masks, the dissolve, the cross-fade and the quake, and a
 # picture that cannot be shown. Shots of the steps are compared with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop's extra keys against their mouse equivalents, on the demo:
 # Page Up (and the wheel up) steps back through the log exactly as the game
 # menu's rewind item does, Page Down (and the wheel down) returns to the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless runner's limits: an events file asking for more ticks or
 # milliseconds than a run may take is an error naming its line, not hours of
 # running; so is a run that reaches the limit, even inside one tick (a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless runner plays an events file on a fixture game folder: it
 # writes a PNG and a JSON state, holds and fails expectations with the right
 # exit status, and replies to the quit confirmation.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless runner's timers run at the desktop's intervals, as the game
 # sees them: the music timer every 30 ms (a track that ends is noticed at
 # the first music tick after its end, counted from when the music started),

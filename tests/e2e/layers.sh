@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include rule of the layers: the real tree keeps it, and the check finds
 # each kind of fault in a small tree that breaks it.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures for the end-to-end tests: 24-bit bitmaps and PNG files
 written from a pixel function, PNG files read back, and the game's own byte
 arithmetic (composition, dissolve, cross-fade, quake) to work out what the

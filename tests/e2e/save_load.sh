@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Saving and loading in headless runs of the demo: a save at a message, a
 # load that comes back to the same picture, the slot menus' captions, a
 # damaged slot, the options and the return to the title; saves at the map
@@ -266,7 +267,10 @@ fi
 (cd "$work" && env HOME="$work/data" XDG_DATA_HOME="$work/data" "${run[@]}" \
    "$build/polmea" --headless --game "$ro" --events ro.events) 2> "$work/ro.err" ||
   { cat "$work/ro.err"; echo "save_load: the read-only run failed"; exit 1; }
-saves="$work/data/polmea/polmea-demo"
+# The per-user folder is named by the game folder's name and a hash of its path.
+saves=("$work/data/polmea"/polmea-demo-????????)
+[ ${#saves[@]} = 1 ] && [ -d "${saves[0]}" ] || { echo "no one per-user folder: $(ls "$work/data/polmea")"; exit 1; }
+saves=${saves[0]}
 [ "$(stat -c %s "$saves/Save04.dat")" = 1260 ] || { echo "no Save04.dat in the per-user folder"; exit 1; }
 [ "$(stat -c %s "$saves/Save00.dat")" = 1296 ] || { echo "no Save00.dat in the per-user folder"; exit 1; }
 [ ! -e "$saves/Save02.dat" ] || { echo "the slot beside the game was copied before it was written"; exit 1; }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the screen does tick by tick during a headless run of an events file.
 
 Headless runs are exactly repeatable, so a play can be replayed one tick at a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A story script assembled from source computes into the flags in a headless
 # run; the state the runner writes holds the results.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A short story written as a script source and a message source, built with
 # polmea-tool and played headless: it types a message out, waits, steps back
 # to the older message in silver, returns, advances, lets the auto-advance

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo's title menu, extras menu, character menu and both albums, headless
 # (title_extras.events): every screen is checked against the sheets it copies
 # from, the album state and the music against what the player chose, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # polmea-tool has one usage text: --help prints it and exits 0, a wrong call
 # prints it to standard error and exits 2, each subcommand's --help prints its
 # own lines of it, and the README shows it as it stands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene, wait and game-wide commands: what each one records, which task
 // it enters and what it asks of the host.
 #include <gtest/gtest.h>

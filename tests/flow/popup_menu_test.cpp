@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game menu: which items it offers in each task, the options dialog's
 // effects, and the return to the title.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every wait that content can make long leaves the player a way out. Between
 // ticks the window answers its menu and its close; a pause inside one tick
 // (a script's wait of weeks, an effect's step delay) ends as soon as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene composition: the blend of each layer through its mask, byte by
 // byte, against the formula and against the plain reference.
 #include <gtest/gtest.h>

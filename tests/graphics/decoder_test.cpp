@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap and JPEG decoding: the bitmap test suite's good and bad files, hand
 // made hostile bitmaps, and JPEG files.
 #include <gtest/gtest.h>

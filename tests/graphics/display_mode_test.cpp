@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full screen and the framed window through the host.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dissolve, the cross-fade and the quake, step by step, and the
 // shortcut to black.
 #include <gtest/gtest.h>

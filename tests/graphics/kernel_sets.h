@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a test body once with every instruction set the kernels have a form
 // for on this processor, so that each form is held to the same bytes.

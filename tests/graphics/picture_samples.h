@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures and picture files made in the test: patterned images, their
 // bitmap and JPEG files, and bitmap files put together field by field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures from the archive into the layers: placement and clipping, the
 // seen marks of the album, and archives and pictures that are damaged.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain, byte-at-a-time versions of the composition and the effect steps,
 // written the way the game describes them. The tests hold the real ones to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The place-name table and the place label in the window layer.
 
 #include "map/place_name.h"

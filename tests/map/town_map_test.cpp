@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The town map: the map command (command 911), the markers, the hover with
 // its pointer and label, and the pick (task 9110).
 

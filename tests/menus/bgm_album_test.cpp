@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music album: plates of the tracks heard, hit areas with their upper
 // edges outside, the highlight and marker, and what choosing a track,
 // replay, stop and back do to the music.

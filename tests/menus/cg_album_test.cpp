@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture album: pages built from the album table and the seen-marks,
 // dimmed thumbnails and placeholders, the items that react, page turns, the
 // full view and the way back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extras menu and the character menu: their screens, the items under the
 // mouse with the edges of their hot areas, locked and unlocked characters,
 // and where each choice leads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A started game whose menu pictures are coded: every pixel of a sheet or
 // menu picture tells which picture it came from and from where, so that a

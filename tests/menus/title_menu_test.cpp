@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title command and the title menu: the screens they build, the buttons
 // under the mouse, the blinking mark and what each choice does.
 #include "menus/title_menu.h"

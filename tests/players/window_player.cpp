@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays an events file into the game's real window on an X server, with the
 // keyboard or a gamepad alone, to show that both reach the end of a game
 // there as they do in a headless run of the same file:

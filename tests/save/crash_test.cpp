@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save files written while the program is killed: every file holds the old or
 // the new bytes, and a later start is not hindered by what the kill left.
 #include <gtest/gtest.h>

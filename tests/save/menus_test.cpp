@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save and load menus: captions rebuilt from the slot files, which items
 // can be chosen, and what a save or a load does.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Task 999: what a loaded record rebuilds, and what it leaves out.
 #include <gtest/gtest.h>
 

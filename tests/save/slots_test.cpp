@@ -1,13 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slot files, the save folder and the slot captions.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <regex>
 
 #include "core/game.h"
 #include "flow/startup.h"
 #include "platform/utf.h"
+#include "platform/install_paths.h"
 #include "save/save_menus.h"
 #include "save/save_slots.h"
 #include "save/slot_captions.h"
@@ -181,20 +187,129 @@ TEST(SaveFolder, ASaveDirHoldsTheSlotsAndTheSystemFileAndTheGameFolderStaysClean
   EXPECT_FALSE(fs::exists(game.path() / "Save01.dat"));
 }
 
-TEST(SaveFolder, ThePerUserFolderIsNamedAfterTheGameFolder) {
+// An environment variable set for one test, and put back after it.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* was = std::getenv(name)) was_ = was;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~EnvVar() { was_ ? setenv(name_, was_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
+TEST(SaveFolder, ThePerUserFolderIsNamedAfterTheGameFolderAndItsFullPath) {
   struct Case {
     const char* game;
     const char* xdg;
     const char* home;
-    const char* want;
+    const char* parent;
+    const char* name;
   } cases[] = {
-      {"/usr/share/games/polmea-demo", "/x/data", "/home/u", "/x/data/polmea/polmea-demo"},
-      {"/media/cdrom/", "/x/data", "/home/u", "/x/data/polmea/cdrom"},
-      {"/opt/game", nullptr, "/home/u", "/home/u/.local/share/polmea/game"},
-      {"/opt/game", "relative/data", "/home/u", "/home/u/.local/share/polmea/game"},
-      {"/opt/game", "", "/home/u", "/home/u/.local/share/polmea/game"},
+      {"/usr/share/games/polmea-demo", "/x/data", "/home/u", "/x/data/polmea", "polmea-demo"},
+      {"/media/cdrom/", "/x/data", "/home/u", "/x/data/polmea", "cdrom"},
+      {"/opt/game", nullptr, "/home/u", "/home/u/.local/share/polmea", "game"},
+      {"/opt/game", "relative/data", "/home/u", "/home/u/.local/share/polmea", "game"},
+      {"/opt/game", "", "/home/u", "/home/u/.local/share/polmea", "game"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PerUserSaveFolder(c.game, c.xdg, c.home), fs::path(c.want)) << c.game;
+  const std::regex hashed("([^/]+)-[0-9a-f]{8}");
+  for (const Case& c : cases) {
+    const fs::path got = PerUserSaveFolder(c.game, c.xdg, c.home);
+    EXPECT_EQ(got.parent_path(), fs::path(c.parent)) << c.game;
+    std::smatch m;
+    const std::string leaf = got.filename().string();
+    ASSERT_TRUE(std::regex_match(leaf, m, hashed)) << leaf;
+    EXPECT_EQ(m[1], c.name);
+  }
+  // Two games in folders of the same name keep apart; one folder written
+  // with or without its separator is one folder.
+  EXPECT_NE(PerUserSaveFolder("/a/game", nullptr, "/h"), PerUserSaveFolder("/b/game", nullptr, "/h"));
+  EXPECT_EQ(PerUserSaveFolder("/a/game/", nullptr, "/h"), PerUserSaveFolder("/a/game", nullptr, "/h"));
+  // Without a home nor an XDG_DATA_HOME there is no per-user folder, and
+  // never one in a shared place.
+  EXPECT_EQ(PerUserSaveFolder("/a/game", nullptr, ""), fs::path());
+}
+
+TEST(SaveFolder, HomeUnsetIsTheHomeThePasswordDatabaseGives) {
+  const passwd* pw = getpwuid(geteuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(HomeFolder(nullptr), fs::path(pw->pw_dir));
+  EXPECT_EQ(HomeFolder(""), fs::path(pw->pw_dir));
+  EXPECT_EQ(HomeFolder("relative"), fs::path(pw->pw_dir));
+  EXPECT_EQ(HomeFolder("/home/x"), fs::path("/home/x"));
+}
+
+TEST(SaveFolder, AGameUnderTheInstallPrefixOrAnotherUsersIsReadOnly) {
+  TempDir root;
+  fs::create_directories(root / "usr/share/polmea/demo");
+  fs::create_directories(root / "usr-local/game");
+  fs::create_directories(root / "own");
+  EXPECT_TRUE(IsReadOnlyGame(root / "usr/share/polmea/demo", root / "usr"));
+  EXPECT_TRUE(IsReadOnlyGame(root / "usr/share/polmea/demo/", root / "usr/"));
+  EXPECT_FALSE(IsReadOnlyGame(root / "usr-local/game", root / "usr")) << "a name that only begins alike";
+  EXPECT_FALSE(IsReadOnlyGame(root / "own", {}));
+  EXPECT_FALSE(IsReadOnlyGame(root / "own", root / "usr"));
+  if (geteuid() == 0) {
+    // Root writes everywhere: only the owner tells the game is not root's.
+    ASSERT_EQ(chown((root / "own").c_str(), 4242, 4242), 0);
+    EXPECT_TRUE(IsReadOnlyGame(root / "own", {}));
+  } else {
+    fs::permissions(root / "own", fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_TRUE(IsReadOnlyGame(root / "own", {}));
+    fs::permissions(root / "own", fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// A game that is not the player's: start-up makes the system file and the
+// sixteen slots in the per-user folder, takes the saves of the folder
+// earlier versions used, and writes nothing into the game.
+TEST(SaveFolder, AnotherUsersGameSavesIntoThePerUserFolderAndTakesTheOldOnesSaves) {
+  TempDir game, data;
+  test::MakeGameFolder(game.path());
+  SaveRecord r{};
+  r.Flg[10] = 7;
+  auto bytes = ToBytes(r);
+  fs::create_directories(data / "polmea" / game.path().filename().string());
+  WriteBytes(data / "polmea" / game.path().filename().string() / "Save05.dat", {bytes.begin(), bytes.end()});
+  if (geteuid() == 0)
+    ASSERT_EQ(chown(game.path().c_str(), 4242, 4242), 0);
+  else
+    fs::permissions(game.path(), fs::perms::owner_write, fs::perm_options::remove);
+  EnvVar xdg("XDG_DATA_HOME", data.path().c_str());
+  test::FakeHost host;
+  Game g(host);
+  host.audio.Attach(g.mixer);
+  fs::path before = fs::current_path();
+  ASSERT_TRUE(FormCreate(g, game.path().string()));
+  fs::current_path(before);
+  fs::permissions(game.path(), fs::perms::owner_write, fs::perm_options::add);
+
+  const fs::path own = PerUserSaveFolder(game.path(), data.path().c_str(), "/h");
+  EXPECT_EQ(g.st.SaveDir, own.string() + "/");
+  EXPECT_EQ(ReadBytes(own / "Save00.dat").size(), 1296u);
+  EXPECT_EQ(ReadBytes(own / "Save16.dat").size(), 1260u);
+  EXPECT_EQ(ReadBytes(own / "Save05.dat")[20], 7) << "the old folder's slot is found";
+  for (const auto& e : fs::directory_iterator(game.path()))
+    EXPECT_EQ(e.path().filename().string().rfind("Save", 0), std::string::npos) << e.path();
+  EXPECT_TRUE(host.messageBoxes.empty());
+}
+
+TEST(SaveFolder, ARelativeSaveDirIsWherePolmeaWasStarted) {
+  TempDir game, start;
+  test::MakeGameFolder(game.path());
+  test::FakeHost host;
+  Game g(host);
+  host.audio.Attach(g.mixer);
+  fs::path before = fs::current_path();
+  fs::current_path(start.path());
+  const bool ok = FormCreate(g, game.path().string(), "saves");
+  fs::current_path(before);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ReadBytes(start / "saves" / "Save00.dat").size(), 1296u);
+  EXPECT_FALSE(fs::exists(game / "saves"));
 }
 
 TEST(SaveFolder, SlotsBesideTheGameAreReadUntilTheSaveFolderHasItsOwn) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table against what reads it: every row is carried out by
 // somebody, and the source format's documentation has a row for every
 // command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interpreter core: fetch and decode, indirection, control flow across
 // the banks, flag arithmetic, the random generator, the key skip, and the
 // guards against scripts that point outside the banks or the flags.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer on its own: decoding, the music stream with its ring buffer,
 // the sound buffers, volume and the null output's pace.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's output: a real SDL device (SDL's disk driver, which writes
 // what it plays to a file), and the silent stand-in when no device opens.
 #include <SDL.h>

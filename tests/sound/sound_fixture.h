@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound test helpers: WAV files written with libsndfile, and a game on a host
 // whose virtual clock moves as the headless runner's does (1 ms at a time:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound calls on the null output and a virtual clock: what plays,
 // what the flags record, the fade, the music position and task 2513.
 #include <gtest/gtest.h>

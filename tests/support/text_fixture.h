@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A started game with a message archive written by hand, and the pictures
 // the message window reads set to flat, distinct colours, so that a test can

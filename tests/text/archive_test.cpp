@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading entries of MESSAGE.HED and their lines of MESSAGE.DAT, and what a
 // broken archive does to the message window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choices: the choice command (command 311), the first display (task 3110)
 // and the wait (task 3111), tick by tick.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying a message out in the window layer: line state, where the text and
 // its shadow go, the colours, and one golden picture of a composed message.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message command, the typewriter reveal (task 3010) and the wait (task
 // 3011), tick by tick.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message log: push, clear, and stepping back through it from the wait.
 
 #include "flow/input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool messages: the text form to MESSAGE.HED/MESSAGE.DAT and back.
 
 #include <random>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool pictures: building an archive from a list, listing it and
 // extracting it again, and the errors of lists and archives.
 #include <gtest/gtest.h>

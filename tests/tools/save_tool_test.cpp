@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool save: a record as text, and fields set by name.
 #include <gtest/gtest.h>
 

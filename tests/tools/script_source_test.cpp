@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text form of script archives: what the assembler writes, that any
 // archive comes back byte for byte through the disassembler, and the errors a
 // source can hold.

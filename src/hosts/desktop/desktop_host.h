@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt desktop host: the game's window, dialogs, menus, timers and clock.
 // Its parts, each in a file of its own: the host and its ticks

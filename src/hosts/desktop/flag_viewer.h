@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flag viewer: a debugging window with the game's live labels, the dump
 // of its flags and the bulk seen-marks of the album pictures. It shows when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The faces the game's windows ask for, mapped to fonts a Linux system has.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Playing with a gamepad: SDL's game controller buttons and sticks turned
 // into what the keyboard and mouse would do.

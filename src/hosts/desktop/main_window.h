@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the game picture, the keys the game polls, the
 // mouse buttons and the Close command.

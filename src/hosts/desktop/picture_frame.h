@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window shows of the game's picture: a copy of DispImage as it was
 // last taken, to find what changed since, and the painting of it at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the 640x480 picture sits in the window, and the way back from a
 // window point to a picture point. Sizes and points here are in device

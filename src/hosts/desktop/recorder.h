@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes what the player does in the window as an events file that a
 // headless run replays: the ticks between inputs, pointer moves, clicks,

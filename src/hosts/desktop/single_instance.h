@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game per user and program file: a local socket that a second start
 // uses to ask the first to raise its window.

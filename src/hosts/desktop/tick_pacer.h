@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pace of the main tick: a fixed period, the next tick at once after one
 // that overran, and never a burst of ticks to make up for lost time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Menus and dialogs at the scale of the picture: a dialog laid out for a
 // 640x480 picture looks lost beside one shown at twice its size.

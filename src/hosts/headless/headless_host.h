@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless host: no window and no sound device, a virtual millisecond
 // clock, and an events file that plays the part of the player.

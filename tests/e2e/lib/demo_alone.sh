@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo played from its title to its end and back with one kind of input
 # alone, sourced by demo_keyboard.sh, demo_gamepad.sh and their desktop_
 # counterparts:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The common frame of the end-to-end runs on a real X server, sourced by
 # tests/e2e/desktop_*.sh: a work folder removed at the end with every process
 # the run started, the real window instead of CTest's offscreen platform, a
