@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a file under src/ includes a header of a layer it may not use.
 
 The layers and the layers each uses directly are declared once, in

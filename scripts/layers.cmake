@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the layers and their arrows from src/layers.txt: POLMEA_LAYERS lists
 # the folders bottom to top, POLMEA_USES_<folder> (a "/" written "_") the
 # layers that folder uses directly. A line that names a layer not declared

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rewrites the README's list of headless events from `polmea --help-events`,
 # after a verb was added or changed: scripts/readme_events.sh [BUILD]
 set -euo pipefail

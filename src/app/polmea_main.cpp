@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea: the game runtime, in its window or --headless.
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool: builds, lists, dumps, extracts and checks the game's content files.
 
 #include <new>

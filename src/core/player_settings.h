@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player sets in the program around the game, beside the game's own
 // six options (which stay in the system file). Every default leaves the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings by name: one table that the headless `setting`
 // event, the state JSON and the desktop's settings file all read, so a

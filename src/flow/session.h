@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a host reaches the game. A host owns a Session, hands it
 // time and the player's input, and reads back the picture and the state;

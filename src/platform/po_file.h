@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GNU gettext PO and POT files, the format translators' tools (Poedit,
 // Weblate, Lokalize) read and write. Texts are UTF-8. Plural forms are not

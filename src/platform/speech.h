@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Speech for self-voicing: texts said aloud through the desktop's speech
 // service, in the voice, rate and language the player chose there, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speech through speech-dispatcher's client library. Every call of the
 // library waits for the service's answer, and connecting may start the
 // service, so one worker thread of its own does all of it: the game's

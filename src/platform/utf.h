@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one conversion between the UTF-16 of the game's files and the UTF-8
 // of everything else: captions, the tools' text forms, reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/window_buttons.h"
 
 #include "core/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message window's buttons (quick save, back, skip): the message wait
 // offers all three, the choice the first two.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // polmea-tool check: a static check of a game folder, without playing it.
 // It finds what the game would meet only when a scene is reached: commands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of each command on its own: what its parameters name must be
 // there, and a parameter outside the values the command gives meaning to is
 // said, because the game silently does nothing with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the check reads of the game's archives: commands and their
 // parameters, pictures, message entries, and the positions a command names.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of the whole script: which commands a play from the start can
 // reach, where a script runs past its end, and which flags are tested while
 // nothing sets them.

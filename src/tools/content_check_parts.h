@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces of polmea-tool check, shared by its source files: the game's
 // files as read once, the scripts placed in their banks, and the list the

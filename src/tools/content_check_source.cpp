@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Source lines for the check's findings: the position of every command line
 // of an assembler source, counted as the assembler counts them. The lines
 // are given only when the source assembles to the game's SCRIPT.DAT, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/message_tool.h"
 #include "tools/tool_usage.h"
 

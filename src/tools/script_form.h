@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the script assembler and disassembler agree on about the text form:
 // the fields of an index entry and how a command's parameters are numbered.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's list of headless events is what `polmea --help-events` prints
 # from the verb table, line for line, and every verb of that list runs: an
 # event of the list is never an unknown event.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # polmea-tool check: the demo passes with nothing to say, and each copy of it
 # damaged the way a content author would damage it (rebuilt with the tool's
 # own build commands, or one file removed or patched) is reported at the

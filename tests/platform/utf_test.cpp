@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one UTF-16/UTF-8 conversion: the captions want a lone surrogate shown
 // as U+FFFD, the message dump needs to know one was there, and the tools'
 // sources are read strictly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host's window: the picture and the skip mark painted, the
 // window's scale, full screen and framed, screenshots and the title's
 // notices.

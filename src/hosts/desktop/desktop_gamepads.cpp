@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host's gamepads: what their buttons and sticks do in the
 // window, and over a menu or dialog the keys they stand for.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host's menus and dialogs: the game menu with its save and
 // load submenus, the title's load menu, message boxes, the confirmation and
 // the options dialog, and the flag viewer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time the window's play runs on, and when the player's input reaches
 // the game. Live play runs on the real clock with Qt's timers and hands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window keeps for the user between starts, apart from the game's
 // own system file: the window's scale, "skip read text only", and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/headless/events_file.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading an events file: one event a line, blank lines and lines starting
 // with '#' skipped, a double-quoted word may hold spaces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless host itself: the Host the game runs on, with the virtual
 // clock, the inputs an events file sets, and the replies it gives to the

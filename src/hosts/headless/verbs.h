@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The events language: one row per verb, its name, its usage, what it does
 // and the handler that carries it out. The run dispatches on it, and
