@@ -283,7 +283,7 @@ TEST(SaveFolder, AnotherUsersGameSavesIntoThePerUserFolderAndTakesTheOldOnesSave
   Game g(host);
   host.audio.Attach(g.mixer);
   fs::path before = fs::current_path();
-  ASSERT_TRUE(FormCreate(g, game.path().string()));
+  ASSERT_TRUE(StartGame(g, game.path().string()));
   fs::current_path(before);
   fs::permissions(game.path(), fs::perms::owner_write, fs::perm_options::add);
 
@@ -305,7 +305,7 @@ TEST(SaveFolder, ARelativeSaveDirIsWherePolmeaWasStarted) {
   host.audio.Attach(g.mixer);
   fs::path before = fs::current_path();
   fs::current_path(start.path());
-  const bool ok = FormCreate(g, game.path().string(), "saves");
+  const bool ok = StartGame(g, game.path().string(), "saves");
   fs::current_path(before);
   ASSERT_TRUE(ok);
   EXPECT_EQ(ReadBytes(start / "saves" / "Save00.dat").size(), 1296u);
