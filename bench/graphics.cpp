@@ -144,12 +144,19 @@ void BM_CrossFadeStepReference(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossFadeStepReference)->Arg(16)->Arg(200)->Arg(1000);
 
-// A whole task-1510 step (step 3): two pixels of every cell and the copy to
-// the screen.
+// A whole task-1510 step (step 3): two pixels of every cell and the screen
+// made the same. The target alternates between two random pictures, so that
+// every step changes its pixels.
 void BM_DissolveStep(benchmark::State& state) {
   Bench b(true);
+  Image other;
+  std::mt19937 rng(3);
+  FillRandom(other, rng);
   b.g.st.TaskNo = 1510;
+  b.g.st.EffectStep = 0;
+  DispEffect_01(b.g);
   for (auto _ : state) {
+    std::swap(b.im.MakeImage, other);
     b.g.st.EffectStep = 3;
     DispEffect_01(b.g);
     benchmark::ClobberMemory();
@@ -160,13 +167,52 @@ BENCHMARK(BM_DissolveStep);
 
 void BM_DissolveStepReference(benchmark::State& state) {
   Bench b(true);
+  Image other;
+  std::mt19937 rng(3);
+  FillRandom(other, rng);
   for (auto _ : state) {
+    std::swap(b.im.MakeImage, other);
     ReferenceDissolveStep(b.im, 3);
     benchmark::ClobberMemory();
   }
   Bytes(state, kImageBytes);
 }
 BENCHMARK(BM_DissolveStepReference);
+
+// A whole dissolve, steps 0 to 8, to a random picture and back in turn, so
+// that every step changes its pixels (a step repeated on the same pictures
+// would find them in place already).
+void BM_Dissolve(benchmark::State& state) {
+  Bench b(true);
+  Image other;
+  std::mt19937 rng(3);
+  FillRandom(other, rng);
+  for (auto _ : state) {
+    std::swap(b.im.MakeImage, other);
+    b.g.st.TaskNo = 1510;
+    b.g.st.EffectStep = 0;
+    while (b.g.st.TaskNo == 1510) DispEffect_01(b.g);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_Dissolve);
+
+void BM_DissolveReference(benchmark::State& state) {
+  Bench b(true);
+  Image other;
+  std::mt19937 rng(3);
+  FillRandom(other, rng);
+  for (auto _ : state) {
+    std::swap(b.im.MakeImage, other);
+    b.im.WorkImage.CopyFrom(b.im.DispImage);
+    for (int step = 1; step <= 7; ++step) ReferenceDissolveStep(b.im, step);
+    b.im.DispImage.CopyFrom(b.im.MakeImage);
+    benchmark::ClobberMemory();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_DissolveReference);
 
 // A game folder with a 640x480 picture as bitmap (1) and as JPEG (2).
 struct ArchiveFolder {
