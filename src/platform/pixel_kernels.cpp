@@ -121,6 +121,7 @@ struct Sse2 {
   static V MulHi16(V a, V b) { return _mm_mulhi_epu16(a, b); }
   static V Srl16(V a, int n) { return _mm_srli_epi16(a, n); }
   static V Sll16(V a, int n) { return _mm_slli_epi16(a, n); }
+  static bool Zero(V v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; }
 };
 
 void ComposeSse2(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count) {
