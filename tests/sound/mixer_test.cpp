@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "platform/mixer.h"
 #include "sound_fixture.h"
@@ -90,6 +92,36 @@ TEST(MixerDecode, RefusesWhatItCannotPlayAndSaysWhy) {
     m.PlayMusic();
     EXPECT_FALSE(m.MusicPlaying());
   }
+}
+
+// The resampler steps its position without dividing: every frame and every
+// fraction is the one a division of d * rate by the device rate gives, at
+// any rate, from any start, however far into a track.
+TEST(MixerResample, EveryFrameIsTheInterpolationAtItsDividedPosition) {
+  std::mt19937 rng(9);
+  for (int rate : {7, 8000, 11025, 22050, 32000, 44100, 48000, 88200, 96000, 192000})
+    for (int64_t d0 : {int64_t{0}, int64_t{1}, int64_t{44099}, int64_t{44100} * 3600 + 17}) {
+      SCOPED_TRACE(std::to_string(rate) + " Hz from device frame " + std::to_string(d0));
+      const int64_t origin = 5, count = 3000;
+      int64_t first, last;
+      SourceSpan(origin, rate, d0, count, first, last);
+      std::vector<float> src(static_cast<size_t>(last - first + 1) * 2);
+      for (float& v : src) v = std::uniform_real_distribution<float>(-1, 1)(rng);
+      std::vector<float> out(count * 2);
+      ResampleStereo(src.data(), first, origin, rate, d0, count, out.data());
+      for (int64_t k = 0; k < count; ++k) {
+        const int64_t num = (d0 + k) * rate;
+        const int64_t idx = origin + num / kRate - first;
+        const float f = static_cast<float>(num % kRate) * (1.0f / static_cast<float>(kRate));
+        const float* a = src.data() + 2 * idx;
+        if (rate == kRate) {
+          ASSERT_EQ(out[2 * k], a[0]) << k;
+          continue;
+        }
+        ASSERT_EQ(out[2 * k], a[0] + (a[2] - a[0]) * f) << k;
+        ASSERT_EQ(out[2 * k + 1], a[1] + (a[3] - a[1]) * f) << k;
+      }
+    }
 }
 
 TEST(MixerNullOutput, ConsumesTheDeviceRateExactlyOneMillisecondAtATime) {
