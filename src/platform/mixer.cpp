@@ -109,9 +109,10 @@ void Mixer::PlayMusic() {
     played_ = 0;
   }
   written_ = 0;
+  refilledAt_ = 0;
   if (anchorLooped_ != looped_) sourceFrames_ = 0;  // frames past the end mean something else now
   anchorLooped_ = looped_;
-  FillRing();
+  FillRing(static_cast<size_t>(int64_t{kDeviceRate} * kStartLeadMs / 1000));
   std::lock_guard lock(mutex_);
   playing_ = true;
 }
@@ -210,11 +211,11 @@ void Mixer::Produce(int64_t count, float* out) {
   }
 }
 
-void Mixer::FillRing() {
+void Mixer::FillRing(size_t frames) {
   size_t free, at;
   {
     std::lock_guard lock(mutex_);
-    free = ringFrames_ - ringFill_;
+    free = std::min(frames, ringFrames_ - ringFill_);
     at = (ringRead_ + ringFill_) % ringFrames_;
   }
   if (free == 0) return;
@@ -231,7 +232,13 @@ void Mixer::FillRing() {
 
 void Mixer::RefillMusic() {
   if (!MusicPlaying()) return;
-  FillRing();
+  int64_t played;
+  {
+    std::lock_guard lock(mutex_);
+    played = played_;
+  }
+  FillRing(static_cast<size_t>(2 * (played - refilledAt_)));
+  refilledAt_ = played;
   if (!anchorLooped_ && PositionFrames() >= wav_.Frames()) StopMusic();
 }
 

@@ -144,25 +144,41 @@ TEST(MixerNullOutput, ConsumesTheDeviceRateExactlyOneMillisecondAtATime) {
   EXPECT_EQ(m.MusicPosition(), 22050u + 154);
 }
 
-TEST(MixerStream, RingHoldsTenSecondsAndPlaysSilenceWhenRunDry) {
+// A start fills a second ahead; refills then bring the ring to its ten
+// seconds, and once there it alone carries the music for ten seconds.
+TEST(MixerStream, RingGrowsToTenSecondsAndPlaysSilenceWhenRunDry) {
   TempDir dir;
-  WriteWav(dir / "long.wav", 22050, 1, SF_FORMAT_PCM_16, 22050 * 12);
+  WriteWav(dir / "long.wav", 22050, 1, SF_FORMAT_PCM_16, 22050 * 24);
+  {
+    Mixer m;
+    ASSERT_EQ(m.OpenMusic(dir / "long.wav", "long"), "");
+    m.PlayMusic();
+    // No refill: the start's second, then silence with the position waiting.
+    EXPECT_EQ(SoundingFrames(Mix(m, kRate * 2)), size_t{kRate} * Mixer::kStartLeadMs / 1000);
+    EXPECT_EQ(m.MusicPosition(), 22050u * 2 * Mixer::kStartLeadMs / 1000);
+    EXPECT_TRUE(m.MusicPlaying());
+  }
   Mixer m;
   ASSERT_EQ(m.OpenMusic(dir / "long.wav", "long"), "");
   m.PlayMusic();
+  for (int i = 0; i < 400; ++i) {  // twelve seconds in refills of 30 ms
+    ASSERT_EQ(SoundingFrames(Mix(m, 1323)), 1323u) << i;
+    m.RefillMusic();
+  }
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 12);
   // No refill for ten seconds: the ring alone carries the music.
   std::vector<int16_t> out = Mix(m, kRate * 10);
   EXPECT_EQ(SoundingFrames(out), size_t{kRate} * 10);
   EXPECT_EQ(*std::min_element(out.begin(), out.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }),
             Level(0.5f));
-  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 10);
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 22);
   // Run dry: silence, and the position waits for the music.
   EXPECT_EQ(SoundingFrames(Mix(m, 4410)), 0u);
-  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 10);
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 22);
   EXPECT_TRUE(m.MusicPlaying());
   m.RefillMusic();
   EXPECT_EQ(SoundingFrames(Mix(m, 4410)), 4410u);
-  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 10 + 2 * 2205);
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 22 + 2 * 2205);
 }
 
 TEST(MixerStream, LoopedStreamWrapsAndAnUnloopedOneEndsOnItsLastFrame) {
