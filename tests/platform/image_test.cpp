@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/image_io.h"
 
 namespace polmea {
 namespace {
@@ -190,6 +194,27 @@ TEST(Image, BlackOnAFreshPictureIsNoChangeAndColourIs) {
   img.Fill(kBlack);
   EXPECT_EQ(img.Changed(), (Rect{1, 1, 2, 2})) << "once written, black is compared again";
   EXPECT_EQ(img.Pixel(1, 1), kBlack);
+}
+
+// A shot read back, by Qt's reader, an independent one, has every pixel it
+// was written with: random bytes (no filter can guess them), a flat picture,
+// and widths that are not whole words.
+TEST(Png, ShotsReadBackPixelForPixel) {
+  std::mt19937 rng(4);
+  Image noise(641, 7), flat(3, 2), one(1, 1);
+  for (int y = 0; y < noise.Height(); ++y)
+    for (int i = 0; i < noise.Stride(); ++i) noise.Row(y)[i] = static_cast<uint8_t>(rng());
+  flat.Fill({10, 200, 30});
+  one.SetPixel(0, 0, {1, 2, 3});
+  const std::string path = (std::filesystem::temp_directory_path() / ("polmea-png-" + std::to_string(::getpid()) + ".png")).string();
+  for (const Image* img : {&noise, &flat, &one}) {
+    ASSERT_EQ(WritePng(*img, path), "");
+    std::optional<Image> back = ReadPng(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(*back == *img) << img->Width() << "x" << img->Height();
+  }
+  std::filesystem::remove(path);
+  EXPECT_NE(WritePng(flat, "/nonexistent-folder/x.png"), "") << "a write that fails says so";
 }
 
 }  // namespace
