@@ -31,7 +31,12 @@ trap cleanup EXIT
 echo "== building $old in $tmp"
 git -C "$src" worktree add --detach "$tmp/src" "$old" >/dev/null
 cmake -S "$tmp/src" -B "$tmp/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$tmp/build" -j "$jobs" >/dev/null
+# What the figures need: the programs, the demo, the benchmarks (and the
+# desktop module when the window is measured); not the tests.
+targets=(polmea polmea-tool demo)
+for f in "$tmp/src"/bench/*.cpp; do targets+=("bench_$(basename "$f" .cpp)"); done
+[ "${DESKTOP_SECONDS:-0}" -gt 0 ] && targets+=(polmea-desktop)
+cmake --build "$tmp/build" -j "$jobs" --target "${targets[@]}" >/dev/null
 oldb=$tmp/build
 
 # name -> list of medians, per side, as JSON lines for the report below.
