@@ -28,27 +28,33 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== building $old in $tmp"
-git -C "$src" worktree add --detach "$tmp/src" "$old" >/dev/null
-cmake -S "$tmp/src" -B "$tmp/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# What the figures need: the programs, the demo, the benchmarks (and the
-# desktop module when the window is measured); not the tests.
-targets=(polmea polmea-tool demo)
-for f in "$tmp/src"/bench/*.cpp; do targets+=("bench_$(basename "$f" .cpp)"); done
-[ "${DESKTOP_SECONDS:-0}" -gt 0 ] && targets+=(polmea-desktop)
-cmake --build "$tmp/build" -j "$jobs" --target "${targets[@]}" >/dev/null
+# OLD_BUILD=dir: a build folder of OLD made before is used as it is (its
+# programs, demo and benchmarks built) instead of a fresh one.
+if [ -n "${OLD_BUILD:-}" ]; then
+  ln -s "$(cd "$OLD_BUILD" && pwd)" "$tmp/build"
+else
+  echo "== building $old in $tmp"
+  git -C "$src" worktree add --detach "$tmp/src" "$old" >/dev/null
+  cmake -S "$tmp/src" -B "$tmp/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # What the figures need: the programs, the demo, the benchmarks (and the
+  # desktop module when the window is measured); not the tests.
+  targets=(polmea polmea-tool demo)
+  for f in "$tmp/src"/bench/*.cpp; do targets+=("bench_$(basename "$f" .cpp)"); done
+  [ "${DESKTOP_SECONDS:-0}" -gt 0 ] && targets+=(polmea-desktop)
+  cmake --build "$tmp/build" -j "$jobs" --target "${targets[@]}" >/dev/null
+fi
 oldb=$tmp/build
 
 # name -> list of medians, per side, as JSON lines for the report below.
 results=$tmp/results.jsonl
 : >"$results"
 run_benchmarks() {  # SIDE BUILD
-  for b in "$2"/bench/bench_*; do
-    [ -x "$b" ] || continue
-    local name
-    name=$(basename "$b")
+  local prog name
+  for prog in "$2"/bench/bench_*; do
+    [ -x "$prog" ] || continue
+    name=$(basename "$prog")
     [ -x "$oldb/bench/$name" ] && [ -x "$build/bench/$name" ] || continue
-    taskset -c "$cpu" "$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+    taskset -c "$cpu" "$prog" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
       --benchmark_format=json 2>/dev/null |
       python3 -c '
 import json, sys
@@ -92,10 +98,10 @@ headless() {  # SIDE BUILD
 for round in $(seq "$rounds"); do
   echo "== round $round of $rounds"
   for side in old new; do
-    b=$build
-    [ $side = old ] && b=$oldb
-    run_benchmarks $side "$b"
-    headless $side "$b"
+    dir=$build
+    [ $side = old ] && dir=$oldb
+    run_benchmarks $side "$dir"
+    headless $side "$dir"
   done
 done
 

@@ -288,7 +288,7 @@ void Mixer::Render(int16_t* out, size_t frames) {
     std::fill(acc, acc + 2 * n, 0.0f);
 
     if (playing_) {
-      // A ring that ran dry (a refill late by the whole ring) plays silence
+      // A ring that ran dry (a refill later than all it held) plays silence
       // and does not move the position.
       size_t take = std::min(n, ringFill_);
       size_t done = 0;
