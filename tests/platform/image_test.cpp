@@ -198,16 +198,18 @@ TEST(Image, BlackOnAFreshPictureIsNoChangeAndColourIs) {
 
 // A shot read back, by Qt's reader, an independent one, has every pixel it
 // was written with: random bytes (no filter can guess them), a flat picture,
-// and widths that are not whole words.
+// widths that are not whole words, and pictures tall enough to be packed in
+// bands, of as many rows as the bands share and of rows left over.
 TEST(Png, ShotsReadBackPixelForPixel) {
   std::mt19937 rng(4);
-  Image noise(641, 7), flat(3, 2), one(1, 1);
-  for (int y = 0; y < noise.Height(); ++y)
-    for (int i = 0; i < noise.Stride(); ++i) noise.Row(y)[i] = static_cast<uint8_t>(rng());
+  Image noise(641, 7), flat(3, 2), one(1, 1), screen, bands(5, 259);
+  for (Image* img : {&noise, &screen, &bands})
+    for (int y = 0; y < img->Height(); ++y)
+      for (int i = 0; i < img->Stride(); ++i) img->Row(y)[i] = static_cast<uint8_t>(rng() % (y % 3 ? 256 : 4));
   flat.Fill({10, 200, 30});
   one.SetPixel(0, 0, {1, 2, 3});
   const std::string path = (std::filesystem::temp_directory_path() / ("polmea-png-" + std::to_string(::getpid()) + ".png")).string();
-  for (const Image* img : {&noise, &flat, &one}) {
+  for (const Image* img : {&noise, &flat, &one, &screen, &bands}) {
     ASSERT_EQ(WritePng(*img, path), "");
     std::optional<Image> back = ReadPng(path);
     ASSERT_TRUE(back.has_value());
