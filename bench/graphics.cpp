@@ -144,10 +144,11 @@ void BM_CrossFadeStepReference(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossFadeStepReference)->Arg(16)->Arg(200)->Arg(1000);
 
-// A whole task-1510 step (step 3): two pixels of every cell and the screen
-// made the same. The target alternates between two random pictures, so that
-// every step changes its pixels.
-void BM_DissolveStep(benchmark::State& state) {
+// The dissolve's benchmarks: the target alternates between two random
+// pictures, so that every step changes its pixels (a step repeated on the
+// same pictures would find them in place already). `body` is one run.
+template <class Body>
+void DissolveRuns(benchmark::State& state, Body body) {
   Bench b(true);
   Image other;
   std::mt19937 rng(3);
@@ -157,60 +158,43 @@ void BM_DissolveStep(benchmark::State& state) {
   DispEffect_01(b.g);
   for (auto _ : state) {
     std::swap(b.im.MakeImage, other);
-    b.g.st.EffectStep = 3;
-    DispEffect_01(b.g);
+    body(b);
     benchmark::ClobberMemory();
   }
   Bytes(state, kImageBytes);
+}
+
+// A whole task-1510 step (step 3): two pixels of every cell and the screen
+// made the same.
+void BM_DissolveStep(benchmark::State& state) {
+  DissolveRuns(state, [](Bench& b) {
+    b.g.st.EffectStep = 3;
+    DispEffect_01(b.g);
+  });
 }
 BENCHMARK(BM_DissolveStep);
 
 void BM_DissolveStepReference(benchmark::State& state) {
-  Bench b(true);
-  Image other;
-  std::mt19937 rng(3);
-  FillRandom(other, rng);
-  for (auto _ : state) {
-    std::swap(b.im.MakeImage, other);
-    ReferenceDissolveStep(b.im, 3);
-    benchmark::ClobberMemory();
-  }
-  Bytes(state, kImageBytes);
+  DissolveRuns(state, [](Bench& b) { ReferenceDissolveStep(b.im, 3); });
 }
 BENCHMARK(BM_DissolveStepReference);
 
-// A whole dissolve, steps 0 to 8, to a random picture and back in turn, so
-// that every step changes its pixels (a step repeated on the same pictures
-// would find them in place already).
+// A whole dissolve, steps 0 to 8.
 void BM_Dissolve(benchmark::State& state) {
-  Bench b(true);
-  Image other;
-  std::mt19937 rng(3);
-  FillRandom(other, rng);
-  for (auto _ : state) {
-    std::swap(b.im.MakeImage, other);
+  DissolveRuns(state, [](Bench& b) {
     b.g.st.TaskNo = 1510;
     b.g.st.EffectStep = 0;
     while (b.g.st.TaskNo == 1510) DispEffect_01(b.g);
-    benchmark::ClobberMemory();
-  }
-  Bytes(state, kImageBytes);
+  });
 }
 BENCHMARK(BM_Dissolve);
 
 void BM_DissolveReference(benchmark::State& state) {
-  Bench b(true);
-  Image other;
-  std::mt19937 rng(3);
-  FillRandom(other, rng);
-  for (auto _ : state) {
-    std::swap(b.im.MakeImage, other);
+  DissolveRuns(state, [](Bench& b) {
     b.im.WorkImage.CopyFrom(b.im.DispImage);
     for (int step = 1; step <= 7; ++step) ReferenceDissolveStep(b.im, step);
     b.im.DispImage.CopyFrom(b.im.MakeImage);
-    benchmark::ClobberMemory();
-  }
-  Bytes(state, kImageBytes);
+  });
 }
 BENCHMARK(BM_DissolveReference);
 
