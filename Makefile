@@ -14,7 +14,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_s
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: setup build run test test-sanitize valgrind fuzz bench clean
+.PHONY: setup build run test test-sanitize valgrind fuzz bench bench-compare clean
 
 setup:
 	@bash scripts/setup.sh
@@ -50,6 +50,11 @@ fuzz: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Every benchmark figure of commit OLD beside this tree's (see the script).
+bench-compare: build
+	@test -n "$(OLD)" || { echo "usage: make bench-compare OLD=<commit>"; exit 2; }
+	@JOBS=$(JOBS) bash scripts/bench_compare.sh $(OLD) $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -9,8 +9,11 @@
 #
 # SECONDS 0 times the start-ups only.
 # POLMEA=path measures another polmea binary (an older build, say) against
-# the same game folders. CPU=n pins the game to core n and the X server to
-# the core before it (taskset), so that a busy machine disturbs less.
+# the same game folders. CPU=n pins the game to core n, the X server to the
+# core before it and the start-up probe to the one before that (taskset), so
+# that a busy machine disturbs less and the probe's polling never takes the
+# game's core. The X server's time is counted beside the game's: what the
+# game asks it to draw is part of its cost.
 # RUNS=n start-ups are timed for each mode (median and spread printed).
 set -euo pipefail
 build=${1:-build}
@@ -20,6 +23,7 @@ tool=$build/polmea-tool
 probe=$build/bench/desktop/first_paint
 cpu=${CPU:-$(($(nproc) - 1))}
 xcpu=$((cpu > 0 ? cpu - 1 : 0))
+pcpu=$((xcpu > 0 ? xcpu - 1 : 0))
 runs=${RUNS:-15}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -58,7 +62,8 @@ PY
 # the grey weave behind the windows that the start-up probe looks for.
 taskset -c "$xcpu" Xvfb -displayfd 3 -screen 0 1920x1080x24 -retro -nolisten tcp -noreset 3>"$work/display" \
   2>"$work/xvfb.log" &
-pids+=($!)
+xpid=$!
+pids+=($xpid)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
@@ -72,18 +77,19 @@ measure() {  # SCRIPT FULLSCREEN LABEL
   local pid=$!
   pids+=($pid)
   sleep 3  # start-up, full screen and the first dissolve are over
-  local t0 s0 t1 s1
-  t0=$(ticks $pid); s0=$(date +%s.%N)
+  local t0 x0 s0 t1 x1 s1
+  t0=$(ticks $pid); x0=$(ticks $xpid); s0=$(date +%s.%N)
   sleep "$seconds"
-  t1=$(ticks $pid); s1=$(date +%s.%N)
+  t1=$(ticks $pid); x1=$(ticks $xpid); s1=$(date +%s.%N)
   local hwm
   hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
   kill $pid; wait $pid 2>/dev/null || true
-  awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$hz" -v m="$hwm" -v l="$3" \
-    'BEGIN { printf "%-28s %6.1f%% of a core   peak %5.1f MB\n", l, 100 * (b - a) / hz / (e - s), m / 1024 }'
+  awk -v a="$t0" -v b="$t1" -v xa="$x0" -v xb="$x1" -v s="$s0" -v e="$s1" -v hz="$hz" -v m="$hwm" -v l="$3" \
+    'BEGIN { g = 100 * (b - a) / hz / (e - s); x = 100 * (xb - xa) / hz / (e - s);
+             printf "%-28s %6.1f%% of a core (game %5.1f%%, X server %5.1f%%)   peak %5.1f MB\n", l, g + x, g, x, m / 1024 }'
 }
 
-echo "polmea: $polmea; game on core $cpu, X server on core $xcpu; ${seconds} s each"
+echo "polmea: $polmea; game on core $cpu, X server on core $xcpu, start-up probe on core $pcpu; ${seconds} s each"
 for fs in 0 1; do
   [ "$seconds" -gt 0 ] || break  # SECONDS 0: the start-up times only
   mode=$([ $fs = 1 ] && echo "full screen" || echo "windowed")
@@ -106,8 +112,10 @@ startup() {  # LABEL COMMAND...
 if [ -x "$probe" ]; then
   make_game s-win wait 0
   make_game s-fs wait 1
-  startup "desktop start, windowed" taskset -c "$cpu" "$probe" "$polmea" --game "$work/s-win"
-  startup "desktop start, full screen" taskset -c "$cpu" "$probe" "$polmea" --game "$work/s-fs"
+  # The probe polls the screen on its own core and starts the game on the
+  # game's core.
+  startup "desktop start, windowed" taskset -c "$pcpu" "$probe" taskset -c "$cpu" "$polmea" --game "$work/s-win"
+  startup "desktop start, full screen" taskset -c "$pcpu" "$probe" taskset -c "$cpu" "$polmea" --game "$work/s-fs"
 fi
 printf 'ticks 1\n' >"$work/one.events"
 cp -r "$build/demo" "$work/h-demo"

@@ -145,29 +145,59 @@ void BM_CrossFadeStepReference(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossFadeStepReference)->Arg(16)->Arg(200)->Arg(1000);
 
-// A whole task-1510 step (step 3): two pixels of every cell and the copy to
-// the screen.
-void BM_DissolveStep(benchmark::State& state) {
+// The dissolve's benchmarks: the target alternates between two random
+// pictures, so that every step changes its pixels (a step repeated on the
+// same pictures would find them in place already). `body` is one run.
+template <class Body>
+void DissolveRuns(benchmark::State& state, Body body) {
   Bench b(true);
+  Image other;
+  std::mt19937 rng(3);
+  FillRandom(other, rng);
   b.g.st.TaskNo = 1510;
+  b.g.st.EffectStep = 0;
+  DissolveEffect(b.g);
   for (auto _ : state) {
-    b.g.st.EffectStep = 3;
-    DissolveEffect(b.g);
+    std::swap(b.im.NextImage, other);
+    body(b);
     benchmark::ClobberMemory();
   }
   Bytes(state, kImageBytes);
+}
+
+// A whole task-1510 step (step 3): two pixels of every cell and the screen
+// made the same.
+void BM_DissolveStep(benchmark::State& state) {
+  DissolveRuns(state, [](Bench& b) {
+    b.g.st.EffectStep = 3;
+    DissolveEffect(b.g);
+  });
 }
 BENCHMARK(BM_DissolveStep);
 
 void BM_DissolveStepReference(benchmark::State& state) {
-  Bench b(true);
-  for (auto _ : state) {
-    ReferenceDissolveStep(b.im, 3);
-    benchmark::ClobberMemory();
-  }
-  Bytes(state, kImageBytes);
+  DissolveRuns(state, [](Bench& b) { ReferenceDissolveStep(b.im, 3); });
 }
 BENCHMARK(BM_DissolveStepReference);
+
+// A whole dissolve, steps 0 to 8.
+void BM_Dissolve(benchmark::State& state) {
+  DissolveRuns(state, [](Bench& b) {
+    b.g.st.TaskNo = 1510;
+    b.g.st.EffectStep = 0;
+    while (b.g.st.TaskNo == 1510) DissolveEffect(b.g);
+  });
+}
+BENCHMARK(BM_Dissolve);
+
+void BM_DissolveReference(benchmark::State& state) {
+  DissolveRuns(state, [](Bench& b) {
+    b.im.BeforeImage.CopyFrom(b.im.DispImage);
+    for (int step = 1; step <= 7; ++step) ReferenceDissolveStep(b.im, step);
+    b.im.DispImage.CopyFrom(b.im.NextImage);
+  });
+}
+BENCHMARK(BM_DissolveReference);
 
 // A game folder with a 640x480 picture as bitmap (1) and as JPEG (2).
 struct ArchiveFolder {

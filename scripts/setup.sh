@@ -11,6 +11,7 @@ packages=(
   libturbojpeg0-dev
   libsdl2-dev
   libsndfile1-dev
+  zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   xvfb xdotool imagemagick x11-utils

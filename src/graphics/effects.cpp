@@ -62,6 +62,47 @@ void DissolvePixels(Image& work, const Image& to, int step) {
     }
 }
 
+// What the last dissolve step left: the work image and the screen alike, at
+// these versions. Versions are unique to a picture's content (a copy shares
+// its original's), so while both still have them the screen holds the work
+// image, and a step need write only its own pixels into both.
+struct DissolveMark {
+  const Image* work = nullptr;
+  const Image* disp = nullptr;
+  uint64_t workVersion = 0, dispVersion = 0;
+};
+thread_local DissolveMark lastDissolve;
+
+void MarkDissolve(const Image& work, const Image& disp) {
+  lastDissolve = {&work, &disp, work.Version(), disp.Version()};
+}
+
+bool ScreenIsWork(const Image& work, const Image& disp) {
+  const DissolveMark& m = lastDissolve;
+  return m.work == &work && m.disp == &disp && m.workVersion == work.Version() && m.dispVersion == disp.Version();
+}
+
+// DissolvePixels into the work image and the screen at once, each pixel
+// written only where it differs; both record the box of what changed.
+void DissolveIntoBoth(Image& work, Image& disp, const Image& to, int step) {
+  const int width = work.Width(), height = work.Height();
+  int x0 = width, x1 = 0, y0 = height, y1 = 0;
+  for (const CellPixel& p : kDissolvePattern[step - 1])
+    for (int y = p.row; y < height; y += 4) {
+      const size_t row = static_cast<size_t>(y) * work.Stride();
+      const PixelSpan s =
+          DissolveRowPixels(to.Row(y), work.Untracked() + row, disp.Untracked() + row, width, p.column);
+      if (s.first == s.last) continue;
+      x0 = std::min(x0, s.first);
+      x1 = std::max(x1, s.last);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y + 1);
+    }
+  if (x1 <= x0) return;
+  work.Touch({x0, y0, x1 - x0, y1 - y0});
+  disp.Touch({x0, y0, x1 - x0, y1 - y0});
+}
+
 }  // namespace
 
 void DissolveEffect(Game& g) {
@@ -72,9 +113,17 @@ void DissolveEffect(Game& g) {
   const int32_t step = s.EffectStep;
   if (step == 0) {
     im.BeforeImage.CopyFrom(im.DispImage);
+    MarkDissolve(im.BeforeImage, im.DispImage);
   } else if (step >= 1 && step < kDissolveLastStep) {
-    DissolvePixels(im.BeforeImage, im.NextImage, step);
-    im.DispImage.CopyFrom(im.BeforeImage);
+    if (ScreenIsWork(im.BeforeImage, im.DispImage)) {
+      DissolveIntoBoth(im.BeforeImage, im.DispImage, im.NextImage, step);
+    } else {
+      // Something drew on either since the last step: the whole screen
+      // becomes the work image again.
+      DissolvePixels(im.BeforeImage, im.NextImage, step);
+      im.DispImage.CopyFrom(im.BeforeImage);
+    }
+    MarkDissolve(im.BeforeImage, im.DispImage);
   } else if (step == kDissolveLastStep) {
     im.DispImage.CopyFrom(im.NextImage);
   }

@@ -110,7 +110,7 @@ FileBytes ReadFileRange(const fs::path& path, uint64_t offset, uint64_t count) {
   return out;
 }
 
-std::string WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
+std::string WriteFileAtomic(const fs::path& path, const void* data, size_t size, bool flush) {
   fs::path tmp = path;
   tmp += ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -129,7 +129,7 @@ std::string WriteFileAtomic(const fs::path& path, const void* data, size_t size)
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
+  if (flush && ::fsync(fd) != 0) {
     std::string err = std::string("cannot write: ") + std::strerror(errno);
     ::close(fd);
     ::unlink(tmp.c_str());
@@ -147,6 +147,7 @@ std::string WriteFileAtomic(const fs::path& path, const void* data, size_t size)
   }
   // The rename itself reaches the disk with its folder; until then a power
   // cut could bring back the old file, never a half-written one.
+  if (!flush) return {};
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {

@@ -36,6 +36,10 @@ FileBytes ReadFileRange(const std::filesystem::path& path, uint64_t offset, uint
 
 // Writes `bytes` crash-safe: into a temporary file beside `path`, flushed to
 // disk, then renamed over it. Returns an error in plain words, empty on success.
-std::string WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size);
+// Without `flush` the file and its folder are not flushed: a crash of the
+// program still leaves the old file or the new one whole, a power cut may
+// lose the new one. For pictures of the screen, which are written many at a
+// time in tests and where the flush would be most of the time.
+std::string WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size, bool flush = true);
 
 }  // namespace polmea

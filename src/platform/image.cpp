@@ -2,9 +2,14 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace polmea {
 
@@ -25,9 +30,19 @@ Image::Image(int width, int height)
   if (width < 0 || height < 0) throw std::invalid_argument("negative image size");
 }
 
+namespace {
+
+// Versions come from one counter for every image, so that two images (or one
+// image at two moments) share a version only where one is a copy of the other
+// made since its last change.
+std::atomic<uint64_t> lastVersion{0};
+
+}  // namespace
+
 void Image::Touch(Rect r) {
   if (r.w <= 0 || r.h <= 0) return;
-  ++version_;
+  version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+  zeros_ = false;
   if (changed_.w == 0) {
     changed_ = r;
     return;
@@ -44,11 +59,35 @@ namespace {
 struct Span {
   int first = 0, last = 0;
 };
+
+// Whether the 64 bytes at a and b are alike.
+inline bool BlockEqual(const uint8_t* a, const uint8_t* b) {
+#ifdef __SSE2__
+  auto eq = [&](int k) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k)));
+  };
+  return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(eq(0), eq(1)), _mm_and_si128(eq(2), eq(3)))) == 0xFFFF;
+#else
+  return std::memcmp(a, b, 64) == 0;
+#endif
+}
+
+// Copies `n` pixels from `s` to `d` where they differ. Returns the span
+// [first, last) of pixels that differed; first == last when none did. Every
+// byte is read once: the equal run at the start and the one at the end are
+// compared (a block at a time, then byte by byte), what lies between is
+// copied without comparing.
 Span CopyPixels(uint8_t* d, const uint8_t* s, int n) {
-  size_t bytes = static_cast<size_t>(n) * 3;
+  constexpr size_t kBlock = 64;
+  const size_t bytes = static_cast<size_t>(n) * 3;
+  // The library's compare is the fastest way to the common answer "alike".
   if (std::memcmp(d, s, bytes) == 0) return {};
-  size_t a = 0, b = bytes;
+  size_t a = 0;
+  while (a + kBlock <= bytes && BlockEqual(d + a, s + a)) a += kBlock;
   while (d[a] == s[a]) ++a;
+  size_t b = bytes;
+  while (b >= a + kBlock && BlockEqual(d + b - kBlock, s + b - kBlock)) b -= kBlock;
   while (d[b - 1] == s[b - 1]) --b;
   std::memcpy(d + a, s + a, b - a);
   return {static_cast<int>(a / 3), static_cast<int>((b + 2) / 3)};
@@ -89,6 +128,9 @@ void Image::SetPixel(int x, int y, Color c) {
 void Image::Fill(Rect r, Color c) {
   r = Clip(r, width_, height_);
   if (r.w == 0) return;
+  // A picture never written is all zeros (fresh pages): black leaves it as
+  // it is, and comparing would fault in every page.
+  if (zeros_ && c == kBlack) return;
   // One row of the colour, then every row of the rectangle compared with it.
   std::vector<uint8_t> line(static_cast<size_t>(r.w) * 3);
   for (int i = 0; i < r.w; ++i) {

@@ -91,6 +91,8 @@ class Image {
 
   // A change of the rectangle (already clipped to the image).
   void Touch(Rect r);
+  // The bytes for a writer that says itself, with Touch, what it changed.
+  uint8_t* Untracked() { return pixels_.data(); }
 
   friend bool operator==(const Image& a, const Image& b) {
     return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
@@ -102,6 +104,7 @@ class Image {
   ZeroedVector<uint8_t> pixels_;
   uint64_t version_ = 0;
   Rect changed_;
+  bool zeros_ = true;  // never written since it was made: every byte is 0
 };
 
 }  // namespace polmea

@@ -110,9 +110,10 @@ void Mixer::PlayMusic() {
     played_ = 0;
   }
   written_ = 0;
+  refilledAt_ = 0;
   if (anchorLooped_ != looped_) sourceFrames_ = 0;  // frames past the end mean something else now
   anchorLooped_ = looped_;
-  FillRing();
+  FillRing(static_cast<size_t>(int64_t{kDeviceRate} * kStartLeadMs / 1000));
   std::lock_guard lock(mutex_);
   playing_ = true;
 }
@@ -211,11 +212,11 @@ void Mixer::Produce(int64_t count, float* out) {
   }
 }
 
-void Mixer::FillRing() {
+void Mixer::FillRing(size_t frames) {
   size_t free, at;
   {
     std::lock_guard lock(mutex_);
-    free = ringFrames_ - ringFill_;
+    free = std::min(frames, ringFrames_ - ringFill_);
     at = (ringRead_ + ringFill_) % ringFrames_;
   }
   if (free == 0) return;
@@ -232,7 +233,13 @@ void Mixer::FillRing() {
 
 void Mixer::RefillMusic() {
   if (!MusicPlaying()) return;
-  FillRing();
+  int64_t played;
+  {
+    std::lock_guard lock(mutex_);
+    played = played_;
+  }
+  FillRing(static_cast<size_t>(2 * (played - refilledAt_)));
+  refilledAt_ = played;
   if (!anchorLooped_ && PositionFrames() >= wav_.Frames()) StopMusic();
 }
 
@@ -282,7 +289,7 @@ void Mixer::Render(int16_t* out, size_t frames) {
     std::fill(acc, acc + 2 * n, 0.0f);
 
     if (playing_) {
-      // A ring that ran dry (a refill late by the whole ring) plays silence
+      // A ring that ran dry (a refill later than all it held) plays silence
       // and does not move the position.
       size_t take = std::min(n, ringFill_);
       size_t done = 0;

@@ -36,6 +36,11 @@ class Mixer {
   static constexpr int kBufferCount = 4;
   // The music's ring buffer, in milliseconds of audio.
   static constexpr int kRingMs = 10000;
+  // What a start puts into the ring; each refill then adds up to twice what
+  // was played since the last, so that the ring runs a second ahead at the
+  // start and the whole ring ahead ten seconds later, and a track that is
+  // changed after a few seconds was not decoded ten seconds ahead.
+  static constexpr int kStartLeadMs = 1000;
   // The volume scale: hundredths of a decibel of attenuation.
   static constexpr int32_t kVolumeFull = 0;
   static constexpr int32_t kVolumeSilent = -10000;
@@ -54,7 +59,7 @@ class Mixer {
   const std::string& MusicName() const { return musicName_; }
   void SetMusicLooped(bool looped);
   bool MusicLooped() const { return looped_; }
-  // Plays from the current position (fills the whole ring first).
+  // Plays from the current position (fills kStartLeadMs of the ring first).
   void PlayMusic();
   // Stops and keeps the position.
   void StopMusic();
@@ -70,8 +75,9 @@ class Mixer {
   // leaving the volume as it was.
   bool SetMusicVolume(int32_t volume);
   int32_t MusicVolume() const { return volume_; }
-  // Writes into the ring as much as has been played since the last refill; a
-  // stream that is not looped stops here once its position reaches the end.
+  // Writes into the ring twice as much as has been played since the last
+  // refill, as far as the ring has room; a stream that is not looped stops
+  // here once its position reaches the end.
   void RefillMusic();
   // Frames of the open file read and seeks made since it was opened.
   int64_t MusicFramesRead() const { return wav_.FramesRead(); }
@@ -121,7 +127,8 @@ class Mixer {
   // Source frames [first, first + count) of the stream as it plays: wrapped
   // when looped, silence beyond the end of the data otherwise.
   void ReadSource(int64_t first, int64_t count, float* out);
-  void FillRing();
+  // Produces up to `frames` frames into the free part of the ring.
+  void FillRing(size_t frames);
 
   mutable std::mutex mutex_;
 
@@ -142,6 +149,7 @@ class Mixer {
   bool anchorLooped_ = false;  // looped_ when the ring's content was made
   int64_t origin_ = 0;         // source frame at which the ring's content starts
   int64_t written_ = 0;        // device frames produced since the origin
+  int64_t refilledAt_ = 0;     // played_ at the last refill
   int32_t volume_ = kVolumeFull;
   std::vector<float> produced_;
   // Source frames [sourceFirst_, sourceFirst_ + sourceFrames_) of the stream

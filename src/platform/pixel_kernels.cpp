@@ -55,7 +55,58 @@ void CrossFadePlain(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_
   }
 }
 
+PixelSpan DissolveRowPlain(const uint8_t* src, uint8_t* work, uint8_t* screen, int from, int width, int column,
+                           PixelSpan span) {
+  for (int x = from + column; x < width; x += 4) {
+    const size_t at = static_cast<size_t>(x) * 3;
+    if (work[at] == src[at] && work[at + 1] == src[at + 1] && work[at + 2] == src[at + 2]) continue;
+    for (size_t k = at; k < at + 3; ++k) work[k] = screen[k] = src[k];
+    if (span.first == span.last) span.first = x;
+    span.last = x + 1;
+  }
+  return span;
+}
+
+PixelSpan DissolveRowAll(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {
+  return DissolveRowPlain(src, work, screen, 0, width, column, {});
+}
+
 #ifdef POLMEA_X86
+
+// Sixteen pixels (48 bytes, four cells) at a time: the column's pixel of each
+// cell taken from `src` under a byte mask, the rest of `work` kept, and the
+// same bytes stored to the screen, which held what `work` held. The span
+// comes from which masked bytes differed.
+PixelSpan DissolveRowSse2(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {
+  alignas(16) uint8_t maskBytes[48] = {};
+  for (int cell = 0; cell < 4; ++cell)
+    for (int k = 0; k < 3; ++k) maskBytes[(cell * 4 + column) * 3 + k] = 0xFF;
+  const __m128i* m = reinterpret_cast<const __m128i*>(maskBytes);
+  const __m128i mask[3] = {_mm_load_si128(m), _mm_load_si128(m + 1), _mm_load_si128(m + 2)};
+  PixelSpan span;
+  int x = 0;
+  for (; x + 16 <= width; x += 16) {
+    const size_t at = static_cast<size_t>(x) * 3;
+    uint64_t differs = 0;
+    for (int k = 0; k < 3; ++k) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 16 * k));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(work + at + 16 * k));
+      const __m128i ne = _mm_andnot_si128(_mm_cmpeq_epi8(s, w), mask[k]);
+      differs |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(ne))) << (16 * k);
+    }
+    if (differs == 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 16 * k));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(work + at + 16 * k));
+      const __m128i v = _mm_or_si128(_mm_and_si128(s, mask[k]), _mm_andnot_si128(mask[k], w));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(work + at + 16 * k), v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + at + 16 * k), v);
+    }
+    if (span.first == span.last) span.first = x + __builtin_ctzll(differs) / 3;
+    span.last = x + (63 - __builtin_clzll(differs)) / 3 + 1;
+  }
+  return DissolveRowPlain(src, work, screen, x, width, column, span);
+}
 
 struct Sse2 {
   using V = __m128i;
@@ -71,6 +122,7 @@ struct Sse2 {
   static V MulHi16(V a, V b) { return _mm_mulhi_epu16(a, b); }
   static V Srl16(V a, int n) { return _mm_srli_epi16(a, n); }
   static V Sll16(V a, int n) { return _mm_slli_epi16(a, n); }
+  static bool Zero(V v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; }
 };
 
 void ComposeSse2(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count) {
@@ -134,18 +186,22 @@ struct Kernels {
   KernelSet set;
   void (*compose)(const SceneLayers&, uint8_t*, uint8_t*, uint8_t*, size_t);
   void (*crossFade)(const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t, int32_t, int32_t);
+  PixelSpan (*dissolveRow)(const uint8_t*, uint8_t*, uint8_t*, int, int) = DissolveRowAll;
 };
 
 std::vector<Kernels> Available() {
-  std::vector<Kernels> all{{KernelSet::Plain, ComposeAll, CrossFadeAll}};
+  std::vector<Kernels> all{{KernelSet::Plain, ComposeAll, CrossFadeAll, DissolveRowAll}};
 #ifdef POLMEA_X86
   __builtin_cpu_init();
-  all.push_back({KernelSet::Sse2, ComposeSse2, CrossFadeSse2});
+  all.push_back({KernelSet::Sse2, ComposeSse2, CrossFadeSse2, DissolveRowSse2});
+  // The wider sets keep the SSE2 row: a dissolve row is four small runs of
+  // three bytes per cell, bound by memory, not by the width of a register.
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-    all.push_back({KernelSet::Avx2, ComposeWith<kernel_forms::ComposeAvx2>, CrossFadeWith<kernel_forms::CrossFadeAvx2>});
+    all.push_back({KernelSet::Avx2, ComposeWith<kernel_forms::ComposeAvx2>, CrossFadeWith<kernel_forms::CrossFadeAvx2>,
+                   DissolveRowSse2});
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
     all.push_back({KernelSet::Avx512, ComposeWith<kernel_forms::ComposeAvx512>,
-                   CrossFadeWith<kernel_forms::CrossFadeAvx512>});
+                   CrossFadeWith<kernel_forms::CrossFadeAvx512>, DissolveRowSse2});
 #endif
   return all;
 }
@@ -171,6 +227,10 @@ void UseKernelSet(KernelSet set) {
 
 void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count) {
   Current().compose(in, make, make2, make3, count);
+}
+
+PixelSpan DissolveRowPixels(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {
+  return Current().dissolveRow(src, work, screen, width, column);
 }
 
 void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,

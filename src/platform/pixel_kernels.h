@@ -32,6 +32,17 @@ void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t*
 void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
                     int32_t steps, int32_t step);
 
+// Every fourth pixel of a row of `width` pixels, from pixel `column` (0 to
+// 3) on, copied from `src` into `work` and `screen` where it differs from
+// `work`; the other bytes stay as they are. Returns the pixels that differed
+// as [first, last), first == last when none did. `screen` must hold the same
+// bytes as `work` in the whole row: a form may store its blocks of `work` to
+// the screen whole.
+struct PixelSpan {
+  int first = 0, last = 0;
+};
+PixelSpan DissolveRowPixels(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column);
+
 // The instruction sets the kernels have forms for. Every form gives the same
 // bytes; the best one the processor has is used unless a test picks another
 // to compare them.

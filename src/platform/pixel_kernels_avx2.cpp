@@ -25,6 +25,7 @@ struct Avx2 {
   static V MulHi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
   static V Srl16(V a, int n) { return _mm256_srli_epi16(a, n); }
   static V Sll16(V a, int n) { return _mm256_slli_epi16(a, n); }
+  static bool Zero(V v) { return _mm256_testz_si256(v, v) != 0; }
 };
 
 }  // namespace

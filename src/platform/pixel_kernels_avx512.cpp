@@ -31,6 +31,7 @@ struct Avx512 {
   static V MulHi16(V a, V b) { return _mm512_mulhi_epu16(a, b); }
   static V Srl16(V a, int n) { return _mm512_srli_epi16(a, static_cast<unsigned>(n)); }
   static V Sll16(V a, int n) { return _mm512_slli_epi16(a, static_cast<unsigned>(n)); }
+  static bool Zero(V v) { return _mm512_test_epi8_mask(v, v) == 0; }
 };
 
 }  // namespace

@@ -27,7 +27,10 @@ size_t CrossFadeAvx512(const uint8_t* from, const uint8_t* to, uint8_t* out, uin
 namespace {
 
 // One composition body for every vector width: V is the register type, and
-// the Ops give its load, store and 16-bit lane operations.
+// the Ops give its load, store and 16-bit lane operations. A layer whose mask
+// is all zero here leaves the value as it is (v * 255 / 255 + 0), so it is
+// not computed; where both characters' masks are zero the scene is the
+// background's bytes as they are.
 template <class Ops>
 inline void ComposeVectors(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t i) {
   using V = typename Ops::V;
@@ -36,18 +39,32 @@ inline void ComposeVectors(const SceneLayers& in, uint8_t* make, uint8_t* make2,
   auto over = [&](V below, V layer, V a) {
     return Ops::Add16(div255(Ops::MulLo16(below, Ops::Sub16(full, a))), div255(Ops::MulLo16(layer, a)));
   };
-  auto even = [&](const uint8_t* p) { return Ops::And(Ops::Load(p + i), lowBytes); };
-  auto odd = [&](const uint8_t* p) { return Ops::Srl16(Ops::Load(p + i), 8); };
-  V ve = even(in.bg), vo = odd(in.bg);
-  ve = over(ve, even(in.char1), even(in.alpha1));
-  vo = over(vo, odd(in.char1), odd(in.alpha1));
-  ve = over(ve, even(in.char2), even(in.alpha2));
-  vo = over(vo, odd(in.char2), odd(in.alpha2));
-  const V scene = Ops::Or(ve, Ops::Sll16(vo, 8));
+  auto even = [&](V v) { return Ops::And(v, lowBytes); };
+  auto odd = [&](V v) { return Ops::Srl16(v, 8); };
+  const V bg = Ops::Load(in.bg + i), a1 = Ops::Load(in.alpha1 + i), a2 = Ops::Load(in.alpha2 + i);
+  V scene = bg, ve = even(bg), vo = odd(bg);
+  const bool first = !Ops::Zero(a1), second = !Ops::Zero(a2);
+  if (first) {
+    const V c1 = Ops::Load(in.char1 + i);
+    ve = over(ve, even(c1), even(a1));
+    vo = over(vo, odd(c1), odd(a1));
+  }
+  if (second) {
+    const V c2 = Ops::Load(in.char2 + i);
+    ve = over(ve, even(c2), even(a2));
+    vo = over(vo, odd(c2), odd(a2));
+  }
+  if (first || second) scene = Ops::Or(ve, Ops::Sll16(vo, 8));
   Ops::Store(make + i, scene);
   Ops::Store(make2 + i, scene);
-  const V te = over(ve, even(in.text), even(in.textAlpha));
-  const V to = over(vo, odd(in.text), odd(in.textAlpha));
+  const V ta = Ops::Load(in.textAlpha + i);
+  if (Ops::Zero(ta)) {
+    Ops::Store(make3 + i, scene);
+    return;
+  }
+  const V text = Ops::Load(in.text + i);
+  const V te = over(ve, even(text), even(ta));
+  const V to = over(vo, odd(text), odd(ta));
   Ops::Store(make3 + i, Ops::Or(te, Ops::Sll16(to, 8)));
 }
 

@@ -116,14 +116,20 @@ void ResampleStereo(const float* src, int64_t srcFirst, int64_t origin, int sour
   int64_t num = d0 * sourceRate;
   int64_t idx = origin + num / kDeviceRate - srcFirst;
   int64_t rem = num % kDeviceRate;
+  // The position moves on by a whole part and a remainder: no division per
+  // frame, the same frames and fractions as one.
+  const int64_t whole = sourceRate / kDeviceRate, part = sourceRate % kDeviceRate;
   for (int64_t k = 0; k < count; ++k) {
     const float* a = src + 2 * idx;
     float f = static_cast<float>(rem) * kInv;
     out[2 * k] = a[0] + (a[2] - a[0]) * f;
     out[2 * k + 1] = a[1] + (a[3] - a[1]) * f;
-    rem += sourceRate;
-    idx += rem / kDeviceRate;
-    rem %= kDeviceRate;
+    idx += whole;
+    rem += part;
+    if (rem >= kDeviceRate) {
+      rem -= kDeviceRate;
+      ++idx;
+    }
   }
 }
 

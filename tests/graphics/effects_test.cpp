@@ -3,6 +3,7 @@
 // shortcut to black.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "graphics/effects.h"
@@ -95,6 +96,82 @@ TEST_F(Dissolve, EveryStepEqualsThePlainReference) {
     DissolveEffect(g);
     ReferenceDissolveStep(plain, step);
     ASSERT_TRUE(im.DispImage == plain.DispImage) << step;
+  }
+}
+
+// Between steps the screen and the work image may be drawn on, or the
+// target may already show in places: each step still leaves the screen as
+// the plain steps do, and its change record covers exactly what changed.
+TEST_F(Dissolve, StepsAfterDrawingsBetweenThemAndOnAlikePicturesEqualThePlainOnes) {
+  struct Case {
+    const char* what;
+    std::function<void(Images&)> between;
+  } cases[] = {
+      {"nothing", [](Images&) {}},
+      {"the screen drawn on", [](Images& i) { i.DispImage.Fill({100, 100, 50, 50}, {9, 9, 9}); }},
+      {"the work image drawn on", [](Images& i) { i.BeforeImage.SetPixel(4, 4, {1, 2, 3}); }},
+      {"the screen replaced by a copy of itself", [](Images& i) { i.DispImage = Image(i.DispImage); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(1510);
+    im.DispImage.CopyFrom(before);
+    // The target shows already in the left half: those pixels are no change.
+    Image half = before;
+    half.CopyRect(target, {0, 0, 320, 480});
+    im.NextImage.CopyFrom(half);
+    Images plain;
+    plain.DispImage.CopyFrom(before);
+    plain.NextImage.CopyFrom(half);
+    DissolveEffect(g);
+    plain.BeforeImage.CopyFrom(plain.DispImage);
+    for (int step = 1; step <= 7; ++step) {
+      c.between(im);
+      c.between(plain);
+      const Image shown = im.DispImage;
+      im.DispImage.ClearChanged();
+      DissolveEffect(g);
+      ReferenceDissolveStep(plain, step);
+      ASSERT_TRUE(im.DispImage == plain.DispImage) << step;
+      ASSERT_TRUE(im.BeforeImage == plain.BeforeImage) << step;
+      // The change record: the box of the pixels that differ from before.
+      int x0 = 640, x1 = 0, y0 = 480, y1 = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+          if (shown.Pixel(x, y) != im.DispImage.Pixel(x, y)) {
+            x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+          }
+      const Rect box = x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+      ASSERT_EQ(im.DispImage.Changed(), box) << step;
+    }
+  }
+}
+
+// The row kernel of the dissolve against its plain form: random rows of
+// every width up to a few blocks past one, each column, with pixels that
+// already match.
+TEST(DissolveRowPixels, EveryFormWritesThePixelsAndSpanOfThePlainOne) {
+  std::mt19937 rng(5);
+  for (int width : {1, 3, 4, 15, 16, 17, 33, 47, 640}) {
+    for (int column = 0; column < 4; ++column) {
+      std::vector<uint8_t> src(width * 3), work(width * 3);
+      for (auto& b : src) b = static_cast<uint8_t>(rng());
+      for (auto& b : work) b = static_cast<uint8_t>(rng());
+      // Some pixels alike already, some differing in one byte only.
+      for (int x = 0; x < width; x += 3) std::copy_n(&src[x * 3], 3, &work[x * 3]);
+      for (int x = 1; x < width; x += 7) work[x * 3 + 2] = static_cast<uint8_t>(src[x * 3 + 2] ^ 1);
+      std::vector<uint8_t> wantWork = work, wantScreen = work;
+      UseKernelSet(KernelSet::Plain);
+      const PixelSpan want = DissolveRowPixels(src.data(), wantWork.data(), wantScreen.data(), width, column);
+      ForEachKernelSet([&] {
+        std::vector<uint8_t> w = work, d = work;
+        const PixelSpan got = DissolveRowPixels(src.data(), w.data(), d.data(), width, column);
+        EXPECT_EQ(w, wantWork) << width << " " << column;
+        EXPECT_EQ(d, wantScreen) << width << " " << column;
+        EXPECT_EQ(got.first, want.first) << width << " " << column;
+        EXPECT_EQ(got.last, want.last) << width << " " << column;
+      });
+    }
   }
 }
 

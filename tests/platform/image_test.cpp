@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/image.h"
+#include "platform/image_io.h"
 
 namespace polmea {
 namespace {
@@ -152,6 +158,79 @@ TEST(Image, ChangesAddUpUntilClearedAndRawRowsCountAsChanges) {
   img.ClearChanged();
   (void)img.Data();
   EXPECT_EQ(img.Changed(), (Rect{0, 0, 10, 10}));
+}
+
+// Wide rows are compared a block at a time: a change anywhere in a row, one
+// byte of a pixel or many, at a block's edge or inside one, is found to the
+// pixel, copied, and nothing else is written.
+TEST(Image, CopiesOfWideRowsFindEveryChangeToThePixel) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> bytes;  // (row, byte in the row) that differ in the source
+    Rect changed;
+  };
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"the first byte", {{0, 0}}, {0, 0, 1, 1}},
+      {"the last byte", {{3, 1919}}, {639, 3, 1, 1}},
+      {"both sides of a block edge", {{1, 63}, {1, 64}}, {21, 1, 1, 1}},
+      {"far apart in one row", {{2, 5}, {2, 1800}}, {1, 2, 600, 1}},
+      {"one byte in each of two rows", {{1, 700}, {5, 130}}, {43, 1, 234 - 43, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image base(640, 6);
+    for (int y = 0; y < 6; ++y)
+      for (int i = 0; i < 1920; ++i) base.Row(y)[i] = static_cast<uint8_t>(i * 7 + y);
+    Image src = base;
+    for (auto [y, i] : c.bytes) src.Row(y)[i] ^= 0x5A;
+    for (bool whole : {true, false}) {
+      Image dst = base;
+      dst.ClearChanged();
+      if (whole) dst.CopyFrom(src);
+      else dst.CopyRect(src, {0, 0, 640, 6});
+      EXPECT_TRUE(dst == src);
+      EXPECT_EQ(dst.Changed(), c.changed);
+    }
+  }
+}
+
+// A picture never written is all zeros: black on it is no change, and the
+// first real write is.
+TEST(Image, BlackOnAFreshPictureIsNoChangeAndColourIs) {
+  Image img(16, 4);
+  img.Fill(kBlack);
+  EXPECT_EQ(img.Changed(), Rect{});
+  EXPECT_EQ(img.Pixel(3, 3), kBlack);
+  img.Fill({1, 1, 2, 2}, kRed);
+  EXPECT_EQ(img.Changed(), (Rect{1, 1, 2, 2}));
+  img.ClearChanged();
+  img.Fill(kBlack);
+  EXPECT_EQ(img.Changed(), (Rect{1, 1, 2, 2})) << "once written, black is compared again";
+  EXPECT_EQ(img.Pixel(1, 1), kBlack);
+}
+
+// A shot read back, by Qt's reader, an independent one, has every pixel it
+// was written with: random bytes (no filter can guess them), a flat picture,
+// widths that are not whole words, and pictures tall enough to be packed in
+// bands, of as many rows as the bands share and of rows left over.
+TEST(Png, ShotsReadBackPixelForPixel) {
+  std::mt19937 rng(4);
+  Image noise(641, 7), flat(3, 2), one(1, 1), screen, bands(5, 259);
+  for (Image* img : {&noise, &screen, &bands})
+    for (int y = 0; y < img->Height(); ++y)
+      for (int i = 0; i < img->Stride(); ++i) img->Row(y)[i] = static_cast<uint8_t>(rng() % (y % 3 ? 256 : 4));
+  flat.Fill({10, 200, 30});
+  one.SetPixel(0, 0, {1, 2, 3});
+  const std::string path = (std::filesystem::temp_directory_path() / ("polmea-png-" + std::to_string(::getpid()) + ".png")).string();
+  for (const Image* img : {&noise, &flat, &one, &screen, &bands}) {
+    ASSERT_EQ(WritePng(*img, path), "");
+    std::optional<Image> back = ReadPng(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(*back == *img) << img->Width() << "x" << img->Height();
+  }
+  std::filesystem::remove(path);
+  EXPECT_NE(WritePng(flat, "/nonexistent-folder/x.png"), "") << "a write that fails says so";
 }
 
 }  // namespace

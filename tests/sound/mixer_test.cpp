@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "platform/mixer.h"
 #include "sound_fixture.h"
@@ -93,6 +95,36 @@ TEST(MixerDecode, RefusesWhatItCannotPlayAndSaysWhy) {
   }
 }
 
+// The resampler steps its position without dividing: every frame and every
+// fraction is the one a division of d * rate by the device rate gives, at
+// any rate, from any start, however far into a track.
+TEST(MixerResample, EveryFrameIsTheInterpolationAtItsDividedPosition) {
+  std::mt19937 rng(9);
+  for (int rate : {7, 8000, 11025, 22050, 32000, 44100, 48000, 88200, 96000, 192000})
+    for (int64_t d0 : {int64_t{0}, int64_t{1}, int64_t{44099}, int64_t{44100} * 3600 + 17}) {
+      SCOPED_TRACE(std::to_string(rate) + " Hz from device frame " + std::to_string(d0));
+      const int64_t origin = 5, count = 3000;
+      int64_t first, last;
+      SourceSpan(origin, rate, d0, count, first, last);
+      std::vector<float> src(static_cast<size_t>(last - first + 1) * 2);
+      for (float& v : src) v = std::uniform_real_distribution<float>(-1, 1)(rng);
+      std::vector<float> out(count * 2);
+      ResampleStereo(src.data(), first, origin, rate, d0, count, out.data());
+      for (int64_t k = 0; k < count; ++k) {
+        const int64_t num = (d0 + k) * rate;
+        const int64_t idx = origin + num / kRate - first;
+        const float f = static_cast<float>(num % kRate) * (1.0f / static_cast<float>(kRate));
+        const float* a = src.data() + 2 * idx;
+        if (rate == kRate) {
+          ASSERT_EQ(out[2 * k], a[0]) << k;
+          continue;
+        }
+        ASSERT_EQ(out[2 * k], a[0] + (a[2] - a[0]) * f) << k;
+        ASSERT_EQ(out[2 * k + 1], a[1] + (a[3] - a[1]) * f) << k;
+      }
+    }
+}
+
 TEST(MixerNullOutput, ConsumesTheDeviceRateExactlyOneMillisecondAtATime) {
   TempDir dir;
   // 8-bit mono at 22050 Hz: one byte a frame, half a source frame per device frame.
@@ -113,25 +145,41 @@ TEST(MixerNullOutput, ConsumesTheDeviceRateExactlyOneMillisecondAtATime) {
   EXPECT_EQ(m.MusicPosition(), 22050u + 154);
 }
 
-TEST(MixerStream, RingHoldsTenSecondsAndPlaysSilenceWhenRunDry) {
+// A start fills a second ahead; refills then bring the ring to its ten
+// seconds, and once there it alone carries the music for ten seconds.
+TEST(MixerStream, RingGrowsToTenSecondsAndPlaysSilenceWhenRunDry) {
   TempDir dir;
-  WriteWav(dir / "long.wav", 22050, 1, SF_FORMAT_PCM_16, 22050 * 12);
+  WriteWav(dir / "long.wav", 22050, 1, SF_FORMAT_PCM_16, 22050 * 24);
+  {
+    Mixer m;
+    ASSERT_EQ(m.OpenMusic(dir / "long.wav", "long"), "");
+    m.PlayMusic();
+    // No refill: the start's second, then silence with the position waiting.
+    EXPECT_EQ(SoundingFrames(Mix(m, kRate * 2)), size_t{kRate} * Mixer::kStartLeadMs / 1000);
+    EXPECT_EQ(m.MusicPosition(), 22050u * 2 * Mixer::kStartLeadMs / 1000);
+    EXPECT_TRUE(m.MusicPlaying());
+  }
   Mixer m;
   ASSERT_EQ(m.OpenMusic(dir / "long.wav", "long"), "");
   m.PlayMusic();
+  for (int i = 0; i < 400; ++i) {  // twelve seconds in refills of 30 ms
+    ASSERT_EQ(SoundingFrames(Mix(m, 1323)), 1323u) << i;
+    m.RefillMusic();
+  }
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 12);
   // No refill for ten seconds: the ring alone carries the music.
   std::vector<int16_t> out = Mix(m, kRate * 10);
   EXPECT_EQ(SoundingFrames(out), size_t{kRate} * 10);
   EXPECT_EQ(*std::min_element(out.begin(), out.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }),
             Level(0.5f));
-  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 10);
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 22);
   // Run dry: silence, and the position waits for the music.
   EXPECT_EQ(SoundingFrames(Mix(m, 4410)), 0u);
-  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 10);
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 22);
   EXPECT_TRUE(m.MusicPlaying());
   m.RefillMusic();
   EXPECT_EQ(SoundingFrames(Mix(m, 4410)), 4410u);
-  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 10 + 2 * 2205);
+  EXPECT_EQ(m.MusicPosition(), 22050u * 2 * 22 + 2 * 2205);
 }
 
 TEST(MixerStream, LoopedStreamWrapsAndAnUnloopedOneEndsOnItsLastFrame) {

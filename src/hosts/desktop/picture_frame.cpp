@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace polmea {
 
 namespace {
@@ -91,21 +95,76 @@ const QImage& PictureFrame::Pixels(int scale) {
 
 namespace {
 
+// A picture pixel's bytes, blue green red, are the low three bytes of the
+// window's 32-bit pixel (0xffRRGGBB, little-endian): one load and the
+// opaque alpha. The last pixel of a row is read byte by byte, since four
+// bytes from it could lie past the picture's end.
+inline QRgb PixelAt(const uint8_t* s) { return 0xFF000000u | s[0] | s[1] << 8 | s[2] << 16; }
+
 // One picture row of `w` pixels, converted and each widened to N pixels
 // (N fixed, so that the compiler unrolls the inner loop).
 template <int N>
-void WidenRow(const uint8_t* s, int w, QRgb* d) {
+void WidenRowPlain(const uint8_t* s, int w, QRgb* d) {
   for (int x = 0; x < w; ++x, s += 3, d += N) {
-    const QRgb c = qRgb(s[2], s[1], s[0]);
+    const QRgb c = PixelAt(s);
     for (int k = 0; k < N; ++k) d[k] = c;
   }
 }
 
 void WidenRowAny(const uint8_t* s, int w, QRgb* d, int n) {
   for (int x = 0; x < w; ++x, s += 3) {
-    const QRgb c = qRgb(s[2], s[1], s[0]);
+    const QRgb c = PixelAt(s);
     for (int k = 0; k < n; ++k) *d++ = c;
   }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define POLMEA_WIDEN_SSSE3 1
+
+// Four pixels a step: sixteen bytes loaded (the last four belong to the next
+// pixels and are not used), shuffled into four or eight 32-bit pixels, the
+// alpha or'ed in. Stops while sixteen bytes remain readable; the plain loop
+// does the rest.
+template <int N>
+__attribute__((target("ssse3"))) int WidenRowSsse3(const uint8_t* s, int w, QRgb* d) {
+  static_assert(N == 1 || N == 2);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  if constexpr (N == 1) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    for (; x + 6 <= w; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_shuffle_epi8(v, spread), alpha));
+    }
+  } else {
+    const __m128i low = _mm_setr_epi8(0, 1, 2, -1, 0, 1, 2, -1, 3, 4, 5, -1, 3, 4, 5, -1);
+    const __m128i high = _mm_setr_epi8(6, 7, 8, -1, 6, 7, 8, -1, 9, 10, 11, -1, 9, 10, 11, -1);
+    for (; x + 6 <= w; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x), _mm_or_si128(_mm_shuffle_epi8(v, low), alpha));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x + 4), _mm_or_si128(_mm_shuffle_epi8(v, high), alpha));
+    }
+  }
+  return x;
+}
+
+bool HasSsse3() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+  }();
+  return has;
+}
+#endif
+
+template <int N>
+void WidenRow(const uint8_t* s, int w, QRgb* d) {
+  int done = 0;
+#ifdef POLMEA_WIDEN_SSSE3
+  if constexpr (N <= 2)
+    if (HasSsse3()) done = WidenRowSsse3<N>(s, w, d);
+#endif
+  WidenRowPlain<N>(s + 3 * done, w - done, d + N * done);
 }
 
 }  // namespace
