@@ -154,7 +154,7 @@ void DissolveRuns(benchmark::State& state, Body body) {
   Image other;
   std::mt19937 rng(3);
   FillRandom(other, rng);
-  b.g.st.TaskNo = 1510;
+  b.g.st.TaskNo = kTaskDissolve;
   b.g.st.EffectStep = 0;
   DissolveEffect(b.g);
   for (auto _ : state) {
@@ -183,9 +183,9 @@ BENCHMARK(BM_DissolveStepReference);
 // A whole dissolve, steps 0 to 8.
 void BM_Dissolve(benchmark::State& state) {
   DissolveRuns(state, [](Bench& b) {
-    b.g.st.TaskNo = 1510;
+    b.g.st.TaskNo = kTaskDissolve;
     b.g.st.EffectStep = 0;
-    while (b.g.st.TaskNo == 1510) DissolveEffect(b.g);
+    while (b.g.st.TaskNo == kTaskDissolve) DissolveEffect(b.g);
   });
 }
 BENCHMARK(BM_Dissolve);

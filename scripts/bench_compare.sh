@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every benchmark figure of an older commit beside this tree's:
 #
 #   scripts/bench_compare.sh OLD [BUILD_DIR]      (make bench-compare OLD=<commit>)

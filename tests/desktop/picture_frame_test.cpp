@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window paints of the picture: every pixel of the rectangle asked
 // for, at its scale, in the window system's format, and nothing around it.
 #include <gtest/gtest.h>
