@@ -33,8 +33,37 @@ FileBytes ReadWholeFile(const std::filesystem::path& path);
 // ("shorter than N bytes").
 FileBytes ReadFileRange(const std::filesystem::path& path, uint64_t offset, uint64_t count);
 
-// Writes `bytes` crash-safe: into a temporary file beside `path`, flushed to
-// disk, then renamed over it. Returns an error in plain words, empty on success.
-std::string WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size);
+// The one writer of every file the programs write. A regular file, or the
+// file a symlink leads to, is replaced crash-safe: the bytes go into a new
+// temporary file beside it (a unique name, created exclusively), are flushed,
+// renamed over it and the folder flushed; the link stays a link. A device, a
+// pipe or "-" (standard output) is written straight. Returns an error with its
+// reason ("cannot write: No space left on device"), empty on success; a
+// failed write leaves the old file as it was and no file of its own.
+std::string WriteFileSafely(const std::filesystem::path& path, const void* data, size_t size);
+inline std::string WriteFileSafely(const std::filesystem::path& path, const std::string& text) {
+  return WriteFileSafely(path, text.data(), text.size());
+}
+
+// Whether `name` is a temporary file the writer leaves when it is killed
+// between making it and the rename; `target` gets the name it was for.
+bool IsWriterTemporary(const std::string& name, std::string& target);
+
+// An exclusive lock (flock) on a folder, held while the object lives, so
+// that two games on one save folder write it one after the other. A lock
+// that cannot be had within a few seconds is given up: a stuck game must not
+// stop another one saving.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
 
 }  // namespace polmea

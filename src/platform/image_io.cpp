@@ -28,7 +28,7 @@ std::string WritePng(const Image& image, const std::string& path) {
   QBuffer buffer(&png);
   if (!buffer.open(QIODevice::WriteOnly) || !q.save(&buffer, "PNG", kFastPngQuality)) return "cannot encode the picture for " + path;
   buffer.close();
-  if (std::string err = WriteFileAtomic(path, png.constData(), static_cast<size_t>(png.size())); !err.empty())
+  if (std::string err = WriteFileSafely(path, png.constData(), static_cast<size_t>(png.size())); !err.empty())
     return path + ": " + err;
   return {};
 }

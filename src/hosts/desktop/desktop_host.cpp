@@ -31,6 +31,7 @@
 #include "flow/startup.h"
 #include "flow/tick.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "sound/sound.h"
 #include "hosts/desktop/flag_viewer.h"
 #include "hosts/desktop/gamepad.h"
@@ -519,9 +520,9 @@ void DesktopHost::WriteRecordedEnd() {
     enabled = it != itemStates_.end() ? it->second.second : true;
   };
   h.messageBoxes = messageBoxes_;
-  std::ofstream out(RecordedStatePath(), std::ios::binary);
-  out << StateJson(*game_, h);
-  std::string err = out ? WritePng(game_->img.DispImage, RecordedShotPath()) : "cannot write " + RecordedStatePath();
+  std::string err = WriteFileSafely(RecordedStatePath(), StateJson(*game_, h));
+  if (!err.empty()) err = RecordedStatePath() + ": " + err;
+  if (err.empty()) err = WritePng(game_->img.DispImage, RecordedShotPath());
   if (!err.empty()) std::cerr << "polmea: " << err << "\n";
 }
 

@@ -20,6 +20,7 @@
 #include "flow/startup.h"
 #include "flow/state_json.h"
 #include "flow/tick.h"
+#include "platform/files.h"
 #include "platform/image_io.h"
 #include "sound/sound.h"
 
@@ -255,6 +256,7 @@ class HeadlessHost final : public Host {
   std::string WriteState(const std::string& path);
   std::string Resolve(const std::string& file) const {
     std::filesystem::path p(file);
+    if (file == "-") return file;  // standard output
     return (p.is_absolute() ? p : baseDir_ / p).string();
   }
 
@@ -377,8 +379,7 @@ std::string HeadlessHost::WriteState(const std::string& path) {
     enabled = !disabled_[item];
   };
   h.messageBoxes = messageBoxes_;
-  std::ofstream out(path, std::ios::binary);
-  if (!(out << StateJson(*game_, h))) return "cannot write " + path;
+  if (std::string err = WriteFileSafely(path, StateJson(*game_, h)); !err.empty()) return path + ": " + err;
   return {};
 }
 
