@@ -96,10 +96,14 @@ PY
 cp -r "$demo" "$work/game"
 printf 'ticks 400\nmenu N5 S1\nquit\nanswer ok\n' > "$work/save.events"
 "$build/polmea" --headless --game "$work/game" --events "$work/save.events" >/dev/null 2>&1 || true
+# The first byte pair: the system file's length shifted up one bit, the low
+# bit choosing the title's load menu (1) or the game menu's (0).
 for slot in Save01.dat Save02.dat; do
-  [ -f "$work/game/Save00.dat" ] && [ -f "$work/game/$slot" ] &&
-    python3 -c 'import sys; s=open(sys.argv[1],"rb").read(); r=open(sys.argv[2],"rb").read(); open(sys.argv[3],"wb").write(len(s).to_bytes(2,"little")+s+r)' \
-      "$work/game/Save00.dat" "$work/game/$slot" "$out/records/$slot.bin"
+  for menu in 0 1; do
+    [ -f "$work/game/Save00.dat" ] && [ -f "$work/game/$slot" ] &&
+      python3 -c 'import sys; s=open(sys.argv[1],"rb").read(); r=open(sys.argv[2],"rb").read(); open(sys.argv[3],"wb").write((len(s)<<1|int(sys.argv[4])).to_bytes(2,"little")+s+r)' \
+        "$work/game/Save00.dat" "$work/game/$slot" "$out/records/$slot.$menu.bin" "$menu"
+  done
 done
 
 # Events files: the tests' own, without lines naming other folders.
