@@ -9,7 +9,8 @@ UndefinedBehaviorSanitizer (`make random-play` makes one) and the demo game.
 Each run plays seed FIRST_SEED + i on a fresh copy of the demo for TICKS
 ticks; after it: no sanitizer report and a clean exit, no message box (the
 demo has nothing to complain of), the state within its ranges, and a heap
-that is no larger in the second half of the run than in the first. A failed
+whose most in use (sampled through the run) is no higher in the second half
+of the run than in the first, give or take what the sounds of a scene hold. A failed
 run names its seed; `random_player GAME SEED TICKS EVENTS STATE` plays it
 again, and `polmea --headless --events EVENTS` replays its events.
 """
@@ -25,9 +26,12 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: ")
-# Growth of the heap from the first half of a run to the second that is
-# still no growth: what one more music track or picture buffer takes.
-HEAP_SLACK = 1 << 20
+# A rise of the heap from the first half of a run to the second that is
+# still no growth: what the sounds of one scene can hold at once, the music
+# ring (10 s, 3.4 MiB) and the four sound buffers' clips. A leak of more per
+# half a run shows; LeakSanitizer at the exit finds the smaller ones that are
+# lost, not those still held.
+HEAP_SLACK = 8 << 20
 
 
 def known_tasks():

@@ -17,6 +17,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -335,17 +336,19 @@ int RandomHost::Play(const std::string& gameDir, const std::string& eventsOut, c
   if (!events_) throw std::runtime_error("cannot write " + eventsOut);
   events_ << "# a random play: seed " << seed_ << ", " << wantTicks_ << " ticks\n";
   if (!FormCreate(game, gameDir, "")) return 1;
-  // The heap at each eighth of the ticks: a play that holds on to more as it
-  // goes shows a second half above its first.
+  // The heap, sampled 32 times a play: the most in use in its first and in
+  // its second half. What a scene holds (a track, a voice) comes and goes
+  // with it; what the play keeps for good makes the second half's the larger.
   size_t heapFirstHalf = 0, heapSecondHalf = 0;
-  uint64_t nextSample = wantTicks_ / 8;
+  const uint64_t sampleEvery = std::max<uint64_t>(wantTicks_ / 32, 1);
+  uint64_t nextSample = sampleEvery;
   while (ticks_ < wantTicks_) {
     // A replay by the headless runner that parts from this play stops here.
     if (Step()) events_ << "expect task == " << game.st.TaskNo << "\n";
     if (ticks_ >= nextSample) {
       size_t& half = ticks_ <= wantTicks_ / 2 ? heapFirstHalf : heapSecondHalf;
       half = std::max(half, HeapInUse());
-      nextSample += wantTicks_ / 8;
+      nextSample += sampleEvery;
     }
   }
   Emit("state " + stateOut);
