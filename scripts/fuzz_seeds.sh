@@ -105,6 +105,16 @@ for slot in Save01.dat Save02.dat; do
         "$work/game/Save00.dat" "$work/game/$slot" "$out/records/$slot.$menu.bin" "$menu"
   done
 done
+# And a slot of the largest numbers its picture and position fields take.
+python3 - "$out/records" <<'PY'
+import struct, sys
+system = bytearray(1296); system[1289:1295] = b"\x01" * 6
+slot = bytearray(1260); struct.pack_into("<h", slot, 20, 3)
+for offset in (1024, 1180, 1196, 1200, 1204, 1208, 1212, 1216):
+    struct.pack_into("<i", slot, offset, 0x7FFFFFFF)
+for menu in (0, 1):
+    open(f"{sys.argv[1]}/extreme.{menu}.bin", "wb").write(((len(system) << 1) | menu).to_bytes(2, "little") + system + slot)
+PY
 
 # Events files: the tests' own, without lines naming other folders.
 for f in "$src"/tests/e2e/*.events; do grep -v '[/\\]' "$f" > "$out/events/$(basename "$f")" || true; done
