@@ -14,7 +14,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_s
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: setup build run test test-sanitize valgrind fuzz bench bench-compare clean
+.PHONY: setup build run test test-sanitize random-play valgrind fuzz bench bench-compare clean
 
 setup:
 	@bash scripts/setup.sh
@@ -39,6 +39,18 @@ test-sanitize: setup
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Random plays of the demo under the sanitizers, as test-sanitize builds
+# them: RANDOM_RUNS seeded runs of RANDOM_TICKS ticks each, the invariants
+# checked after every run (see tests/players/random_play.py). Not part of
+# `make test` nor of CI: the 50 runs take the better part of an hour.
+RANDOM_RUNS ?= 50
+RANDOM_TICKS ?= 200000
+random-play: setup
+	@$(SANITIZE_ENV) CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target random_player polmea demo
+	python3 tests/players/random_play.py $(SANITIZE_BUILD) --runs $(RANDOM_RUNS) --ticks $(RANDOM_TICKS) --jobs $(JOBS)
 
 # The demo played headless from start to end under valgrind's memcheck.
 valgrind: build

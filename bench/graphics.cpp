@@ -215,7 +215,7 @@ struct ArchiveFolder {
     };
     add(1, kGraphicBitmap, BitmapFile(picture));
     add(2, kGraphicJpeg, JpegFile(picture, 90));
-    WriteFileAtomic(dir / "Data.ifc", archive.data(), archive.size());
+    WriteFileSafely(dir / "Data.ifc", archive.data(), archive.size());
   }
   ~ArchiveFolder() {
     std::error_code ec;

@@ -130,6 +130,7 @@ Session::~Session() { host.Audio().Detach(); }
 
 Game& Session::Fresh() {
   game.st = GameState();
+  game.systemOnDisk = SystemRecord{};
   game.started = false;
   game.closed = false;
   game.reportedOnce.clear();

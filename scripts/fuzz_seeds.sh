@@ -105,11 +105,25 @@ PY
 cp -r "$demo" "$work/game"
 printf 'ticks 400\nmenu N5 S1\nquit\nanswer ok\n' > "$work/save.events"
 "$build/polmea" --headless --game "$work/game" --events "$work/save.events" >/dev/null 2>&1 || true
+# The first byte pair: the system file's length shifted up one bit, the low
+# bit choosing the title's load menu (1) or the game menu's (0).
 for slot in Save01.dat Save02.dat; do
-  [ -f "$work/game/Save00.dat" ] && [ -f "$work/game/$slot" ] &&
-    python3 -c 'import sys; s=open(sys.argv[1],"rb").read(); r=open(sys.argv[2],"rb").read(); open(sys.argv[3],"wb").write(len(s).to_bytes(2,"little")+s+r)' \
-      "$work/game/Save00.dat" "$work/game/$slot" "$out/records/$slot.bin"
+  for menu in 0 1; do
+    [ -f "$work/game/Save00.dat" ] && [ -f "$work/game/$slot" ] &&
+      python3 -c 'import sys; s=open(sys.argv[1],"rb").read(); r=open(sys.argv[2],"rb").read(); open(sys.argv[3],"wb").write((len(s)<<1|int(sys.argv[4])).to_bytes(2,"little")+s+r)' \
+        "$work/game/Save00.dat" "$work/game/$slot" "$out/records/$slot.$menu.bin" "$menu"
+  done
 done
+# And a slot of the largest numbers its picture and position fields take.
+python3 - "$out/records" <<'PY'
+import struct, sys
+system = bytearray(1296); system[1289:1295] = b"\x01" * 6
+slot = bytearray(1260); struct.pack_into("<h", slot, 20, 3)
+for offset in (1024, 1180, 1196, 1200, 1204, 1208, 1212, 1216):
+    struct.pack_into("<i", slot, offset, 0x7FFFFFFF)
+for menu in (0, 1):
+    open(f"{sys.argv[1]}/extreme.{menu}.bin", "wb").write(((len(system) << 1) | menu).to_bytes(2, "little") + system + slot)
+PY
 
 # Events files: the tests' own, without lines naming other folders.
 for f in "$src"/tests/e2e/*.events; do grep -v '[/\\]' "$f" > "$out/events/$(basename "$f")" || true; done

@@ -66,6 +66,9 @@ struct Game {
   // cleared once it is answered: a pause ends at once, so that the close is
   // answered now rather than when the pause would have ended.
   bool closeAsked = false;
+  // The system file as this game last read or wrote it: what another game
+  // on the same save folder wrote since is told from it.
+  SystemRecord systemOnDisk{};
   // The texts ReportOnce has shown.
   std::set<std::string> reportedOnce;
 };

@@ -15,7 +15,7 @@ void SwitchFullScreen(Game& g, bool on) {
     FullScreen(g);
   else
     DisplaySettingUndo(g);
-  if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "the settings could not be saved: " + err);
+  SaveSystemFile(g);
 }
 
 }  // namespace polmea

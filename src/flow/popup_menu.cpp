@@ -104,8 +104,7 @@ void OptionsItemClick(Game& g) {
       else
         DisplaySettingUndo(g);
     }
-    if (changed)
-      if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "The settings could not be saved: " + err + ".");
+    if (changed) SaveSystemFile(g);
   }
   g.host.SetTimer(Timer::MainTick, true);
 }

@@ -12,6 +12,7 @@
 #include "flow/startup.h"
 #include "flow/state_json.h"
 #include "flow/tick.h"
+#include "platform/files.h"
 #include "platform/image_io.h"
 #include "platform/mixer.h"
 #include "sound/sound.h"
@@ -129,9 +130,8 @@ std::string Session::StateJson(uint64_t ticks, uint32_t timeMs, const ShownState
 
 std::string Session::WriteEnd(const std::string& statePath, const std::string& shotPath, uint64_t ticks,
                               uint32_t timeMs, const ShownState& shown) const {
-  std::ofstream out(statePath, std::ios::binary);
-  if (!(out << StateJson(ticks, timeMs, shown))) return "cannot write " + statePath;
-  out.close();
+  if (std::string err = WriteFileSafely(statePath, StateJson(ticks, timeMs, shown)); !err.empty())
+    return statePath + ": " + err;
   return shotPath.empty() ? std::string() : WritePng(Picture(), shotPath);
 }
 

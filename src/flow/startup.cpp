@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "core/game.h"
 #include "core/tasks.h"
@@ -138,13 +139,12 @@ bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir) 
   // player hears of it once, and plays on.
   if (std::string font = GameFontProblem(); !font.empty()) Report(g, font);
 
-  // The settings and the seen marks.
-  LoadSystemFileAtStart(g);
-
-  // Slots 1 to 16 always exist after start-up.
-  for (int slot = 1; slot <= 16; ++slot)
-    if (!CheckSaveFile(g, slot))
-      if (std::string err = CreateSaveFile(g, slot); !err.empty()) Report(g, err);
+  // The settings and the seen marks, and slots 1 to 16, which always exist
+  // after start-up. A folder that takes no file is one fault: one report.
+  std::vector<std::string> unmade;
+  if (std::string err = LoadSystemFileAtStart(g); !err.empty()) unmade.push_back(err);
+  for (std::string& err : CreateMissingSlots(g)) unmade.push_back(std::move(err));
+  if (!unmade.empty()) ReportOnce(g, FilesNotMade(unmade));
 
   // Bank 1, the image layers, the window, the wait cursor and the parts sheet.
   ReadScript(g, 1, 1);
@@ -187,8 +187,7 @@ bool ConfirmClose(Game& g) {
 }
 
 void CloseGame(Game& g) {
-  if (g.started)
-    if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "the settings could not be saved: " + err);
+  if (g.started) SaveSystemFile(g);
   DisplaySettingUndo(g);
   g.closed = true;
 }

@@ -1,10 +1,14 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -110,51 +114,166 @@ FileBytes ReadFileRange(const fs::path& path, uint64_t offset, uint64_t count) {
   return out;
 }
 
-std::string WriteFileAtomic(const fs::path& path, const void* data, size_t size, bool flush) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::string("cannot write: ") + std::strerror(errno);
+namespace {
+
+std::string Reason(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
+std::string WriteError(int err) { return Reason("cannot write", err); }
+
+// Writes everything, through interrupted and partial writes; 0 or errno.
+int WriteAll(int fd, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
-  size_t left = size;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string err = std::string("cannot write: ") + std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return err;
+      return errno;
     }
     p += n;
-    left -= static_cast<size_t>(n);
+    size -= static_cast<size_t>(n);
   }
-  if (flush && ::fsync(fd) != 0) {
-    std::string err = std::string("cannot write: ") + std::strerror(errno);
-    ::close(fd);
+  return 0;
+}
+
+constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
+
+// The file the writes reach: `path` with every symlink at its end followed,
+// also one that leads nowhere yet (its target is then made). `st` gets what is
+// there; `exists` says whether anything is. Empty with `err` set on failure.
+fs::path FinalTarget(const fs::path& path, struct stat& st, bool& exists, int& err) {
+  fs::path p = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    if (::lstat(p.c_str(), &st) != 0) {
+      exists = false;
+      err = errno == ENOENT ? 0 : errno;
+      return err ? fs::path() : p;
+    }
+    exists = true;
+    if (!S_ISLNK(st.st_mode)) return p;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<size_t>(n) >= buf.size()) {
+      err = n < 0 ? errno : ENAMETOOLONG;
+      return {};
+    }
+    const fs::path to(std::string(buf.data(), static_cast<size_t>(n)));
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  err = ELOOP;
+  return {};
+}
+
+uint32_t RandomWord() {
+  uint32_t v = 0;
+  if (::getrandom(&v, sizeof v, 0) == static_cast<ssize_t>(sizeof v)) return v;
+  static uint32_t counter = 0;
+  return static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(::time(nullptr)) ^ ++counter;
+}
+
+constexpr const char* kTemporarySuffix = ".tmp";
+constexpr size_t kTemporaryTagLength = 9;  // "." and eight hex digits
+
+// A new file beside `target` under a name nobody has: created exclusively and
+// never through a link planted at that name. -1 with errno on failure.
+int MakeTemporary(const fs::path& target, fs::path& tmp) {
+  constexpr int kTries = 100;
+  for (int i = 0; i < kTries; ++i) {
+    char tag[16];
+    std::snprintf(tag, sizeof tag, ".%08x", RandomWord());
+    tmp = target;
+    tmp += tag;
+    tmp += kTemporarySuffix;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Writes a regular file, or makes one, by a temporary file and a rename.
+std::string ReplaceFile(const fs::path& target, const struct stat* old, const void* data, size_t size, bool flush) {
+  fs::path tmp;
+  const int fd = MakeTemporary(target, tmp);
+  if (fd < 0) return WriteError(errno);
+  // The new file keeps the old one's permissions (a save the player made private stays so).
+  int err = old && ::fchmod(fd, old->st_mode & 07777) != 0 ? errno : 0;
+  if (!err) err = WriteAll(fd, data, size);
+  if (!err && flush && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+  if (err) {
     ::unlink(tmp.c_str());
-    return err;
+    return WriteError(err);
   }
-  if (::close(fd) != 0) {
-    std::string err = std::string("cannot write: ") + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return err;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string err = std::string("cannot write: ") + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return err;
-  }
+  if (!flush) return {};
   // The rename itself reaches the disk with its folder; until then a power
   // cut could bring back the old file, never a half-written one.
-  if (!flush) return {};
-  fs::path dir = path.parent_path();
+  fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
     (void)::fsync(dfd);
     ::close(dfd);
   }
   return {};
+}
+
+// A device, a pipe or a socket's peer: it takes the bytes as they come and
+// has nothing to replace.
+std::string WriteStraight(const fs::path& path, const void* data, size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return WriteError(errno);
+  int err = WriteAll(fd, data, size);
+  if (::close(fd) != 0 && !err) err = errno;
+  return err ? WriteError(err) : std::string();
+}
+
+}  // namespace
+
+std::string WriteFileSafely(const fs::path& path, const void* data, size_t size, bool flush) {
+  if (path == "-") {
+    std::fflush(stdout);  // what the program printed before comes first
+    const int err = WriteAll(STDOUT_FILENO, data, size);
+    return err ? WriteError(err) : std::string();
+  }
+  struct stat st {};
+  bool exists = false;
+  int err = 0;
+  const fs::path target = FinalTarget(path, st, exists, err);
+  if (target.empty()) return WriteError(err);
+  if (exists && S_ISDIR(st.st_mode)) return WriteError(EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) return WriteStraight(target, data, size);
+  return ReplaceFile(target, exists ? &st : nullptr, data, size, flush);
+}
+
+bool IsWriterTemporary(const std::string& name, std::string& target) {
+  const size_t suffix = std::strlen(kTemporarySuffix);
+  if (name.size() <= kTemporaryTagLength + suffix || name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+    return false;
+  const size_t tag = name.size() - suffix - kTemporaryTagLength;
+  if (name[tag] != '.') return false;
+  for (size_t i = tag + 1; i < tag + kTemporaryTagLength; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  target = name.substr(0, tag);
+  return true;
+}
+
+FolderLock::FolderLock(const fs::path& folder) {
+  fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  // Another game holds it only for the moments of a write; one that holds it
+  // far longer is stuck, and this one goes on without.
+  constexpr int kWaitMs = 5000, kStepMs = 10;
+  for (int waited = 0; waited <= kWaitMs; waited += kStepMs) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      held_ = true;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    ::usleep(kStepMs * 1000);
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 }  // namespace polmea

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File access for names the game builds, such as "\Data.ifc" or
 // "Sound\M01.wav": backslashes separate folders and letter case is ignored,
@@ -34,12 +33,41 @@ FileBytes ReadWholeFile(const std::filesystem::path& path);
 // ("shorter than N bytes").
 FileBytes ReadFileRange(const std::filesystem::path& path, uint64_t offset, uint64_t count);
 
-// Writes `bytes` crash-safe: into a temporary file beside `path`, flushed to
-// disk, then renamed over it. Returns an error in plain words, empty on success.
+// The one writer of every file the programs write. A regular file, or the
+// file a symlink leads to, is replaced crash-safe: the bytes go into a new
+// temporary file beside it (a unique name, created exclusively), are flushed,
+// renamed over it and the folder flushed; the link stays a link. A device, a
+// pipe or "-" (standard output) is written straight. Returns an error with its
+// reason ("cannot write: No space left on device"), empty on success; a
+// failed write leaves the old file as it was and no file of its own.
 // Without `flush` the file and its folder are not flushed: a crash of the
 // program still leaves the old file or the new one whole, a power cut may
 // lose the new one. For pictures of the screen, which are written many at a
 // time in tests and where the flush would be most of the time.
-std::string WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size, bool flush = true);
+std::string WriteFileSafely(const std::filesystem::path& path, const void* data, size_t size, bool flush = true);
+inline std::string WriteFileSafely(const std::filesystem::path& path, const std::string& text) {
+  return WriteFileSafely(path, text.data(), text.size());
+}
+
+// Whether `name` is a temporary file the writer leaves when it is killed
+// between making it and the rename; `target` gets the name it was for.
+bool IsWriterTemporary(const std::string& name, std::string& target);
+
+// An exclusive lock (flock) on a folder, held while the object lives, so
+// that two games on one save folder write it one after the other. A lock
+// that cannot be had within a few seconds is given up: a stuck game must not
+// stop another one saving.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
 
 }  // namespace polmea

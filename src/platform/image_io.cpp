@@ -137,7 +137,7 @@ std::string WritePng(const Image& image, const std::string& path) {
   if (image.Width() <= 0 || image.Height() <= 0) return "cannot encode the picture for " + path;
   const std::string png = EncodePng(image);
   if (png.empty()) return "cannot encode the picture for " + path;
-  if (std::string err = WriteFileAtomic(path, png.data(), png.size(), false); !err.empty()) return path + ": " + err;
+  if (std::string err = WriteFileSafely(path, png.data(), png.size(), false); !err.empty()) return path + ": " + err;
   return {};
 }
 

@@ -321,7 +321,7 @@ std::string FormatPoFile(const PoFile& file) {
 
 std::string WritePoFile(const std::filesystem::path& path, const PoFile& file) {
   const std::string text = FormatPoFile(file);
-  return WriteFileAtomic(path, text.data(), text.size());
+  return WriteFileSafely(path, text.data(), text.size());
 }
 
 }  // namespace polmea

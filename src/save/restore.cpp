@@ -16,7 +16,7 @@ namespace polmea {
 
 namespace {
 
-bool InArchive(const GameState& s, int32_t picture) {
+bool InArchive(const GameState& s, int64_t picture) {
   if (picture < 0 || picture >= kGraphicCount) return false;
   const int16_t kind = s.GraphicIndex[static_cast<size_t>(picture)].kind;
   return kind == kGraphicBitmap || kind == kGraphicJpeg;
@@ -25,16 +25,18 @@ bool InArchive(const GameState& s, int32_t picture) {
 // Pictures the scene of the record names but the archive does not hold.
 void MissingPictures(const GameState& s, std::vector<std::string>& lost) {
   const SaveRecord& r = s.Save;
+  // Wide enough for the mask after the largest number a record can hold.
   struct Named {
-    int32_t picture;
+    int64_t picture;
     const char* what;
   };
+  auto mask = [](int32_t picture) { return picture != 0 ? int64_t{picture} + 1 : 0; };
   const Named pictures[] = {
       {r.BgPicture, "the background"},
       {r.Char1Picture, "character 1"},
-      {r.Char1Picture != 0 ? r.Char1Picture + 1 : 0, "the mask of character 1"},
+      {mask(r.Char1Picture), "the mask of character 1"},
       {r.Char2Picture, "character 2"},
-      {r.Char2Picture != 0 ? r.Char2Picture + 1 : 0, "the mask of character 2"},
+      {mask(r.Char2Picture), "the mask of character 2"},
   };
   for (const Named& p : pictures)
     if (p.picture != 0 && !InArchive(s, p.picture))

@@ -27,11 +27,10 @@ MenuItem SlotMenuItem(SlotMenu menu, int slot) {
 const char* InitialSlotCaption(int slot) { return slot == 1 ? "QuickSave" : "--未登録--"; }
 
 void RefreshSlotCaptions(Game& g, SlotMenu menu) {
-  std::string unwritten;
+  // A slot file deleted while the game runs comes back holding the game; one
+  // that cannot is said once a session, not at every opening.
+  if (std::vector<std::string> unmade = CreateMissingSlots(g); !unmade.empty()) ReportOnce(g, FilesNotMade(unmade));
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    // A slot file deleted while the game runs comes back holding the game.
-    if (!CheckSaveFile(g, slot))
-      if (std::string err = CreateSaveFile(g, slot); !err.empty() && unwritten.empty()) unwritten = err;
     std::string caption;
     bool loadable = false;
     if (!CheckSaveFile(g, slot)) {
@@ -44,7 +43,6 @@ void RefreshSlotCaptions(Game& g, SlotMenu menu) {
     }
     g.host.SetMenuItem(SlotMenuItem(menu, slot), caption, menu == SlotMenu::Save || loadable);
   }
-  if (!unwritten.empty()) Report(g, "A missing save slot could not be made again: " + unwritten + ".");
 }
 
 bool SaveGame(Game& g, int slot) {
@@ -52,7 +50,7 @@ bool SaveGame(Game& g, int slot) {
     Report(g, "The game was not saved: " + err + ". The slot keeps what it held.");
     return false;
   }
-  if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "The settings could not be saved: " + err + ".");
+  SaveSystemFile(g);
   return true;
 }
 

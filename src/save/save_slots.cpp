@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "core/game.h"
 #include "platform/files.h"
@@ -33,17 +35,29 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// The names the game's save files have, in any case: Save00.dat .. Save99.dat.
+bool IsSaveFileName(const std::string& name) {
+  const std::string n = Lower(name);
+  return n.size() == 10 && n.compare(0, 4, "save") == 0 && n.compare(6, 4, ".dat") == 0 && n[4] >= '0' &&
+         n[4] <= '9' && n[5] >= '0' && n[5] <= '9';
+}
+
 // A write killed between creating its temporary file and the rename leaves
-// "SaveNN.dat.tmp" behind. Nothing reads such a file and the next write of
-// that slot truncates it, but it is the player's folder: it goes.
+// a temporary file behind ("SaveNN.dat.tmp" from earlier versions). Nothing
+// reads such a file, but it is the player's folder: it goes. Under the
+// folder's lock, so that the temporary file of another game's write in
+// progress stays.
 void RemoveStrayTemporaries(const std::string& dir) {
+  FolderLock lock(dir);
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = Lower(it->path().filename().string());
-    const bool ours = name.size() == 14 && name.compare(0, 4, "save") == 0 && name.compare(6, 8, ".dat.tmp") == 0 &&
-                      name[4] >= '0' && name[4] <= '9' && name[5] >= '0' && name[5] <= '9';
+    const std::string name = it->path().filename().string();
+    std::string target;
+    const bool ours = IsWriterTemporary(name, target)
+                          ? IsSaveFileName(target)
+                          : name.size() == 14 && Lower(name.substr(10)) == ".tmp" && IsSaveFileName(name.substr(0, 10));
     std::error_code rmEc;
-    if (ours) fs::remove(it->path(), rmEc);
+    if (ours && it->is_regular_file(rmEc)) fs::remove(it->path(), rmEc);
   }
 }
 
@@ -143,9 +157,10 @@ void ChooseSaveFolder(Game& g, const std::string& chosen) {
     old = DataHome(xdg, home) / "polmea" / FolderName(FullPath(s.ExeDir));
   }
   s.SaveDir = dir;
+  // A folder that cannot be made is said by the first write that needs it,
+  // with the reason, once for all the files of that occasion.
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) Report(g, "The save folder " + dir + " cannot be made: " + ec.message() + ". Saving will fail.");
   if (fresh && !ec) TakeOverOldFolder(old, dir);
   RemoveStrayTemporaries(dir);
 }
@@ -160,10 +175,71 @@ std::optional<fs::path> FindSaveFile(const Game& g, const std::string& name) {
 
 bool CheckSaveFile(const Game& g, int slot) { return FindSaveFile(g, SaveFileName(slot)).has_value(); }
 
+std::string WriteSaveFile(const Game& g, const std::string& name, const std::function<std::vector<uint8_t>()>& bytes) {
+  const std::string& dir = WriteDir(g);
+  // A save folder that is not there (never made, or removed while the game
+  // runs) is made again; when it cannot be, that is the reason the file is
+  // not written, not the folder's absence.
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    fs::create_directories(dir, ec);
+    if (ec) return name + ": the save folder " + dir + " cannot be made: " + ec.message();
+  }
+  FolderLock lock(dir);
+  const std::vector<uint8_t> data = bytes();
+  std::string err = WriteFileSafely(SaveWritePath(g, name), data.data(), data.size());
+  return err.empty() ? err : name + ": " + err;
+}
+
 std::string CreateSaveFile(Game& g, int slot) {
-  auto bytes = ToBytes(g.st.Save);
-  std::string err = WriteFileAtomic(SaveWritePath(g, SaveFileName(slot)), bytes.data(), bytes.size());
-  return err.empty() ? err : SaveFileName(slot) + ": " + err;
+  return WriteSaveFile(g, SaveFileName(slot), [&] {
+    auto bytes = ToBytes(g.st.Save);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  });
+}
+
+std::vector<std::string> CreateMissingSlots(Game& g) {
+  std::vector<std::string> errors;
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    if (!CheckSaveFile(g, slot))
+      if (std::string err = CreateSaveFile(g, slot); !err.empty()) errors.push_back(err);
+  return errors;
+}
+
+namespace {
+
+// "Save03.dat", "Save01.dat .. Save16.dat", "Save00.dat, Save02.dat": the
+// names in the order given, a run of three or more consecutive slots as its
+// ends.
+std::string NameRuns(const std::vector<std::string>& names) {
+  auto number = [](const std::string& name) { return std::atoi(name.c_str() + 4); };
+  std::string out;
+  for (size_t i = 0; i < names.size();) {
+    size_t end = i + 1;
+    while (end < names.size() && number(names[end]) == number(names[end - 1]) + 1) ++end;
+    out += (out.empty() ? "" : ", ") + names[i];
+    if (end - i >= 3) out += " .. " + names[end - 1];
+    else if (end - i == 2) out += ", " + names[i + 1];
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FilesNotMade(const std::vector<std::string>& errors) {
+  // The errors are "NAME: reason"; the files of one reason are one fault.
+  std::vector<std::pair<std::string, std::vector<std::string>>> byReason;
+  for (const std::string& e : errors) {
+    const size_t colon = e.find(": ");
+    const std::string name = e.substr(0, colon), reason = colon == std::string::npos ? "" : e.substr(colon + 2);
+    auto it = std::find_if(byReason.begin(), byReason.end(), [&](const auto& r) { return r.first == reason; });
+    if (it == byReason.end()) it = byReason.insert(byReason.end(), {reason, {}});
+    it->second.push_back(name);
+  }
+  std::string text;
+  for (const auto& [reason, names] : byReason) text += (text.empty() ? "" : "; ") + NameRuns(names) + ": " + reason;
+  return "The save files could not be made (" + text + "). The game plays on; saving there will fail.";
 }
 
 std::string ReadSaveRecordFile(const fs::path& path, const std::string& shownName, SaveRecord& record) {

@@ -5,8 +5,10 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace polmea {
 
@@ -43,10 +45,23 @@ std::filesystem::path SaveWritePath(const Game& g, const std::string& name);
 // empty when neither has it.
 std::optional<std::filesystem::path> FindSaveFile(const Game& g, const std::string& name);
 
+// Writes a file of the save folder crash-safe, holding the folder's lock
+// while `bytes` makes what to write and it is written, so that two games on
+// one folder take turns. Returns an error that begins with the file's name,
+// empty on success.
+std::string WriteSaveFile(const Game& g, const std::string& name, const std::function<std::vector<uint8_t>()>& bytes);
+
 bool CheckSaveFile(const Game& g, int slot);
 // Writes SaveRecord whole into the slot, crash-safe. Returns an error in
 // words, empty on success; on error the old file is as it was.
 std::string CreateSaveFile(Game& g, int slot);
+
+// Writes every slot that has no file with the live game (at start-up, the
+// empty game; as a slot menu opens, the one in play). Returns the errors.
+std::vector<std::string> CreateMissingSlots(Game& g);
+// The one report of save files that could not be made on one occasion, from
+// the writes' errors: the files of one reason together, in one sentence.
+std::string FilesNotMade(const std::vector<std::string>& errors);
 
 // Reads a slot file into `record`, completely or not at all: a file shorter
 // than a record, or one that cannot be read, leaves `record` untouched and

@@ -2,6 +2,8 @@
 #include "save/system_file.h"
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "core/game.h"
 #include "graphics/display_mode.h"
@@ -22,10 +24,40 @@ void SetDefaultOptions(SystemRecord& r) {
 
 bool CheckSystemFile(const Game& g) { return FindSaveFile(g, kSystemFile).has_value(); }
 
+namespace {
+
+// Another game on the same save folder keeps its own record and writes it
+// at its close: the marks it added since this game last read or wrote the
+// file are on disk and not in `base`. They join this game's marks, so that
+// neither game's seen pictures and heard tracks are lost; a mark this game
+// cleared itself (the flag viewer) stays cleared.
+template <size_t N>
+void MergeMarks(uint8_t (&mine)[N], const uint8_t (&disk)[N], const uint8_t (&base)[N]) {
+  for (size_t i = 0; i < N; ++i)
+    if (disk[i] != 0 && base[i] == 0 && mine[i] == 0) mine[i] = 1;
+}
+
+void MergeWithDisk(Game& g) {
+  std::optional<std::filesystem::path> path = FindSaveFile(g, kSystemFile);
+  if (!path) return;
+  FileBytes f = ReadFileRange(*path, 0, sizeof(SystemRecord));
+  if (!f.ok()) return;  // a damaged file has nothing to give
+  SystemRecord disk{};
+  FromBytes(f.bytes.data(), disk);
+  SystemRecord& mine = g.st.System;
+  MergeMarks(mine.CgSeen, disk.CgSeen, g.systemOnDisk.CgSeen);
+  MergeMarks(mine.BgmHeard, disk.BgmHeard, g.systemOnDisk.BgmHeard);
+}
+
+}  // namespace
+
 std::string CreateSystemFile(Game& g) {
-  auto bytes = ToBytes(g.st.System);
-  std::string err = WriteFileAtomic(SaveWritePath(g, kSystemFile), bytes.data(), bytes.size());
-  return err.empty() ? err : std::string(kSystemFile) + ": " + err;
+  return WriteSaveFile(g, kSystemFile, [&] {
+    MergeWithDisk(g);
+    g.systemOnDisk = g.st.System;
+    auto bytes = ToBytes(g.st.System);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  });
 }
 
 std::string ReadSystemFile(Game& g) {
@@ -35,22 +67,26 @@ std::string ReadSystemFile(Game& g) {
   FileBytes f = ReadFileRange(*path, 0, sizeof(SystemRecord));
   if (!f.ok()) return std::string(kSystemFile) + ": " + f.error;
   FromBytes(f.bytes.data(), g.st.System);
+  g.systemOnDisk = g.st.System;
   return {};
 }
 
-void LoadSystemFileAtStart(Game& g) {
+bool SaveSystemFile(Game& g) {
+  std::string err = CreateSystemFile(g);
+  if (!err.empty()) Report(g, "The settings could not be saved: " + err + ".");
+  return err.empty();
+}
+
+std::string LoadSystemFileAtStart(Game& g) {
   for (int i = 1; i <= kFlagCount; ++i) g.st.SystemFlg(i) = 0;
   if (!CheckSystemFile(g)) {
     SetDefaultOptions(g.st.System);
     // A folder that takes no file (a full disk): the defaults are in place
     // and play goes on; there is nothing to read back, nor anything damaged.
-    if (std::string err = CreateSystemFile(g); !err.empty()) {
-      Report(g, err);
-      return;
-    }
+    if (std::string err = CreateSystemFile(g); !err.empty()) return err;
   }
   std::string err = ReadSystemFile(g);
-  if (err.empty()) return;
+  if (err.empty()) return {};
   // A damaged file would otherwise stop every start; keep it for the player
   // and go on as on a first run.
   // Only a file in the save folder is moved; one read beside it stays where
@@ -66,7 +102,7 @@ void LoadSystemFileAtStart(Game& g) {
                 " and the settings start afresh.");
   g.st.System = SystemRecord{};
   SetDefaultOptions(g.st.System);
-  if (std::string werr = CreateSystemFile(g); !werr.empty()) Report(g, werr);
+  return CreateSystemFile(g);
 }
 
 }  // namespace polmea

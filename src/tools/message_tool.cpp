@@ -40,7 +40,7 @@ int Build(const std::vector<std::string>& args) {
   // the game's case-blind lookup; the new ones take their place.
   auto target = [&](const std::string& name) { return FindGameFile(dir, name).value_or(dir / name); };
   for (auto [name, bytes] : {std::pair{"MESSAGE.HED", &b.archive.hed}, std::pair{"MESSAGE.DAT", &b.archive.dat}}) {
-    std::string err = WriteFileAtomic(target(name), bytes->data(), bytes->size());
+    std::string err = WriteFileSafely(target(name), bytes->data(), bytes->size());
     if (!err.empty()) {
       std::cerr << "polmea-tool: " << (dir / name).string() << ": " << err << "\n";
       return 1;
@@ -75,7 +75,7 @@ int Dump(const std::vector<std::string>& args) {
     std::cout << d.text;
     return std::cout.good() ? 0 : 1;
   }
-  std::string err = WriteFileAtomic(args[3], d.text.data(), d.text.size());
+  std::string err = WriteFileSafely(args[3], d.text.data(), d.text.size());
   if (!err.empty()) {
     std::cerr << "polmea-tool: " << args[3] << ": " << err << "\n";
     return 1;

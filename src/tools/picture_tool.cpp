@@ -200,7 +200,7 @@ int Build(const fs::path& list, const fs::path& output) {
     std::memcpy(archive.data() + sizeof(GraphicEntry) * static_cast<size_t>(number), &e, sizeof e);
     archive.insert(archive.end(), p.bytes.begin(), p.bytes.end());
   }
-  if (std::string err = WriteFileAtomic(output, archive.data(), archive.size()); !err.empty()) {
+  if (std::string err = WriteFileSafely(output, archive.data(), archive.size()); !err.empty()) {
     std::cerr << output.string() << ": " << err << "\n";
     return 1;
   }
@@ -296,7 +296,7 @@ int Extract(const fs::path& path, const fs::path& dir) {
       continue;
     }
     const std::string name = FileName(n, e.kind);
-    if (std::string err = WriteFileAtomic(dir / name, bytes.bytes.data(), bytes.bytes.size()); !err.empty()) {
+    if (std::string err = WriteFileSafely(dir / name, bytes.bytes.data(), bytes.bytes.size()); !err.empty()) {
       std::cerr << (dir / name).string() << ": picture " << n << ": " << err << "\n";
       ok = false;
       continue;
@@ -304,7 +304,7 @@ int Extract(const fs::path& path, const fs::path& dir) {
     list << n << " " << name << "\n";
   }
   const std::string text = list.str();
-  if (std::string err = WriteFileAtomic(dir / "pictures.txt", text.data(), text.size()); !err.empty()) {
+  if (std::string err = WriteFileSafely(dir / "pictures.txt", text.data(), text.size()); !err.empty()) {
     std::cerr << (dir / "pictures.txt").string() << ": " << err << "\n";
     ok = false;
   }

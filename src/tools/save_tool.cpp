@@ -123,7 +123,18 @@ std::string ItemName(const Field& f, int i) {
 // Reads FILE and tells which record it holds; the error names the sizes that
 // would do.
 const Kind* ReadRecordFile(const std::string& file, std::vector<uint8_t>& bytes) {
-  FileBytes f = ReadWholeFile(file);
+  // The size first: a file of any other size is refused without reading it.
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(file, ec);
+  const Kind* kind = nullptr;
+  for (const Kind* k : {&kSaveKind, &kSystemKind})
+    if (!ec && size == k->size) kind = k;
+  if (!kind && !ec) {
+    std::cerr << "polmea-tool: " << file << " is " << size << " bytes; a save slot holds " << sizeof(SaveRecord)
+              << " and the system file " << sizeof(SystemRecord) << ", so it is neither\n";
+    return nullptr;
+  }
+  FileBytes f = kind ? ReadFileRange(file, 0, kind->size) : ReadWholeFile(file);
   if (!f.ok()) {
     std::cerr << "polmea-tool: " << file << ": " << f.error << "\n";
     return nullptr;
@@ -251,7 +262,7 @@ int Set(const std::string& file, const std::vector<std::string>& settings) {
     }
     Put(bytes, *f, index, value);
   }
-  if (std::string err = WriteFileAtomic(file, bytes.data(), bytes.size()); !err.empty()) {
+  if (std::string err = WriteFileSafely(file, bytes.data(), bytes.size()); !err.empty()) {
     std::cerr << "polmea-tool: " << file << ": " << err << "\n";
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/files.h"
 #include "tools/script_source.h"
 
 namespace polmea {
@@ -22,13 +23,6 @@ bool ReadAll(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
-bool WriteAll(const std::string& path, const char* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(data, static_cast<std::streamsize>(size));
-  out.close();
-  return static_cast<bool>(out);
-}
-
 int Assemble(const std::string& src, const std::string& dst) {
   std::string text;
   if (!ReadAll(src, text)) {
@@ -40,8 +34,8 @@ int Assemble(const std::string& src, const std::string& dst) {
     for (const std::string& e : a.errors) std::cerr << e << "\n";
     return 1;
   }
-  if (!WriteAll(dst, reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size())) {
-    std::cerr << "polmea-tool: cannot write " << dst << "\n";
+  if (std::string err = WriteFileSafely(dst, a.bytes.data(), a.bytes.size()); !err.empty()) {
+    std::cerr << "polmea-tool: " << dst << ": " << err << "\n";
     return 1;
   }
   return 0;
@@ -62,8 +56,8 @@ int Disassemble(const std::string& src, const std::string& dst) {
     std::cout << d.source;
     return std::cout ? 0 : 1;
   }
-  if (!WriteAll(dst, d.source.data(), d.source.size())) {
-    std::cerr << "polmea-tool: cannot write " << dst << "\n";
+  if (std::string err = WriteFileSafely(dst, d.source); !err.empty()) {
+    std::cerr << "polmea-tool: " << dst << ": " << err << "\n";
     return 1;
   }
   return 0;

@@ -85,13 +85,17 @@ dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null || true
 printf '${title}until task 3011 3000\nstate $work/full.json\nshot $work/full/game/shot.png\n' > "$work/full.events"
 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$build/polmea" --headless --game "$work/full/game" \
   --events "$work/full.events" > /dev/null 2> "$work/full.err" && echo 0 > "$work/full.rc" || echo \$? > "$work/full.rc"
+ls -a "$work/full/game" > "$work/full.ls"
 SH
   unshare -rm bash "$work/full.sh"
   [ "$(cat "$work/full.rc")" = 1 ] || { echo "a failed shot must fail the run"; cat "$work/full.err"; exit 1; }
   grep -q "line 7: $work/full/game/shot.png: cannot write: No space left on device" "$work/full.err" ||
     { echo "the failed shot is not said"; cat "$work/full.err"; exit 1; }
-  check full 'boxes.count("Save00.dat: cannot write: No space left on device") == 1 and "Save01.dat: cannot write: No space left on device" in boxes and not any("damaged" in b for b in boxes)' \
-    "the full disk is not said once per file"
+  check full '[b for b in boxes if "Save" in b] == ["The save files could not be made (Save00.dat .. Save16.dat: cannot write: No space left on device). The game plays on; saving there will fail."]' \
+    "the full disk is not said in one box for all the files"
+  # Nothing of the failed writes is left: no empty save file, no temporary file.
+  ! grep -i -e '^save' -e '\.tmp$' -e '^shot' "$work/full.ls" ||
+    { echo "the full disk left files behind"; exit 1; }
   echo "full file system: checked"
 else
   echo "full file system: skipped (no private mount namespace may be made here)"

@@ -153,23 +153,25 @@ TEST(Startup, ADamagedSystemFileIsMovedAsideAndPlayStartsWithDefaults) {
   EXPECT_EQ(g.st.TaskNo, -1);
 }
 
-// A first start in a folder that takes no new file (a full disk): said once,
-// in words, and play starts with the default settings; nothing is called
-// damaged.
-TEST(Startup, ASystemFileThatCannotBeCreatedIsReportedOnceAndPlayStarts) {
+// A first start in a folder that takes no new file (a full disk): one fault,
+// said once in one box for all seventeen files, with its reason; play
+// starts with the default settings, nothing is called damaged and no file of
+// the failed writes is left, not even an empty one.
+TEST(Startup, AFolderThatTakesNoFileIsReportedInOneBoxAndPlayStarts) {
   TempDir dir;
   test::MakeGameFolder(dir.path());
-  // A folder in the way of the temporary file makes the write fail, even for
-  // root; it holds a file, so start-up's sweep of stray temporaries leaves it.
-  std::filesystem::create_directory(dir / "Save00.dat.tmp");
-  std::ofstream(dir / "Save00.dat.tmp" / "keep") << "x";
+  const auto before = std::distance(std::filesystem::directory_iterator(dir.path()), {});
   CwdGuard cwd;
   FakeHost host;
   Game g(host);
-  ASSERT_TRUE(StartGame(g, dir.path().string()));
-  ASSERT_EQ(host.messageBoxes.size(), 1u);
-  EXPECT_EQ(host.messageBoxes[0].rfind("Save00.dat: cannot write: ", 0), 0u) << host.messageBoxes[0];
-  EXPECT_FALSE(std::filesystem::exists(dir / "Save00.dat.bad"));
+  {
+    test::FileSizeLimit full(0);
+    ASSERT_TRUE(StartGame(g, dir.path().string()));
+  }
+  EXPECT_EQ(host.messageBoxes,
+            std::vector<std::string>{"The save files could not be made (Save00.dat .. Save16.dat: cannot write: File "
+                                     "too large). The game plays on; saving there will fail."});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before);
   EXPECT_EQ(g.st.System.EffectOn, 1);
   EXPECT_EQ(g.st.System.BgmOn, 1);
   EXPECT_TRUE(g.started);
@@ -199,10 +201,16 @@ TEST(Shutdown, ConfirmedCloseWritesTheSystemFileWithTheTickLeftOff) {
 
 TEST(Shutdown, ASystemFileThatCannotBeWrittenIsReportedAndTheCloseGoesOn) {
   GameFixture f;
-  std::filesystem::create_directory(f.dir / "Save00.dat.tmp");
-  CloseGame(*f.game);
-  ASSERT_EQ(f.host.messageBoxes.size(), 1u);
-  EXPECT_NE(f.host.messageBoxes[0].find("Save00.dat"), std::string::npos);
+  const std::vector<uint8_t> before = ReadBytes(f.dir / "Save00.dat");
+  f.st().SystemFlg(3) = 5;
+  {
+    test::FileSizeLimit full(100);
+    CloseGame(*f.game);
+  }
+  EXPECT_EQ(f.host.messageBoxes,
+            std::vector<std::string>{"The settings could not be saved: Save00.dat: cannot write: File too large."});
+  EXPECT_EQ(ReadBytes(f.dir / "Save00.dat"), before);
+  EXPECT_TRUE(f.game->closed);
 }
 
 TEST(Startup, CdRootIsTheFirstMountedDiscFileSystem) {

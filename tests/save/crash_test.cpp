@@ -102,5 +102,69 @@ TEST(CrashSafety, WritesKilledAtRandomMomentsLeaveTheOldOrTheNewBytesAndALaterSt
   EXPECT_EQ(std::vector<uint8_t>(sys.begin(), sys.end()), ReadBytes(f.dir / "Save00.dat"));
 }
 
+// Two games on one save folder, each marking pictures the other does not
+// and writing the system file after each mark, both killed at random
+// moments (also while one holds the folder's lock): every mark either game
+// had written is on disk afterwards, whoever wrote last.
+TEST(CrashSafety, TwoGamesOnOneFolderKeepEachOthersMarksThroughKills) {
+  GameFixture f;
+  Game& g = *f.game;
+  std::mt19937 rng(20261222);
+  int bothWrote = 0;
+  constexpr int kRounds = 25;
+  for (int round = 0; round < kRounds; ++round) {
+    test::WriteBytes(f.dir / "Save00.dat", std::vector<uint8_t>(sizeof(SystemRecord), 0));
+    g.st.System = SystemRecord{};
+    g.systemOnDisk = SystemRecord{};
+    pid_t pids[2];
+    int reads[2];
+    for (int game = 0; game < 2; ++game) {
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      pids[game] = fork();
+      ASSERT_GE(pids[game], 0);
+      if (pids[game] == 0) {
+        alarm(20);
+        close(fds[0]);
+        // Game 0 marks the even pictures from the first, game 1 the odd ones.
+        for (int k = game; k < kCgCount; k += 2) {
+          g.st.System.CgSeen[k] = 1;
+          const uint8_t byte = static_cast<uint8_t>(k);
+          if (CreateSystemFile(g).empty() && write(fds[1], &byte, 1) != 1) _exit(3);
+        }
+        _exit(0);
+      }
+      close(fds[1]);
+      reads[game] = fds[0];
+    }
+    // Both are under way (each has written once) before the kills come.
+    std::vector<int> written[2];
+    for (int game = 0; game < 2; ++game) {
+      uint8_t byte = 0;
+      if (read(reads[game], &byte, 1) == 1) written[game].push_back(byte);
+    }
+    for (pid_t pid : pids) {
+      usleep(static_cast<useconds_t>(rng() % 20000));
+      kill(pid, SIGKILL);
+    }
+    for (int game = 0; game < 2; ++game) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pids[game], &status, 0), pids[game]);
+      uint8_t byte = 0;
+      while (read(reads[game], &byte, 1) == 1) written[game].push_back(byte);
+      close(reads[game]);
+    }
+    bothWrote += written[0].size() > 1 && written[1].size() > 1;
+    const std::vector<uint8_t> disk = ReadBytes(f.dir / "Save00.dat");
+    ASSERT_EQ(disk.size(), sizeof(SystemRecord)) << "round " << round;
+    for (int game = 0; game < 2; ++game)
+      for (int k : written[game])
+        ASSERT_EQ(disk[1024 + static_cast<size_t>(k)], 1) << "picture " << 851 + k << " of game " << game
+                                                         << " is lost in round " << round;
+  }
+  std::cout << "rounds in which both games wrote more than once before their kill: " << bothWrote << " of " << kRounds << "\n";
+  EXPECT_GT(bothWrote, 0) << "the games did write side by side";
+}
+
 }  // namespace
 }  // namespace polmea

@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/tasks.h"
 #include "flow/popup_menu.h"
+#include "flow/startup.h"
 #include "flow/tick.h"
 #include "platform/utf.h"
 #include "save/save_menus.h"
@@ -116,13 +117,39 @@ TEST(SlotMenus, ASlotThatCannotBeWrittenIsReportedAndKeepsItsOldBytes) {
   GameFixture f;
   WriteSlot(f, 3, 901, 2);
   const std::vector<uint8_t> old = ReadBytes(f.dir / "Save03.dat");
-  fs::create_directory(f.dir / "Save03.dat.tmp");  // the write cannot make its temporary file
   f.st().Flg(11) = 5;
-  EXPECT_FALSE(SaveGame(*f.game, 3));
+  {
+    test::FileSizeLimit full(100);
+    EXPECT_FALSE(SaveGame(*f.game, 3));
+  }
   ASSERT_EQ(f.host.messageBoxes.size(), 1u);
-  EXPECT_EQ(f.host.messageBoxes[0].rfind("The game was not saved: Save03.dat: cannot write: ", 0), 0u)
-      << f.host.messageBoxes[0];
+  EXPECT_EQ(f.host.messageBoxes[0], "The game was not saved: Save03.dat: cannot write: File too large. The slot keeps what it held.");
   EXPECT_EQ(ReadBytes(f.dir / "Save03.dat"), old);
+}
+
+// A slot that cannot be made again (its link leads into a folder that is
+// gone) is one fault: said once a session, in the words start-up used, not
+// at every opening of a slot menu.
+TEST(SlotMenus, ASlotThatCannotBeMadeAgainIsSaidOnceASession) {
+  GameFixture f;
+  fs::remove(f.dir / "Save05.dat");
+  fs::create_symlink("gone/Save05.dat", f.dir / "Save05.dat");
+  for (MenuItem item : {MenuItem::SaveMenu, MenuItem::LoadMenu, MenuItem::SaveMenu, MenuItem::LoadMenu})
+    ASSERT_TRUE(MenuItemClick(*f.game, item));
+  RefreshSlotCaptions(*f.game, SlotMenu::TitleLoad);
+  const std::string said =
+      "The save files could not be made (Save05.dat: cannot write: No such file or directory). The game plays on; "
+      "saving there will fail.";
+  EXPECT_EQ(f.host.messageBoxes, std::vector<std::string>{said});
+  EXPECT_EQ(f.host.captions[LoadItem(5)], kEmpty);
+  EXPECT_FALSE(f.host.enabled[LoadItem(5)]);
+
+  // A new start on the folder says the same fault in the same words.
+  test::FakeHost host;
+  Game again(host);
+  host.audio.Attach(again.mixer);
+  ASSERT_TRUE(FormCreate(again, f.dir.path().string()));
+  EXPECT_EQ(host.messageBoxes, std::vector<std::string>{said});
 }
 
 // Label 1, the place, a message-like key wait at position 2, another at 3.

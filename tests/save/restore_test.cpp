@@ -2,6 +2,8 @@
 // Task 999: what a loaded record rebuilds, and what it leaves out.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/engine_flags.h"
 #include "core/game.h"
 #include "core/tasks.h"
@@ -9,6 +11,7 @@
 #include "flow/tick.h"
 #include "save/restore.h"
 #include "save/save_menus.h"
+#include "save/save_slots.h"
 #include "script/script_archive.h"
 #include "sound/sound.h"
 #include "sound/sound_fixture.h"
@@ -146,6 +149,40 @@ TEST(Restore, WhatTheRecordNamesButTheGameLacksIsReportedAndLeftOut) {
   RestoreGame(*f.game);
   EXPECT_EQ(f.host.messageBoxes, (std::vector<std::string>{"Script Read Error No.7", "Script Read Error No.99"}));
   EXPECT_EQ(s.TaskNo, kTaskDissolve);
+}
+
+// A slot from elsewhere can hold the largest numbers a field takes: loaded
+// from the title's menu and from the game's, it is reported in range (the
+// mask after picture 2147483647 is 2147483648) and the game goes on.
+TEST(Restore, ASlotOfExtremeNumbersLoadsFromBothMenusAndIsReportedInRange) {
+  for (MenuItem item : {TitleLoadItem(4), LoadItem(4)}) {
+    SCOPED_TRACE(MenuItemName(item));
+    GameFixture f(kScripts);
+    GameState& s = f.st();
+    SaveRecord r{};
+    r.Flg[kFlgPlace - 1] = 3;
+    r.BgPicture = INT32_MIN;
+    r.Char1Picture = r.Char2Picture = INT32_MAX;
+    r.Char1X = r.Char2Y = INT32_MIN;
+    r.Char1Y = r.Char2X = INT32_MAX;
+    r.ScriptPos = INT32_MAX;
+    r.SkipLabel = INT32_MIN;
+    auto bytes = ToBytes(r);
+    test::WriteBytes(f.dir / "Save04.dat", {bytes.begin(), bytes.end()});
+    RefreshSlotCaptions(*f.game, item == LoadItem(4) ? SlotMenu::Load : SlotMenu::TitleLoad);
+    ASSERT_TRUE(f.host.enabled[item]);
+    ASSERT_TRUE(MenuItemClick(*f.game, item));
+    for (int i = 0; i < 200 && s.TaskNo != kTaskPressWait; ++i) MainTick(*f.game);
+    EXPECT_EQ(s.TaskNo, kTaskPressWait) << "the story starts again and waits at its first key wait";
+    EXPECT_EQ(f.host.messageBoxes,
+              std::vector<std::string>{
+                  "The saved game could not be rebuilt in full: picture -2147483648 (the background) is not in the "
+                  "picture archive; picture 2147483647 (character 1) is not in the picture archive; picture "
+                  "2147483648 (the mask of character 1) is not in the picture archive; picture 2147483647 "
+                  "(character 2) is not in the picture archive; picture 2147483648 (the mask of character 2) is not "
+                  "in the picture archive; the script position 2147483647 lies outside the script, so the story "
+                  "starts again from its beginning."});
+  }
 }
 
 TEST(Restore, Command999RebuildsOnTheNextTickNotInTheSameOne) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
+#include <sys/mount.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <regex>
@@ -339,7 +342,9 @@ TEST(SaveFolder, AStartRemovesStrayTemporariesOfInterruptedWritesOnly) {
   test::MakeGameFolder(game.path());
   WriteBytes(game / "Save03.dat.tmp", std::vector<uint8_t>(100, 1));
   WriteBytes(game / "SAVE00.DAT.tmp", std::vector<uint8_t>(100, 1));
+  WriteBytes(game / "Save07.dat.0123abcd.tmp", std::vector<uint8_t>(100, 1));
   WriteBytes(game / "notes.tmp", std::vector<uint8_t>(3, 1));
+  WriteBytes(game / "notes.txt.0123abcd.tmp", std::vector<uint8_t>(3, 1));
   test::FakeHost host;
   Game g(host);
   host.audio.Attach(g.mixer);
@@ -348,8 +353,63 @@ TEST(SaveFolder, AStartRemovesStrayTemporariesOfInterruptedWritesOnly) {
   fs::current_path(old);
   EXPECT_FALSE(fs::exists(game / "Save03.dat.tmp"));
   EXPECT_FALSE(fs::exists(game / "SAVE00.DAT.tmp"));
+  EXPECT_FALSE(fs::exists(game / "Save07.dat.0123abcd.tmp"));
   EXPECT_TRUE(fs::exists(game / "notes.tmp"));
+  EXPECT_TRUE(fs::exists(game / "notes.txt.0123abcd.tmp"));
   EXPECT_TRUE(host.messageBoxes.empty());
+}
+
+}  // namespace
+}  // namespace polmea
+
+namespace polmea {
+namespace {
+
+// Players link their saves into a synced folder: a save and the system file
+// reach the files the links lead to, and the links stay.
+TEST(SaveFolder, LinkedSaveFilesAreWrittenThroughTheirLinks) {
+  GameFixture f;
+  TempDir synced;
+  for (const char* name : {"Save01.dat", "Save00.dat"}) {
+    fs::rename(f.dir / name, synced / name);
+    fs::create_symlink(synced / name, f.dir / name);
+  }
+  f.st().Flg(11) = 7;
+  f.st().System.CgSeen[3] = 1;
+  ASSERT_TRUE(SaveGame(*f.game, 1));
+  for (const char* name : {"Save01.dat", "Save00.dat"}) {
+    EXPECT_TRUE(fs::is_symlink(f.dir / name)) << name;
+    EXPECT_EQ(fs::read_symlink(f.dir / name), synced / name) << name;
+  }
+  EXPECT_EQ(ReadBytes(synced / "Save01.dat")[20], 7);
+  EXPECT_EQ(ReadBytes(synced / "Save00.dat")[1024 + 3], 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(synced.path()), {}), 2) << "no temporary file is left";
+  EXPECT_TRUE(f.host.messageBoxes.empty());
+}
+
+// A save folder that cannot be made: the save says why (the folder's own
+// reason), not that some file is missing, at start-up in one box and at
+// each save.
+TEST(SaveFolder, ASaveFolderThatCannotBeMadeIsTheReasonGiven) {
+  TempDir game, home;
+  test::MakeGameFolder(game.path());
+  if (::mount("tmpfs", home.path().c_str(), "tmpfs", MS_RDONLY, "size=16k") != 0)
+    GTEST_SKIP() << "no read-only tmpfs can be mounted here (it needs root): " << std::strerror(errno);
+  const std::string folder = (home / "polmea" / "game").string() + "/";
+  test::FakeHost host;
+  Game g(host);
+  host.audio.Attach(g.mixer);
+  fs::path old = fs::current_path();
+  EXPECT_TRUE(FormCreate(g, game.path().string(), folder));
+  fs::current_path(old);
+  const std::string why = "the save folder " + folder + " cannot be made: Read-only file system";
+  g.st.Flg(11) = 3;
+  EXPECT_FALSE(SaveGame(g, 3));
+  ::umount(home.path().c_str());
+  EXPECT_EQ(host.messageBoxes,
+            (std::vector<std::string>{"The save files could not be made (Save00.dat .. Save16.dat: " + why +
+                                          "). The game plays on; saving there will fail.",
+                                      "The game was not saved: Save03.dat: " + why + ". The slot keeps what it held."}));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fixture.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,6 +29,23 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   fs::remove_all(path_, ec);
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes) {
+  struct rlimit lim {};
+  getrlimit(RLIMIT_FSIZE, &lim);
+  old_ = lim.rlim_cur;
+  oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+  lim.rlim_cur = bytes;
+  if (setrlimit(RLIMIT_FSIZE, &lim) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  struct rlimit lim {};
+  getrlimit(RLIMIT_FSIZE, &lim);
+  lim.rlim_cur = old_;
+  setrlimit(RLIMIT_FSIZE, &lim);
+  signal(SIGXFSZ, oldHandler_);
 }
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {

@@ -29,6 +29,21 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A disk that fills up after `bytes` bytes of any one file, for this
+// process while the object lives (the file size limit; its signal is
+// ignored, so writes past it fail with EFBIG). It holds for root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  uint64_t old_;
+  void (*oldHandler_)(int);
+};
+
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 

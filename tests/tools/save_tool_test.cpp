@@ -105,5 +105,30 @@ TEST(SaveTool, FilesOfTheWrongSizeAndBadSettingsAreRefusedAndLeftAlone) {
   EXPECT_EQ(Tool({"dump", (dir / "none.dat").string()}).status, 1);
 }
 
+// A file far larger than any record (sparse, so the test costs nothing) is
+// refused by its size, before anything tries to read it whole.
+TEST(SaveTool, AHugeFileIsRefusedByItsSizeUnread) {
+  TempDir dir;
+  const std::string huge = (dir / "Save07.dat").string();
+  WriteBytes(huge, {});
+  std::filesystem::resize_file(huge, uint64_t{1} << 40);
+  ToolRun r = Tool({"dump", huge});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "polmea-tool: " + huge +
+                       " is 1099511627776 bytes; a save slot holds 1260 and the system file 1296, so it is neither\n");
+}
+
+// A slot linked into a synced folder: set writes the file the link leads to
+// and the link stays.
+TEST(SaveTool, SetWritesThroughALinkAndKeepsIt) {
+  TempDir dir;
+  WriteBytes(dir / "synced" / "Save05.dat", std::vector<uint8_t>(1260, 0));
+  std::filesystem::create_symlink(dir / "synced" / "Save05.dat", dir / "Save05.dat");
+  ToolRun r = Tool({"set", (dir / "Save05.dat").string(), "Flg[11]=9"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "Save05.dat"));
+  EXPECT_EQ(ReadBytes(dir / "synced" / "Save05.dat")[20], 9);
+}
+
 }  // namespace
 }  // namespace polmea

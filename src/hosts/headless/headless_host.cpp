@@ -107,6 +107,7 @@ void HeadlessHost::WriteFinal() {
 
 std::string HeadlessHost::Resolve(const std::string& file) const {
   std::filesystem::path p(file);
+  if (file == "-") return file;  // standard output
   return (p.is_absolute() ? p : baseDir_ / p).string();
 }
 
