@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File access for names the game builds, such as "\Data.ifc" or
 // "Sound\M01.wav": backslashes separate folders and letter case is ignored,

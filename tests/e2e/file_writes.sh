@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the programs write lands where it is aimed: through a link (which
 # stays a link), into a device made here (never the system's own) or a pipe
 # as a stream, to standard output for "-"; a device that takes nothing fails

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Random plays of the demo game under the sanitizers, with the invariants
 checked after every run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a game at random for a number of ticks, as a careless player would:
 // clicks anywhere, keys, the wheel (the log keys), the arrows, the game menu
 // and its submenus (saves and loads), the replies to every dialog and menu
