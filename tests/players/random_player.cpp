@@ -192,7 +192,7 @@ class RandomHost final : public Host {
     if (static_cast<int32_t>(target - clock_) > 0) AdvanceClock(target - clock_);
     if (closeRequested_) {
       closeRequested_ = false;
-      FormCloseQuery(*game_);  // never confirmed: see Confirm
+      ConfirmClose(*game_);  // never confirmed: see Confirm
     }
   }
 
@@ -298,7 +298,7 @@ bool RandomHost::Step() {
     ChooseFromMenu();
     if (closeRequested_) {  // the quit item: its confirmation comes at once
       closeRequested_ = false;
-      FormCloseQuery(*game_);
+      ConfirmClose(*game_);
     }
   } else if (roll < 98) {
     Emit("rightclick");
@@ -306,7 +306,7 @@ bool RandomHost::Step() {
     if (popupAttached_) GameMenuOpening(*game_);
   } else if (closeEnabled_) {
     Emit("close");
-    FormCloseQuery(*game_);
+    ConfirmClose(*game_);
   } else {
     return false;
   }
@@ -336,7 +336,7 @@ int RandomHost::Play(const std::string& gameDir, const std::string& eventsOut, c
   events_.open(eventsOut, std::ios::binary | std::ios::trunc);
   if (!events_) throw std::runtime_error("cannot write " + eventsOut);
   events_ << "# a random play: seed " << seed_ << ", " << wantTicks_ << " ticks\n";
-  if (!FormCreate(game, gameDir, "")) return 1;
+  if (!StartGame(game, gameDir, "")) return 1;
   // The heap, sampled 32 times a play: the most in use in its first and in
   // its second half. What a scene holds (a track, a voice) comes and goes
   // with it; what the play keeps for good makes the second half's the larger.

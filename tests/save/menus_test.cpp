@@ -148,7 +148,7 @@ TEST(SlotMenus, ASlotThatCannotBeMadeAgainIsSaidOnceASession) {
   test::FakeHost host;
   Game again(host);
   host.audio.Attach(again.mixer);
-  ASSERT_TRUE(FormCreate(again, f.dir.path().string()));
+  ASSERT_TRUE(StartGame(again, f.dir.path().string()));
   EXPECT_EQ(host.messageBoxes, std::vector<std::string>{said});
 }
 

@@ -400,7 +400,7 @@ TEST(SaveFolder, ASaveFolderThatCannotBeMadeIsTheReasonGiven) {
   Game g(host);
   host.audio.Attach(g.mixer);
   fs::path old = fs::current_path();
-  EXPECT_TRUE(FormCreate(g, game.path().string(), folder));
+  EXPECT_TRUE(StartGame(g, game.path().string(), folder));
   fs::current_path(old);
   const std::string why = "the save folder " + folder + " cannot be made: Read-only file system";
   g.st.Flg(11) = 3;
