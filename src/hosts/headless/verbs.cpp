@@ -117,7 +117,7 @@ void DesktopKey(const VerbCall& c) {
 void Pad(const VerbCall& c) {
   static const std::map<std::string, PadButton> buttons = {
       {"a", PadButton::A},   {"b", PadButton::B},         {"x", PadButton::X},
-      {"y", PadButton::Y},   {"start", PadButton::Start}, {"rb", PadButton::RightShoulder},
+      {"y", PadButton::Y},   {"start", PadButton::Start}, {"rb", PadButton::RightShoulder}, {"lb", PadButton::LeftShoulder},
       {"up", PadButton::Up}, {"down", PadButton::Down},   {"left", PadButton::Left},
       {"right", PadButton::Right}};
   auto b = c.words().size() == 2 ? buttons.find(c.words()[1]) : buttons.end();
@@ -188,7 +188,7 @@ constexpr std::array kVerbs = {
          "a key of the window: the log, the pointer to the next thing to\n"
          "click, quick save (f5), quick load of slot 1 (f9), auto-forward (a)", DesktopKey},
     Verb{"history", "history open|close", "the history window; the game stands still while it is open", History},
-    Verb{"pad", "pad a|b|x|y|start|rb|up|down|left|right", "a gamepad button pressed for one tick", Pad},
+    Verb{"pad", "pad a|b|x|y|start|rb|lb|up|down|left|right", "a gamepad button pressed for one tick", Pad},
     Verb{"answer", "answer ok|cancel", "the reply to the confirmation dialog", Reply},
     Verb{"options", "options NAME=V ... ok|cancel", "the reply to the options dialog; NAME is MsgSpeedNormal,\n"
          "EffectOn, FullScreenOn, VoiceOn, BgmOn or SeOn, V is 0 or 1", Reply},
