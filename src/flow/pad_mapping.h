@@ -4,6 +4,7 @@
 //   A      left click and Return      B      the game menu; backs out of a menu
 //   X      hide the window (Space)    Y      text rewind (as Page Up)
 //   RB     held: Ctrl (skip)          Start  the game menu
+//   LB     the history window         Back   the program's settings
 //   d-pad, left stick: the pointer to the next hit area that way; the stick
 //   leaned also moves the pointer freely.
 // Pure: the window feeds it SDL's controller events, a headless run its
@@ -26,6 +27,9 @@ struct PadActions {
   std::function<void()> click;                 // a left click where the pointer is
   std::function<void()> menu;                  // the game menu (B, Start)
   std::function<void()> rewind;                // Y
+  // LB and Back: the windows of the host; unset, the buttons do nothing.
+  std::function<void()> history;
+  std::function<void()> settings;
   std::function<void(Direction)> step;         // to the next hit area
   std::function<void(int, int)> movePointer;   // by picture pixels
   // A menu or dialog of the window is open: the pad works it as keys do

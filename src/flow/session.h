@@ -15,6 +15,7 @@
 
 #include "core/host.h"
 #include "core/player_settings.h"
+#include "flow/history.h"
 #include "flow/pointer.h"
 
 namespace polmea {
@@ -107,6 +108,11 @@ class Session {
   // The pointer at (x, y) to the next hit area in `d`; false when there is
   // none that way.
   bool StepPointer(int& x, int& y, Direction d);
+  // F5, F9 and A (see flow/player_keys.h): true when they saved or began
+  // the load.
+  bool QuickSaveKey();
+  bool QuickLoadKey();
+  void AutoForwardKey();
   // Full screen on or off, as the options dialog would switch it.
   void SwitchFullScreen(bool on);
 
@@ -135,6 +141,16 @@ class Session {
   std::string SetSetting(const std::vector<std::string>& words);
   const PlayerSettings& Settings() const;
   void SetSettings(const PlayerSettings& settings);
+
+  // The message log, oldest first, for the history window; the voice of
+  // one of its lines played again (false when it has none).
+  std::vector<HistoryLine> History() const;
+  bool PlayVoice(int32_t number);
+  // The history window opens where the player reads (false elsewhere) and
+  // the game stands still until it closes.
+  bool OpenHistory();
+  void CloseHistory();
+  bool HistoryOpen() const;
 
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);

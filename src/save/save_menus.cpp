@@ -6,6 +6,7 @@
 
 #include "core/engine_flags.h"
 #include "core/game.h"
+#include "core/notices.h"
 #include "core/tasks.h"
 #include "graphics/effects.h"
 #include "platform/utf.h"
@@ -51,6 +52,7 @@ bool SaveGame(Game& g, int slot) {
     return false;
   }
   SaveSystemFile(g);
+  RaiseNotice(g, Notice::SavedSlot, slot);
   return true;
 }
 
@@ -64,6 +66,7 @@ bool LoadGame(Game& g, int slot) {
   int32_t& pos = g.st.Save.ScriptPos;
   if (pos != INT32_MIN) --pos;
   FadeOutDispImage(g, kTaskRestore);
+  RaiseNotice(g, Notice::LoadedSlot, slot);
   return true;
 }
 
