@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rewrites the README's table of keys and gamepad buttons from
 # `polmea --help-keys`, after a row of src/flow/keys_table.h was added or
 # changed: scripts/readme_keys.sh [BUILD]

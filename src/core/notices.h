@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The short notices the game side raises, in one table: a stable id (what
 // a translation is keyed by, and what tests may name) and the Japanese text

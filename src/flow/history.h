@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message log as a player reads it back: the messages the rewind can
 // reach, oldest first, with who speaks, what is said and its voice. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every key and gamepad button of the program and what it does, in one
 // table: `polmea --help` prints it, `polmea --help-keys` writes it as the

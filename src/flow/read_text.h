@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Skip read text only": skipping stops at the first message never shown
 // before. Each host keeps its own record of what was read (the desktop per

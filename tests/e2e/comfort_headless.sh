@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The player's comforts in headless runs of the demo: auto-forward carries
 # the story on by itself and stops at the map and at a choice; the history
 # holds the game still and lists the log; F5 and F9 save and load slot 1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's table of keys and gamepad buttons is what `polmea --help-keys`
 # prints from the keys table, row for row, and `polmea --help` names every
 # key of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history read back from the log, the game standing still under it,
 // and the quick keys with their notices.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player sets around the message window: the text speed, and
 // auto-forward, which goes on by itself once a message is read.
 
