@@ -143,6 +143,8 @@ const PlayerSettings& Session::Settings() const { return game_->settings; }
 
 void Session::SetSettings(const PlayerSettings& settings) { game_->settings = settings; }
 
+uint32_t Session::FailedSaves() const { return game_->failedSaves; }
+
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 
 }  // namespace polmea

@@ -136,6 +136,9 @@ class Session {
   const PlayerSettings& Settings() const;
   void SetSettings(const PlayerSettings& settings);
 
+  // How many slot saves have failed so far (each said in a message box).
+  uint32_t FailedSaves() const;
+
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);
 
