@@ -47,7 +47,9 @@ std::vector<std::string> LineWords(const std::vector<CommandOption>& options, Op
   return words;
 }
 
-std::string UnknownOption(const QString& name) { return "unknown option " + std::string(name.size() == 1 ? "-" : "--") + name.toStdString(); }
+std::string UnknownOption(const QString& name) {
+  return "unknown option " + std::string(name.size() == 1 ? "-" : "--") + name.toStdString();
+}
 
 }  // namespace
 
@@ -85,7 +87,8 @@ ParsedLine ParseCommandLine(int argc, char** argv, const std::vector<CommandOpti
   }
   for (size_t i = 0; i < options.size(); ++i) {
     if (!parser.isSet(qt[i])) continue;
-    const std::string value = options[i].value.empty() ? std::string() : parser.value(qt[i]).toLocal8Bit().toStdString();
+    const std::string value =
+        options[i].value.empty() ? std::string() : parser.value(qt[i]).toLocal8Bit().toStdString();
     if (std::string err = options[i].take(value); !err.empty()) {
       parsed.error = err;
       return parsed;
