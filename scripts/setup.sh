@@ -25,6 +25,8 @@ packages=(
   # the icons drawn from their SVG; the packages, their checks and the
   # manual pages' check
   librsvg2-bin dpkg-dev lintian appstream desktop-file-utils man-db
+  # the peak memory of bench/events_memory.sh
+  time
 )
 
 missing=()

@@ -9,8 +9,10 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flow/keys_table.h"
+#include "app/command_line.h"
 #include "platform/files.h"
 #include "platform/install_paths.h"
 #include "hosts/desktop/desktop.h"
@@ -19,60 +21,132 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: polmea [--game DIR] [--save-dir DIR] [--tick-ms N] [--scale N] [--record FILE]\n"
-    "              [--skip-read-only on|off]\n"
-    "       polmea --headless [--game DIR] [--save-dir DIR] --events FILE [--tick-ms N]\n"
-    "                         [--max-ticks N]\n";
+// What the command line asks for.
+struct Args {
+  bool headless = false, help = false, helpEvents = false, helpKeys = false, version = false;
+  std::string game, events, saveDir, record;
+  int tickMs = 16;
+  int scale = 0;
+  uint64_t maxTicks = polmea::kDefaultMaxTicks;
+  int skipReadOnly = -1;
+};
 
-// A wrong command line: the usage on standard error, exit status 2.
-void Usage() { std::cerr << kUsage << "Try 'polmea --help' for more information.\n"; }
+std::string TickMs(const std::string& v, Args& args) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || n < 1 || n > 1000) return "--tick-ms takes a number of milliseconds from 1 to 1000";
+  args.tickMs = static_cast<int>(n);
+  return {};
+}
 
-void Help() {
-  std::cout << kUsage
+std::string Scale(const std::string& v, Args& args) {
+  if (v != "1" && v != "2" && v != "3") return "--scale takes 1, 2 or 3";
+  args.scale = v[0] - '0';
+  return {};
+}
+
+std::string MaxTicks(const std::string& v, Args& args) {
+  char* end = nullptr;
+  unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+  // Up to 2^31 ticks of 1000 ms still fits the clock's 64-bit sum.
+  if (v.empty() || *end || v[0] == '-' || n < 1 || n > (1ull << 31))
+    return "--max-ticks takes a number of ticks from 1 to 2147483648";
+  args.maxTicks = n;
+  return {};
+}
+
+std::string SkipReadOnly(const std::string& v, Args& args) {
+  if (v != "on" && v != "off") return "--skip-read-only takes on or off";
+  args.skipReadOnly = v == "on" ? 1 : 0;
+  return {};
+}
+
+// Every option of polmea, one row each: the usage lines, --help and the
+// parser are made from this table (the manual page is checked against it).
+std::vector<polmea::CommandOption> Options(Args& a) {
+  using polmea::OptionUse;
+  using polmea::TakeSwitch;
+  using polmea::TakeText;
+  auto with = [&a](std::string (*read)(const std::string&, Args&)) {
+    return [&a, read](const std::string& v) { return read(v, a); };
+  };
+  return {
+      {"game", "DIR",
+       "the game folder (SCRIPT.DAT, DATA.IFC, MESSAGE.*, Sound/,\n"
+       "Voice/); without it, the folder of the program when it\n"
+       "holds a game, otherwise the demo game",
+       OptionUse::kAlways, TakeText(a.game)},
+      {"save-dir", "DIR",
+       "the folder of the saves and the settings instead of the\n"
+       "game folder (or of the per-user folder, where the game\n"
+       "folder is not yours to write); relative to where polmea\n"
+       "was started",
+       OptionUse::kAlways, TakeText(a.saveDir)},
+      {"tick-ms", "N", "the tick period in milliseconds, 1 to 1000 (default 16)", OptionUse::kAlways, with(TickMs)},
+      {"scale", "N",
+       "the window at N times the picture's size, 1 to 3; kept\n"
+       "for the next start (Alt+1, Alt+2, Alt+3 in the window)",
+       OptionUse::kWindow, with(Scale)},
+      {"record", "FILE",
+       "write what the player does as an events file that\n"
+       "--headless --events FILE replays to the same state; the\n"
+       "window's own state and picture at the end go beside it\n"
+       "(FILE.desktop.json, FILE.desktop.png), the replay's to\n"
+       "FILE.state.json and FILE.png; no sound while recording",
+       OptionUse::kWindow, TakeText(a.record)},
+      {"skip-read-only", "on|off",
+       "skipping stops at the first message never shown before\n"
+       "on this computer (off unless set; kept for the next start;\n"
+       "Alt+S in the window)",
+       OptionUse::kWindow, with(SkipReadOnly)},
+      {"headless", "", "no window and no sound device, on a virtual clock", OptionUse::kHeadless,
+       TakeSwitch(a.headless), true},
+      {"events", "FILE",
+       "the events to run headless: a file or a pipe, one event a\n"
+       "line (see --help-events)",
+       OptionUse::kHeadless, TakeText(a.events), true},
+      {"max-ticks", "N",
+       "headless: an events file that asks for more ticks, or a\n"
+       "run that reaches them, is an error (default 1000000)",
+       OptionUse::kHeadless, with(MaxTicks)},
+      {"help", "", "show this help and exit", OptionUse::kAlone, TakeSwitch(a.help), false, 'h'},
+      {"help-events", "", "list the events a headless run reads, and exit", OptionUse::kAlone,
+       TakeSwitch(a.helpEvents)},
+      {"help-keys", "", "the keys and gamepad buttons as a Markdown table, and exit", OptionUse::kAlone,
+       TakeSwitch(a.helpKeys)},
+      {"version", "", "show the version and exit", OptionUse::kAlone, TakeSwitch(a.version)},
+  };
+}
+
+// What --help says after the options.
+// What --help says after the options: the keys (from the one table of
+// them), then the exit status.
+constexpr const char* kHelpKeys =
+    "\n"
+    "A right-click on the picture opens the game's menu. The keys and gamepad\n"
+    "buttons in the window:\n";
+constexpr const char* kHelpAfter =
+    "\n"
+    "Exit status: 0 when the game ended normally (headless: every event ran and\n"
+    "every expectation held); 1 when the game cannot start, or an event, a save\n"
+    "or an expectation failed; 2 for a wrong command line or an events file\n"
+    "that is not a file or a pipe, cannot be read, or holds a line that cannot\n"
+    "be split or is longer than 64 KiB.\n";
+
+void Help(const std::vector<polmea::CommandOption>& options) {
+  std::cout << polmea::OptionsUsage("polmea", options)
             << "\n"
                "Plays the visual novel in the game folder DIR, in its window, or headless\n"
                "from an events file that plays the part of the player.\n"
                "\n"
-               "  --game DIR      the game folder (SCRIPT.DAT, DATA.IFC, MESSAGE.*, Sound/,\n"
-               "                  Voice/); without it, the folder of the program when it\n"
-               "                  holds a game, otherwise the demo game\n"
-               "  --tick-ms N     the tick period in milliseconds, 1 to 1000 (default 16)\n"
-               "  --scale N       the window at N times the picture's size, 1 to 3; kept\n"
-               "                  for the next start (Alt+1, Alt+2, Alt+3 in the window)\n"
-               "  --record FILE   write what the player does as an events file that\n"
-               "                  --headless --events FILE replays to the same state; the\n"
-               "                  window's own state and picture at the end go beside it\n"
-               "                  (FILE.desktop.json, FILE.desktop.png), the replay's to\n"
-               "                  FILE.state.json and FILE.png; no sound while recording\n"
-               "  --skip-read-only on|off\n"
-               "                  skipping stops at the first message never shown before\n"
-               "                  on this computer (off unless set; kept for the next start;\n"
-               "                  Alt+S in the window)\n"
-               "  --headless      no window and no sound device, on a virtual clock\n"
-               "  --events FILE   the events to run headless\n"
-               "  --max-ticks N   headless: an events file that asks for more ticks, or a\n"
-               "                  run that reaches them, is an error (default 1000000)\n"
-               "  --help-events   list the events a headless run reads, and exit\n"
-               "  --help-keys     the keys and gamepad buttons as a Markdown table, and exit\n"
-               "  --help          show this help and exit\n"
-               "  --version       show the version and exit\n"
-               "\n"
-               "A right-click on the picture opens the game's menu. The keys and gamepad\n"
-               "buttons in the window:\n"
-            << polmea::KeysHelp()
-            << "\n"
-               "Exit status: 0 when the game ended normally (headless: every event ran and\n"
-               "every expectation held), 1 when an event or expectation failed, 2 for a\n"
-               "wrong command line or an unreadable events file.\n";
+            << polmea::OptionsHelp(options) << kHelpKeys << polmea::KeysHelp() << kHelpAfter;
 }
 
-void Version() {
-  std::cout << "polmea " POLMEA_VERSION "\n"
-               "Copyright (C) 2026 the polmea developers\n"
-               "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>\n"
-               "This is free software: you are free to change and redistribute it.\n"
-               "There is NO WARRANTY, to the extent permitted by law.\n";
+// A wrong command line: what is wrong and the usage on standard error, exit status 2.
+int Wrong(const std::string& what, const std::vector<polmea::CommandOption>& options) {
+  std::cerr << "polmea: " << what << "\n"
+            << polmea::OptionsUsage("polmea", options) << "Try 'polmea --help' for more information.\n";
+  return 2;
 }
 
 // Without --game: the program's own folder when it holds a script archive,
@@ -106,106 +180,23 @@ RunDesktopFn LoadDesktop() {
   return nullptr;
 }
 
-// What the command line asks for.
-struct Args {
-  bool headless = false;
-  std::string game, events, saveDir, record;
-  int tickMs = 16;
-  int scale = 0;
-  uint64_t maxTicks = polmea::kDefaultMaxTicks;
-  int skipReadOnly = -1;
-};
-
-// Reads an option's value into `args`: empty, or what is wrong with it.
-using OptionFn = std::string (*)(const std::string& value, Args& args);
-
-std::string TickMs(const std::string& v, Args& args) {
-  char* end = nullptr;
-  long n = std::strtol(v.c_str(), &end, 10);
-  if (*end || n < 1 || n > 1000) return "--tick-ms takes a number of milliseconds from 1 to 1000";
-  args.tickMs = static_cast<int>(n);
-  return {};
-}
-
-std::string Scale(const std::string& v, Args& args) {
-  if (v != "1" && v != "2" && v != "3") return "--scale takes 1, 2 or 3";
-  args.scale = v[0] - '0';
-  return {};
-}
-
-std::string MaxTicks(const std::string& v, Args& args) {
-  char* end = nullptr;
-  unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-  // Up to 2^31 ticks of 1000 ms still fits the clock's 64-bit sum.
-  if (v.empty() || *end || v[0] == '-' || n < 1 || n > (1ull << 31))
-    return "--max-ticks takes a number of ticks from 1 to 2147483648";
-  args.maxTicks = n;
-  return {};
-}
-
-std::string SkipReadOnly(const std::string& v, Args& args) {
-  if (v != "on" && v != "off") return "--skip-read-only takes on or off";
-  args.skipReadOnly = v == "on" ? 1 : 0;
-  return {};
-}
-
-struct ValueOption {
-  std::string_view name;
-  OptionFn read;
-};
-
-constexpr ValueOption kValueOptions[] = {
-    {"--game", [](const std::string& v, Args& a) { return a.game = v, std::string(); }},
-    {"--save-dir", [](const std::string& v, Args& a) { return a.saveDir = v, std::string(); }},
-    {"--record", [](const std::string& v, Args& a) { return a.record = v, std::string(); }},
-    {"--events", [](const std::string& v, Args& a) { return a.events = v, std::string(); }},
-    {"--skip-read-only", SkipReadOnly},
-    {"--tick-ms", TickMs},
-    {"--scale", Scale},
-    {"--max-ticks", MaxTicks},
-};
-
 // The options into `args`; an exit status when the program ends here (a
 // wrong command line, --help, --version), -1 when it goes on.
 int ParseArgs(int argc, char** argv, Args& args) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--headless") {
-      args.headless = true;
-      continue;
-    }
-    if (a == "-h" || a == "--help") return Help(), 0;
-    if (a == "--help-events") return std::cout << polmea::EventsHelp(), 0;
-    if (a == "--help-keys") return std::cout << polmea::KeysMarkdown(), 0;
-    if (a == "--version") return Version(), 0;
-    const ValueOption* option = nullptr;
-    for (const ValueOption& o : kValueOptions)
-      if (o.name == a) option = &o;
-    if (!option) {
-      std::cerr << "polmea: unknown option " << a << "\n";
-      return Usage(), 2;
-    }
-    if (i + 1 >= argc) {
-      std::cerr << "polmea: " << a << " needs a value\n";
-      return Usage(), 2;
-    }
-    if (std::string err = option->read(argv[++i], args); !err.empty()) {
-      std::cerr << "polmea: " << err << "\n";
-      return 2;
-    }
-  }
-  if (args.headless && !args.record.empty()) {
-    std::cerr << "polmea: --record is for the window; a headless run already reads its events\n";
-    return Usage(), 2;
-  }
+  const std::vector<polmea::CommandOption> options = Options(args);
+  const polmea::ParsedLine parsed = polmea::ParseCommandLine(argc, argv, options);
+  if (!parsed.error.empty()) return Wrong(parsed.error, options);
+  if (args.help) return Help(options), 0;
+  if (args.helpEvents) return std::cout << polmea::EventsHelp(), 0;
+  if (args.helpKeys) return std::cout << polmea::KeysMarkdown(), 0;
+  if (args.version) return std::cout << polmea::VersionText("polmea"), 0;
+  if (args.headless && !args.record.empty())
+    return Wrong("--record is for the window; a headless run already reads its events", options);
+  if (args.headless && args.events.empty()) return Wrong("--headless needs --events FILE, the events to run", options);
   return -1;
 }
 
 int RunHeadless(int argc, char** argv, const Args& args) {
-  if (args.events.empty()) {
-    std::cerr << "polmea: --headless needs --events FILE\n";
-    return Usage(), 2;
-  }
   // Text is drawn with Qt's fonts, which need a GUI application, but no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);

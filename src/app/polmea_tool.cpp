@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "tools/picture_tool.h"
 #include "tools/tool_usage.h"
 #include "tools/save_tool.h"
@@ -40,18 +41,26 @@ int Usage(bool asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage(false);
-  const std::string what = argv[1];
-  if (polmea::IsHelpRequest(what) || what == "help") return Usage(argc == 2);
-  if (what == "--version" && argc == 2) {
-    std::cout << "polmea-tool " POLMEA_VERSION "\n"
-                 "Copyright (C) 2026 the polmea developers\n"
-                 "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>\n"
-                 "This is free software: you are free to change and redistribute it.\n"
-                 "There is NO WARRANTY, to the extent permitted by law.\n";
-    return 0;
+  bool help = false, version = false;
+  const std::vector<polmea::CommandOption> options = {
+      {"help", "", "show the usage and exit", polmea::OptionUse::kAlone, polmea::TakeSwitch(help), false, 'h'},
+      {"version", "", "show the version and exit", polmea::OptionUse::kAlone, polmea::TakeSwitch(version)},
+  };
+  // A subcommand's own options come after its name, and are its to read.
+  const polmea::ParsedLine parsed = polmea::ParseCommandLine(argc, argv, options, true);
+  if (!parsed.error.empty()) {
+    std::cerr << "polmea-tool: " << parsed.error << "\n";
+    return Usage(false);
   }
-  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (help || version) {
+    if (!parsed.words.empty() || (help && version)) return Usage(false);
+    if (version) return std::cout << polmea::VersionText("polmea-tool"), 0;
+    return Usage(true);
+  }
+  if (parsed.words.empty()) return Usage(false);
+  const std::string& what = parsed.words[0];
+  if (what == "help") return Usage(parsed.words.size() == 1);
+  const std::vector<std::string> args(parsed.words.begin() + 1, parsed.words.end());
   // A source within the archives' limits can still ask for more memory than
   // the machine has: that is said, not a crash.
   try {

@@ -4,6 +4,7 @@
 // it runs on. Every operation of the game is a free function taking Game&,
 // declared in the header of its subsystem.
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -80,6 +81,9 @@ struct Game {
   uint32_t forwardSince = 0;
   // The texts ReportOnce has shown.
   std::set<std::string> reportedOnce;
+  // Slot saves that failed (and were reported): a host that must not carry
+  // on past one, as a headless run, tells from it.
+  uint32_t failedSaves = 0;
 };
 
 // Reports a problem the player can meet in words they understand, in a

@@ -156,6 +156,8 @@ bool Session::OpenHistory() { return polmea::OpenHistory(*game_); }
 void Session::CloseHistory() { polmea::CloseHistory(*game_); }
 bool Session::HistoryOpen() const { return polmea::HistoryOpen(*game_); }
 
+uint32_t Session::FailedSaves() const { return game_->failedSaves; }
+
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 
 }  // namespace polmea

@@ -151,6 +151,8 @@ class Session {
   bool OpenHistory();
   void CloseHistory();
   bool HistoryOpen() const;
+  // How many slot saves have failed so far (each said in a message box).
+  uint32_t FailedSaves() const;
 
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);

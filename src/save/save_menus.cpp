@@ -49,6 +49,7 @@ void RefreshSlotCaptions(Game& g, SlotMenu menu) {
 bool SaveGame(Game& g, int slot) {
   if (std::string err = CreateSaveFile(g, slot); !err.empty()) {
     Report(g, "The game was not saved: " + err + ". The slot keeps what it held.");
+    ++g.failedSaves;
     return false;
   }
   SaveSystemFile(g);

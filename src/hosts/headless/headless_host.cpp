@@ -12,12 +12,11 @@
 
 namespace polmea {
 
-HeadlessHost::HeadlessHost(int tickMs, uint64_t maxTicks, std::vector<EventLine> events,
-                           std::filesystem::path baseDir)
+HeadlessHost::HeadlessHost(int tickMs, uint64_t maxTicks, EventsReader& events, std::filesystem::path baseDir)
     : tickMs_(tickMs),
       maxTicks_(maxTicks),
       maxMs_(maxTicks * static_cast<uint64_t>(tickMs)),
-      events_(std::move(events)),
+      events_(events),
       baseDir_(std::move(baseDir)),
       session_(*this) {
   // A gamepad's buttons as the window maps them; its menu button is a
@@ -54,13 +53,21 @@ void HeadlessHost::MessageBox(const std::string& text) {
 
 void HeadlessHost::ShowNotice(const std::string& text) { shown_.notices.push_back(text); }
 
-const EventLine& HeadlessHost::NextReply(const std::string& what) {
-  if (next_ >= events_.size()) throw RunFailure{"the events file ended while " + what + " was open"};
-  return events_[next_++];
+bool HeadlessHost::ReadEvent(EventLine& e) {
+  std::string error;
+  if (events_.Next(e, error)) return true;
+  if (!error.empty()) throw RunFailure{error, kBadEventsStatus};
+  return false;
+}
+
+EventLine HeadlessHost::NextReply(const std::string& what) {
+  EventLine e;
+  if (!ReadEvent(e)) throw RunFailure{"the events file ended while " + what + " was open"};
+  return e;
 }
 
 void HeadlessHost::OverLimit(const std::string& what) const {
-  const std::string where = current_ ? Where(*current_) : std::string();
+  const std::string where = current_.number > 0 ? Where(current_) : std::string();
   throw RunFailure{where + what + " (the limit is " + std::to_string(maxTicks_) + " ticks or " +
                    std::to_string(maxMs_) + " ms; see --max-ticks)"};
 }
@@ -106,7 +113,7 @@ void HeadlessHost::WriteFinal() {
   finalWritten_ = true;
   std::string err = WriteState(finalState_);
   if (err.empty()) err = WriteShot(finalShot_);
-  if (!err.empty()) throw RunFailure{err};
+  if (!err.empty()) throw RunFailure{Where(finalLine_) + err};
 }
 
 std::string HeadlessHost::Resolve(const std::string& file) const {
@@ -124,14 +131,14 @@ std::string HeadlessHost::WriteShot(const std::string& file) const {
 }
 
 bool HeadlessHost::Confirm(const std::string& question) {
-  const EventLine& e = NextReply("the confirmation \"" + question + "\"");
+  const EventLine e = NextReply("the confirmation \"" + question + "\"");
   if (e.words.size() == 2 && e.words[0] == "answer" && (e.words[1] == "ok" || e.words[1] == "cancel"))
     return e.words[1] == "ok";
   throw RunFailure{Where(e) + "the confirmation \"" + question + "\" is open; expected answer ok or answer cancel"};
 }
 
 bool HeadlessHost::EditOptions(OptionSettings& settings) {
-  const EventLine& e = NextReply("the options dialog");
+  const EventLine e = NextReply("the options dialog");
   const auto& w = e.words;
   if (w.size() == 2 && w[0] == "options" && w[1] == "cancel") return false;
   if (w.size() < 2 || w[0] != "options" || w.back() != "ok")
@@ -156,7 +163,7 @@ bool HeadlessHost::EditOptions(OptionSettings& settings) {
 
 void HeadlessHost::ShowTitleLoadMenu() {
   session_.TitleLoadMenuOpening();
-  const EventLine& e = NextReply("the title load menu");
+  const EventLine e = NextReply("the title load menu");
   const auto& w = e.words;
   if (w.size() == 1 && w[0] == "dismiss") return;
   long long slot = 0;
@@ -195,35 +202,43 @@ void HeadlessHost::GameMenu(const EventLine& e) {
   HandleCloseRequest();
 }
 
+void HeadlessHost::RunEvent(const EventLine& e) {
+  if (closed_) throw RunFailure{Where(e) + "the game has already closed"};
+  const uint32_t failedSaves = session_.FailedSaves();
+  RunVerb(*this, e);
+  // The game said it in its box and played on; a run that was to save has
+  // not done what it was asked.
+  if (session_.FailedSaves() != failedSaves)
+    throw RunFailure{Where(e) + shown_.messageBoxes.back()};
+}
+
 int HeadlessHost::Run(const std::string& gameDir, const std::string& saveDir) {
   session_.AttachAudio(audio_);
-  int status = 0;
   try {
-    session_.Start(gameDir, saveDir);
-    while (next_ < events_.size()) {
-      const EventLine& e = events_[next_++];
-      current_ = &e;
-      if (closed_) throw RunFailure{Where(e) + "the game has already closed"};
-      RunVerb(*this, e);
-    }
+    // Every event would run on a game that is not there.
+    if (!session_.Start(gameDir, saveDir))
+      throw RunFailure{"no event was run: " +
+                       (shown_.messageBoxes.empty() ? gameDir : shown_.messageBoxes.back())};
+    while (ReadEvent(current_)) RunEvent(current_);
     if (!closed_) WriteFinal();
   } catch (const RunFailure& f) {
     std::cerr << "polmea: " << f.message << "\n";
-    status = 1;
+    return f.status;
   }
-  return status;
+  return 0;
 }
 
 int RunHeadless(const HeadlessOptions& options) {
-  std::string error;
-  auto events = ReadEventsFile(options.eventsFile, error);
-  if (!events) {
+  EventsReader events;
+  std::string error = events.Open(options.eventsFile);
+  if (error.empty()) error = events.CheckAhead();
+  if (!error.empty()) {
     std::cerr << "polmea: " << error << "\n";
-    return 2;
+    return kBadEventsStatus;
   }
   // Files named by events are relative to the folder the run started in; the
   // game itself works in its game folder.
-  HeadlessHost host(options.tickMs, options.maxTicks, std::move(*events), std::filesystem::current_path());
+  HeadlessHost host(options.tickMs, options.maxTicks, events, std::filesystem::current_path());
   return host.Run(options.gameDir, options.saveDir);
 }
 

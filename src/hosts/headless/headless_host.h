@@ -25,8 +25,10 @@ struct HeadlessOptions {
 };
 
 // Runs the game from start-up through the events file. Returns the exit
-// status: 0 when every event ran and every expectation held, 1 when one did
-// not or the run reached its limit, 2 for an unreadable events file.
+// status: 0 when every event ran and every expectation held; 1 when the game
+// cannot start, an event or a save failed, an expectation did not hold or
+// the run reached its limit; 2 for an events file that is no file or pipe,
+// cannot be read, or holds a line that cannot be split or is too long.
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace polmea

@@ -21,9 +21,10 @@ namespace polmea {
 
 class HeadlessHost final : public Host {
  public:
-  HeadlessHost(int tickMs, uint64_t maxTicks, std::vector<EventLine> events, std::filesystem::path baseDir);
+  HeadlessHost(int tickMs, uint64_t maxTicks, EventsReader& events, std::filesystem::path baseDir);
 
-  // Start-up, then every event in turn. The exit status.
+  // Start-up, then every event in turn. The exit status: 1 as well for a
+  // game that cannot start, which runs no event.
   int Run(const std::string& gameDir, const std::string& saveDir);
 
   // What the verbs use.
@@ -52,6 +53,7 @@ class HeadlessHost final : public Host {
   void SetFinal(const std::string& state, const std::string& shot) {
     finalState_ = state;
     finalShot_ = shot;
+    finalLine_ = current_;
   }
   bool CloseEnabled() const { return shown_.closeEnabled; }
   // The player's close: the confirmation, and on yes the end state and the
@@ -98,7 +100,10 @@ class HeadlessHost final : public Host {
   AudioOutput& Audio() override { return audio_; }
 
  private:
-  const EventLine& NextReply(const std::string& what);
+  // The next line of the file; false at its end. A line that cannot be read ends the run.
+  bool ReadEvent(EventLine& e);
+  EventLine NextReply(const std::string& what);
+  void RunEvent(const EventLine& e);
   [[noreturn]] void OverLimit(const std::string& what) const;
   void AdvanceClock(uint32_t ms);
   void HandleCloseRequest();
@@ -109,9 +114,9 @@ class HeadlessHost final : public Host {
   uint64_t maxTicks_;
   uint64_t maxMs_;
   uint64_t elapsedMs_ = 0;
-  std::vector<EventLine> events_;
-  size_t next_ = 0;
-  const EventLine* current_ = nullptr;
+  EventsReader& events_;
+  EventLine current_;
+  EventLine finalLine_;  // the `final` line, named when its files cannot be written
   std::filesystem::path baseDir_;
 
   NullAudioOutput audio_;
