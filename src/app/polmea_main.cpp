@@ -118,7 +118,6 @@ std::vector<polmea::CommandOption> Options(Args& a) {
   };
 }
 
-// What --help says after the options.
 // What --help says after the options: the keys (from the one table of
 // them), then the exit status.
 constexpr const char* kHelpKeys =
