@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -135,6 +136,14 @@ std::string GameFontProblem() {
 
 int GameTextAdvance(const std::u16string& text) {
   return QFontMetrics(GameFont()).horizontalAdvance(ToQString(text));
+}
+
+}  // namespace polmea
+
+namespace polmea {
+
+bool FontFamilyInstalled(const std::string& family) {
+  return QFontDatabase::hasFamily(QString::fromStdString(family));
 }
 
 }  // namespace polmea
