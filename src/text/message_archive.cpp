@@ -78,17 +78,13 @@ std::vector<std::u16string> SplitLines(const std::u16string& text) {
   return lines;
 }
 
-namespace {
-
-// Why the translation of a message cannot take its original's place, empty
-// when it can.
-std::string MisfitOf(const Game& g, const std::vector<std::u16string>& lines, const MessageText& original,
-                     MessageUse use) {
-  if (use == MessageUse::Choice && static_cast<int>(lines.size()) != original.count)
-    return "has " + std::to_string(lines.size()) + " rows, where the choice has " + std::to_string(original.count);
+std::string TranslationMisfit(const std::vector<std::u16string>& lines, int originalCount, MessageUse use,
+                              TextLayout layout) {
+  if (use == MessageUse::Choice && static_cast<int>(lines.size()) != originalCount)
+    return "has " + std::to_string(lines.size()) + " rows, where the choice has " + std::to_string(originalCount);
   if (lines.size() > static_cast<size_t>(kMessageLines))
     return "has " + std::to_string(lines.size()) + " lines, where the window holds " + std::to_string(kMessageLines);
-  if (g.translation->layout == TextLayout::FullWidth)
+  if (layout == TextLayout::FullWidth)
     for (size_t r = 0; r < lines.size(); ++r)
       if (lines[r].size() > static_cast<size_t>(kMessageLineUnits))
         return "has " + std::to_string(lines[r].size()) + " characters on line " + std::to_string(r + 1) +
@@ -96,14 +92,12 @@ std::string MisfitOf(const Game& g, const std::vector<std::u16string>& lines, co
   return {};
 }
 
-}  // namespace
-
 MessageText ReadMessage(Game& g, int32_t number, MessageUse use) {
   MessageText out = ReadOriginalMessage(g, number);
   const std::u16string* text = TranslatedMessage(g, number);
   if (!text || !out.ok()) return out;
   std::vector<std::u16string> lines = SplitLines(*text);
-  if (std::string misfit = MisfitOf(g, lines, out, use); !misfit.empty()) {
+  if (std::string misfit = TranslationMisfit(lines, out.count, use, g.translation->layout); !misfit.empty()) {
     ReportOnce(g, "The translation of message " + std::to_string(number) + " " + misfit +
                       "; the original is shown.");
     return out;

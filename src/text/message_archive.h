@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/translation.h"
+
 namespace polmea {
 
 struct Game;
@@ -62,6 +64,12 @@ enum class MessageUse { Message, Choice };
 MessageText ReadMessage(Game& g, int32_t number, MessageUse use = MessageUse::Message);
 // The archive's own text, never a translation.
 MessageText ReadOriginalMessage(const Game& g, int32_t number);
+
+// Why translated `lines` cannot take the place of a message of
+// `originalCount` lines, empty when they can: more than five lines, a
+// full-width line longer than 24 units, a choice with other rows.
+std::string TranslationMisfit(const std::vector<std::u16string>& lines, int originalCount, MessageUse use,
+                              TextLayout layout);
 
 // `text` split at its line breaks into the lines of a message.
 std::vector<std::u16string> SplitLines(const std::u16string& text);

@@ -109,13 +109,20 @@ int Update(const std::vector<std::string>& args) {
 
 // The message source of the archive with the pack's texts in place of the
 // originals, where the game would show them.
+// The archive's lines hold 24 units whatever the pack's layout, so a text
+// that does not fit them keeps the original, as the game does; that is said.
 std::string TranslatedSource(const GameMessages& game, const Translation& t) {
   std::string source;
   for (const TemplateMessage& m : game.messages) {
     std::vector<std::u16string> lines = m.lines;
     if (auto it = t.messages.find(m.number); it != t.messages.end()) {
       std::vector<std::u16string> now = SplitLines(it->second);
-      if (!m.choice || now.size() == lines.size()) lines = std::move(now);
+      const std::string misfit = TranslationMisfit(now, static_cast<int>(lines.size()),
+                                                   m.choice ? MessageUse::Choice : MessageUse::Message,
+                                                   TextLayout::FullWidth);
+      if (misfit.empty()) lines = std::move(now);
+      else std::cerr << "polmea-tool: the translation of message " << m.number << " " << misfit
+                     << "; the original is kept\n";
     }
     source += "== " + std::to_string(m.number) + "\n";
     // A backslash first takes every line exactly as it stands.
@@ -132,7 +139,7 @@ int Build(const std::vector<std::string>& args) {
                                          [](const std::string&) { return true; });
   for (const std::string& p : load.problems) std::cerr << "polmea-tool: " << p << "\n";
   if (!load.pack) return 1;
-  MessageBuild b = BuildMessages(TranslatedSource(game, *load.pack), (fs::path(args[2]) / "messages.po").string());
+  MessageBuild b = BuildMessages(TranslatedSource(game, *load.pack), "the translated archive");
   if (!b.error.empty()) return Fail(b.error);
   const fs::path dir = args[4];
   std::error_code ec;
