@@ -29,6 +29,7 @@ struct Args {
   int scale = 0;
   uint64_t maxTicks = polmea::kDefaultMaxTicks;
   int skipReadOnly = -1;
+  std::string lang;
 };
 
 std::string TickMs(const std::string& v, Args& args) {
@@ -99,6 +100,11 @@ std::vector<polmea::CommandOption> Options(Args& a) {
        "on this computer (off unless set; kept for the next start;\n"
        "Alt+S in the window)",
        OptionUse::kWindow, with(SkipReadOnly)},
+      {"lang", "LANG",
+       "show the game in the translation pack translations/LANG/\n"
+       "of the game folder (or of the user's data folder); in\n"
+       "the window, without it, the pack the settings keep",
+       OptionUse::kAlways, TakeText(a.lang)},
       {"headless", "", "no window and no sound device, on a virtual clock", OptionUse::kHeadless,
        TakeSwitch(a.headless), true},
       {"events", "FILE",
@@ -199,7 +205,7 @@ int RunHeadless(int argc, char** argv, const Args& args) {
   // Text is drawn with Qt's fonts, which need a GUI application, but no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
-  return polmea::RunHeadless({args.game, args.events, args.tickMs, args.saveDir, args.maxTicks});
+  return polmea::RunHeadless({args.game, args.events, args.tickMs, args.saveDir, args.maxTicks, args.lang});
 }
 
 int RunWindow(int argc, char** argv, const Args& args) {
@@ -209,7 +215,7 @@ int RunWindow(int argc, char** argv, const Args& args) {
   RunDesktopFn runDesktop = LoadDesktop();
   if (!runDesktop) return 1;
   const polmea::DesktopOptions options{args.game, args.tickMs, args.saveDir, args.scale, args.record,
-                                       args.skipReadOnly};
+                                       args.skipReadOnly, args.lang};
   return runDesktop(argc, argv, &options);
 }
 

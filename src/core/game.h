@@ -5,12 +5,14 @@
 // declared in the header of its subsystem.
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "core/game_state.h"
 #include "core/host.h"
 #include "core/player_settings.h"
+#include "core/translation.h"
 #include "platform/image.h"
 #include "platform/mixer.h"
 
@@ -84,6 +86,11 @@ struct Game {
   // Slot saves that failed (and were reported): a host that must not carry
   // on past one, as a headless run, tells from it.
   uint32_t failedSaves = 0;
+  // The translation pack asked for (--lang, the program's settings); empty
+  // for the game's own language.
+  std::string lang;
+  // The pack in use, loaded at start-up from `lang`; none: the original.
+  std::optional<Translation> translation;
 };
 
 // Reports a problem the player can meet in words they understand, in a

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/game.h"
+#include "core/game_texts.h"
 #include "flow/full_screen.h"
 #include "flow/input.h"
 #include "flow/player_keys.h"
@@ -157,6 +158,8 @@ void Session::CloseHistory() { polmea::CloseHistory(*game_); }
 bool Session::HistoryOpen() const { return polmea::HistoryOpen(*game_); }
 
 uint32_t Session::FailedSaves() const { return game_->failedSaves; }
+void Session::SetLanguage(const std::string& lang) { game_->lang = lang; }
+std::string Session::Text(std::string_view id) const { return GameTextUtf8(*game_, id); }
 
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 

@@ -141,6 +141,11 @@ class Session {
   std::string SetSetting(const std::vector<std::string>& words);
   const PlayerSettings& Settings() const;
   void SetSettings(const PlayerSettings& settings);
+  // The translation pack Start loads ("en": translations/en/); empty for
+  // the game's own language.
+  void SetLanguage(const std::string& lang);
+  // A text of the game's own (core/game_texts.h) in the pack's words, UTF-8.
+  std::string Text(std::string_view id) const;
 
   // The message log, oldest first, for the history window; the voice of
   // one of its lines played again (false when it has none).

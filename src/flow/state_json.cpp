@@ -128,7 +128,8 @@ std::string StateJson(Game& g, const HostState& host) {
   j << "],\n\"history_open\":" << b(HistoryOpen(g)) << ",\n\"history\":[";
   const std::vector<int32_t> history = HistoryNumbers(g);
   for (size_t i = 0; i < history.size(); ++i) j << (i ? "," : "") << history[i];
-  j << "],\n\"settings\":" << SettingsJson(g.settings) << "\n}\n";
+  j << "],\n\"settings\":" << SettingsJson(g.settings) << ",\n";
+  j << "\"lang\":" << (g.translation ? JsonString(g.translation->lang) : std::string("null")) << "\n}\n";
   return j.str();
 }
 
