@@ -36,7 +36,7 @@ std::vector<int32_t> HistoryNumbers(const Game& g) {
   return numbers;
 }
 
-std::vector<HistoryLine> History(const Game& g) {
+std::vector<HistoryLine> History(Game& g) {
   std::vector<HistoryLine> out;
   for (int32_t number : HistoryNumbers(g)) {
     HistoryLine h;

@@ -27,7 +27,7 @@ struct HistoryLine {
 
 // The log's messages, oldest first; newest last (the one of the current
 // wait). A message that cannot be read is listed with no lines.
-std::vector<HistoryLine> History(const Game& g);
+std::vector<HistoryLine> History(Game& g);
 
 // The message numbers History lists, in its order, without reading the
 // archive.

@@ -151,7 +151,7 @@ void Session::SetSettings(const PlayerSettings& settings) {
   ApplySettings(*game_);
 }
 
-std::vector<HistoryLine> Session::History() const { return polmea::History(*game_); }
+std::vector<HistoryLine> Session::History() { return polmea::History(*game_); }
 bool Session::PlayVoice(int32_t number) { return PlayHistoryVoice(*game_, number); }
 bool Session::OpenHistory() { return polmea::OpenHistory(*game_); }
 void Session::CloseHistory() { polmea::CloseHistory(*game_); }

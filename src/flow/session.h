@@ -149,7 +149,7 @@ class Session {
 
   // The message log, oldest first, for the history window; the voice of
   // one of its lines played again (false when it has none).
-  std::vector<HistoryLine> History() const;
+  std::vector<HistoryLine> History();
   bool PlayVoice(int32_t number);
   // The history window opens where the player reads (false elsewhere) and
   // the game stands still until it closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a translation pack: which entries of its PO files count, what
 // pack.ini says, which pictures it replaces, where the pack is found; and
 // the table of the game's own texts that game.po translates.
@@ -146,7 +147,9 @@ TEST(GameTexts, IdsAreUniqueAndEveryIdTheGameAsksForIsInTheTable) {
     EXPECT_FALSE(e.text.empty()) << e.id;
   }
   for (int i = static_cast<int>(MenuItem::Skip); i <= static_cast<int>(MenuItem::Quit); ++i)
-    if (const char* id = MenuItemTextId(static_cast<MenuItem>(i))) EXPECT_TRUE(ids.contains(id)) << id;
+    if (const char* id = MenuItemTextId(static_cast<MenuItem>(i))) {
+      EXPECT_TRUE(ids.contains(id)) << id;
+    }
   for (int day = 0; day <= 44; ++day) EXPECT_TRUE(ids.contains(DateTextId(day))) << day;
   EXPECT_EQ(DateTextId(5), "date 10/05");
   EXPECT_EQ(DateTextId(43), "date 11/12");
