@@ -20,6 +20,8 @@ packages=(
   # make test-sanitize and make fuzz (clang with its sanitizer and libFuzzer
   # runtimes), make valgrind
   clang libclang-rt-14-dev valgrind
+  # the route explorer's story graph (dot to SVG) and the look at it (SVG to PNG)
+  graphviz librsvg2-bin
 )
 
 missing=()

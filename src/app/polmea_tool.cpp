@@ -12,6 +12,7 @@
 #include "tools/script_tool.h"
 #include "tools/content_check.h"
 #include "tools/message_tool.h"
+#include "tools/routes.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr Subcommand kSubcommands[] = {
     {"messages", polmea::kMessagesToolUsage, polmea::MessagesTool},
     {"save", polmea::kSaveToolUsage, polmea::SaveTool},
     {"check", polmea::kCheckToolUsage, polmea::CheckTool},
+    {"routes", polmea::kRoutesToolUsage, polmea::RoutesTool},
 };
 
 int Usage(bool asked) {
