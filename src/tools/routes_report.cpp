@@ -94,6 +94,7 @@ struct Found {
 class Finds {
  public:
   void Offer(const Explored& e, Found f) {
+    e_ = &e;
     f.route = RouteTo(e, f.route.back());
     if (f.route.empty()) return;
     const auto key = std::tuple{f.kind, f.what, f.position, f.message, f.picture};
@@ -108,9 +109,18 @@ class Finds {
   std::vector<Found>& All() { return all_; }
 
  private:
-  static bool Shorter(const Found& a, const Found& b) {
-    return a.route.size() != b.route.size() ? a.route.size() < b.route.size() : a.route < b.route;
+  // Fewer decisions, then earlier answers: the same whichever process came
+  // first.
+  bool Shorter(const Found& a, const Found& b) const {
+    if (a.route.size() != b.route.size()) return a.route.size() < b.route.size();
+    return Answers(a.route) < Answers(b.route);
   }
+  std::vector<int> Answers(const std::vector<int>& route) const {
+    std::vector<int> out;
+    for (int seg : route) out.push_back(e_->segments[static_cast<size_t>(seg)].option);
+    return out;
+  }
+  const Explored* e_ = nullptr;
   std::map<std::tuple<std::string, std::string, int, int, int>, size_t> index_;
   std::vector<Found> all_;
 };
