@@ -194,17 +194,30 @@ Named NamedByScripts(const check::Content& c) {
   return n;
 }
 
-std::string WriteReport(const Request& r, const check::Content& content, const Explored& e) {
+namespace {
+
+// What the routes reached against what the scripts name.
+struct Coverage {
+  Named named;
+  std::vector<int> messages, pictures, tracks;  // never reached
+};
+
+Coverage Cover(const check::Content& content, const Explored& e) {
   std::set<int> messages, pictures, tracks;
   for (const Segment& s : e.segments) {
     messages.insert(s.messages.begin(), s.messages.end());
     pictures.insert(s.pictures.begin(), s.pictures.end());
     tracks.insert(s.tracks.begin(), s.tracks.end());
   }
-  const Named named = NamedByScripts(content);
-  const RouteFigures figures = CountRoutes(e);
-  std::vector<Found> found = Gather(e);
+  Coverage c;
+  c.named = NamedByScripts(content);
+  c.messages = Missing(c.named.messages, messages);
+  c.pictures = Missing(c.named.pictures, pictures);
+  c.tracks = Missing(c.named.tracks, tracks);
+  return c;
+}
 
+std::string WriteEvents(const Request& r, const Explored& e, std::vector<Found>& found) {
   std::error_code ec;
   const fs::path events = r.out / "events";
   fs::create_directories(events, ec);
@@ -218,19 +231,16 @@ std::string WriteReport(const Request& r, const check::Content& content, const E
                                                  : "where the game stops: " + f.what;
     if (std::string err = WriteText(r.out / f.events, EventsText(r, e, f, title)); !err.empty()) return err;
   }
+  return "";
+}
 
-  std::ostringstream j;
-  j << "{\n  \"game\": " << JsonString(r.game.string()) << ",\n  \"complete\": " << (e.complete ? "true" : "false")
-    << ",\n  \"states\": " << e.states.size() << ",\n  \"segments\": " << e.segments.size()
-    << ",\n  \"routes\": " << figures.routes << ",\n  \"routes_exact\": " << (figures.exact ? "true" : "false")
-    << ",\n  \"longest_route\": {\"ticks\": " << figures.longestTicks << ", \"ms\": " << figures.longestTicks * kTickMs
-    << ", \"decisions\": " << JsonList(Decisions(e, figures.longest)) << "}";
+void JsonFound(std::ostringstream& j, const Explored& e, const std::vector<Found>& found) {
   for (const char* kind : {"ending", "box", "stop"}) {
-    j << ",\n  \"" << (std::string(kind) == "ending" ? "endings" : kind == std::string("box") ? "message_boxes" : "dead_ends")
-      << "\": [";
+    const std::string k = kind;
+    j << ",\n  \"" << (k == "ending" ? "endings" : k == "box" ? "message_boxes" : "dead_ends") << "\": [";
     bool first = true;
     for (const Found& f : found) {
-      if (f.kind != kind) continue;
+      if (f.kind != k) continue;
       j << (first ? "\n    " : ",\n    ") << "{";
       if (f.kind == "ending") j << "\"last_message\": " << f.message << ", \"picture\": " << f.picture;
       else j << "\"text\": " << JsonString(f.what) << ", \"position\": " << f.position << ", \"message\": " << f.message;
@@ -240,29 +250,29 @@ std::string WriteReport(const Request& r, const check::Content& content, const E
     }
     j << (first ? "]" : "\n  ]");
   }
-  const auto um = Missing(named.messages, messages), up = Missing(named.pictures, pictures),
-             ut = Missing(named.tracks, tracks);
-  j << ",\n  \"unreached_messages\": " << JsonInts(um) << ",\n  \"unreached_pictures\": " << JsonInts(up)
-    << ",\n  \"unreached_tracks\": " << JsonInts(ut) << ",\n  \"coverage\": {\"messages\": ["
-    << named.messages.size() - um.size() << ", " << named.messages.size() << "], \"pictures\": ["
-    << named.pictures.size() - up.size() << ", " << named.pictures.size() << "], \"tracks\": ["
-    << named.tracks.size() - ut.size() << ", " << named.tracks.size() << "]},\n  \"failures\": "
-    << JsonList(e.failures) << "\n}\n";
-  if (std::string err = WriteText(r.out / "routes.json", j.str()); !err.empty()) return err;
-  if (std::string err = WriteText(r.out / "routes.dot", StoryDot(content, e)); !err.empty()) return err;
-  std::string drawn = RunDot(r.out / "routes.dot", r.out / "routes.svg");
+}
 
-  std::ostringstream h;
-  h << "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>routes of " << Html(r.game.string())
-    << "</title>\n<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;margin:1em 0}"
-       "td,th{border:1px solid #aaa;padding:.2em .6em;text-align:left;vertical-align:top}</style></head><body>\n"
-    << "<h1>Routes of " << Html(r.game.string()) << "</h1>\n<p>" << e.states.size() << " states, "
-    << figures.routes << (figures.exact ? "" : " or more") << " routes, the longest " << figures.longestTicks
-    << " ticks (" << figures.longestTicks * kTickMs / 1000 << " s)" << (e.complete ? "" : "; not complete: --max-states was reached")
-    << ".</p>\n";
-  std::ifstream svg(r.out / "routes.svg", std::ios::binary);
-  std::string svgText((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
-  if (const size_t at = svgText.find("<svg"); at != std::string::npos) h << svgText.substr(at) << "\n";
+std::string Json(const Request& r, const Explored& e, const RouteFigures& figures, const std::vector<Found>& found,
+                 const Coverage& c) {
+  std::ostringstream j;
+  j << "{\n  \"game\": " << JsonString(r.game.string()) << ",\n  \"complete\": " << (e.complete ? "true" : "false")
+    << ",\n  \"states\": " << e.states.size() << ",\n  \"segments\": " << e.segments.size()
+    << ",\n  \"routes\": " << figures.routes << ",\n  \"routes_exact\": " << (figures.exact ? "true" : "false")
+    << ",\n  \"longest_route\": {\"ticks\": " << figures.longestTicks << ", \"ms\": " << figures.longestTicks * kTickMs
+    << ", \"decisions\": " << JsonList(Decisions(e, figures.longest)) << "}";
+  JsonFound(j, e, found);
+  const auto share = [](const std::set<int>& named, const std::vector<int>& missing) {
+    return "[" + std::to_string(named.size() - missing.size()) + ", " + std::to_string(named.size()) + "]";
+  };
+  j << ",\n  \"unreached_messages\": " << JsonInts(c.messages) << ",\n  \"unreached_pictures\": "
+    << JsonInts(c.pictures) << ",\n  \"unreached_tracks\": " << JsonInts(c.tracks)
+    << ",\n  \"coverage\": {\"messages\": " << share(c.named.messages, c.messages)
+    << ", \"pictures\": " << share(c.named.pictures, c.pictures) << ", \"tracks\": " << share(c.named.tracks, c.tracks)
+    << "},\n  \"failures\": " << JsonList(e.failures) << "\n}\n";
+  return j.str();
+}
+
+void HtmlTables(std::ostringstream& h, const Explored& e, const std::vector<Found>& found, const Coverage& c) {
   h << "<h2>Coverage</h2>\n<table><tr><th></th><th>reached</th><th>named by the scripts</th><th>never reached</th></tr>\n";
   const auto row = [&](const char* what, size_t named, const std::vector<int>& missing) {
     std::string list;
@@ -270,9 +280,9 @@ std::string WriteReport(const Request& r, const check::Content& content, const E
     h << "<tr><td>" << what << "</td><td>" << named - missing.size() << "</td><td>" << named << "</td><td>" << list
       << "</td></tr>\n";
   };
-  row("messages", named.messages.size(), um);
-  row("pictures", named.pictures.size(), up);
-  row("tracks", named.tracks.size(), ut);
+  row("messages", c.named.messages.size(), c.messages);
+  row("pictures", c.named.pictures.size(), c.pictures);
+  row("tracks", c.named.tracks.size(), c.tracks);
   h << "</table>\n<h2>Found</h2>\n<table><tr><th>what</th><th>route</th><th>ticks</th><th>events</th></tr>\n";
   for (const Found& f : found) {
     std::string what = f.kind == "ending" ? "ending after message " + std::to_string(f.message) : f.kind + ": " + f.what;
@@ -281,8 +291,38 @@ std::string WriteReport(const Request& r, const check::Content& content, const E
     h << "<tr><td>" << Html(what) << "</td><td>" << route << "</td><td>" << Ticks(e, f.route) << "</td><td><a href=\""
       << Html(f.events) << "\">" << Html(f.events) << "</a></td></tr>\n";
   }
-  h << "</table>\n</body></html>\n";
-  if (std::string err = WriteText(r.out / "routes.html", h.str()); !err.empty()) return err;
+  h << "</table>\n";
+}
+
+std::string Page(const Request& r, const Explored& e, const RouteFigures& figures, const std::vector<Found>& found,
+                 const Coverage& c) {
+  std::ostringstream h;
+  h << "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>routes of " << Html(r.game.string())
+    << "</title>\n<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;margin:1em 0}"
+       "td,th{border:1px solid #aaa;padding:.2em .6em;text-align:left;vertical-align:top}</style></head><body>\n"
+    << "<h1>Routes of " << Html(r.game.string()) << "</h1>\n<p>" << e.states.size() << " states, "
+    << figures.routes << (figures.exact ? "" : " or more") << " routes, the longest " << figures.longestTicks
+    << " ticks (" << figures.longestTicks * kTickMs / 1000 << " s)"
+    << (e.complete ? "" : "; not complete: --max-states was reached") << ".</p>\n";
+  std::ifstream svg(r.out / "routes.svg", std::ios::binary);
+  const std::string svgText((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+  if (const size_t at = svgText.find("<svg"); at != std::string::npos) h << svgText.substr(at) << "\n";
+  HtmlTables(h, e, found, c);
+  h << "</body></html>\n";
+  return h.str();
+}
+
+}  // namespace
+
+std::string WriteReport(const Request& r, const check::Content& content, const Explored& e) {
+  const Coverage coverage = Cover(content, e);
+  const RouteFigures figures = CountRoutes(e);
+  std::vector<Found> found = Gather(e);
+  if (std::string err = WriteEvents(r, e, found); !err.empty()) return err;
+  if (std::string err = WriteText(r.out / "routes.json", Json(r, e, figures, found, coverage)); !err.empty()) return err;
+  if (std::string err = WriteText(r.out / "routes.dot", StoryDot(content, e)); !err.empty()) return err;
+  const std::string drawn = RunDot(r.out / "routes.dot", r.out / "routes.svg");
+  if (std::string err = WriteText(r.out / "routes.html", Page(r, e, figures, found, coverage)); !err.empty()) return err;
   return drawn;
 }
 
