@@ -67,10 +67,9 @@ class Player {
  public:
   Player() : host_(16, kDefaultMaxTicks, {}, std::filesystem::current_path()) {}
 
-  bool Start(const std::filesystem::path& game, const std::filesystem::path& saveDir) {
+  void Start(const std::filesystem::path& game, const std::filesystem::path& saveDir) {
     host_.Run(game.string(), saveDir.string());
     ObserveMarks();
-    return host_.session().game().started;
   }
 
   Segment Play(int from, int option) {
@@ -79,8 +78,13 @@ class Player {
     seg_.option = option;
     const uint64_t start = host_.Ticks();
     try {
-      if (option >= 0) Answer(option);
-      PlayOn();
+      if (!host_.session().game().started) {
+        const auto& boxes = host_.Shown().messageBoxes;
+        Dead("the game cannot start" + (boxes.empty() ? std::string() : ": " + boxes.back()));
+      } else {
+        if (option >= 0) Answer(option);
+        PlayOn();
+      }
     } catch (const RunFailure& f) {
       Dead("the run stopped: " + f.message);
     }

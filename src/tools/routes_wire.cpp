@@ -1,5 +1,6 @@
 #include "tools/routes_wire.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,7 +62,8 @@ class In {
 
 bool WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
-    const ssize_t w = write(fd, p, n);
+    // A peer that has gone is said by the result, not by SIGPIPE.
+    const ssize_t w = send(fd, p, n, MSG_NOSIGNAL);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return false;
     p += w;

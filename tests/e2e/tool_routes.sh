@@ -70,6 +70,15 @@ if s["TaskNo"] not in (9010, 9011) or s["SystemFlg"][12:18] != [1] * 6:
     sys.exit(f"tool_routes: the ending's events do not replay to the title with the end seen: task {s['TaskNo']}")
 PY
 
+# Held to --max-states, the exploration says it is not complete.
+"$tool" routes "$build/demo" --out "$tmp/cut" --max-states 2 --quiet >/dev/null
+python3 - "$tmp/cut/routes.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1], encoding="utf-8"))
+if r["complete"] or r["states"] != 2:
+    sys.exit(f"tool_routes: --max-states 2 gave {r['states']} states, complete {r['complete']}")
+PY
+
 # Picture 910 (Sora's sketchbook, shown after the first answer and in the
 # evening) with its JPEG's first bytes wiped.
 cp -r "$build/demo" "$tmp/broken"
