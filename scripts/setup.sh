@@ -27,6 +27,8 @@ packages=(
   librsvg2-bin dpkg-dev lintian appstream desktop-file-utils man-db
   # the peak memory of bench/events_memory.sh
   time
+  # the route explorer's story graph (dot to SVG) and the look at it (SVG to PNG)
+  graphviz
 )
 
 missing=()

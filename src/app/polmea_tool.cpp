@@ -15,6 +15,7 @@
 #include "tools/content_check.h"
 #include "tools/message_tool.h"
 #include "tools/translate_tool.h"
+#include "tools/routes.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr Subcommand kSubcommands[] = {
     {"save", polmea::kSaveToolUsage, polmea::SaveTool},
     {"check", polmea::kCheckToolUsage, polmea::CheckTool},
     {"translate", polmea::kTranslateToolUsage, polmea::TranslateTool},
+    {"routes", polmea::kRoutesToolUsage, polmea::RoutesTool},
 };
 
 int Usage(bool asked) {

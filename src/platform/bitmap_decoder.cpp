@@ -308,9 +308,17 @@ std::string DecodeWithQt(const uint8_t* d, size_t n, const Header& h, Image& out
   QImage picture = reader.read();
   if (picture.isNull()) return "the bitmap could not be decoded (" + reader.errorString().toStdString() + ")";
   if (picture.width() != h.width || picture.height() != h.height) return "the bitmap decoded at a wrong size";
-  picture = picture.convertToFormat(QImage::Format_BGR888);
-  for (int y = 0; y < h.height; ++y)
-    std::memcpy(out.Row(y), picture.constScanLine(y), static_cast<size_t>(out.Stride()));
+  // Qt hands a conversion of more than 2^17 pixels to a pool of threads;
+  // strips below that are converted on this thread, so that a process that
+  // forks (the route explorer keeps its states so) never waits for a pool
+  // thread its child does not have.
+  constexpr int kStripPixels = 1 << 16;
+  const int rows = std::max(1, kStripPixels / std::max(1, h.width));
+  for (int top = 0; top < h.height; top += rows) {
+    const QImage strip = picture.copy(0, top, h.width, std::min(rows, h.height - top)).convertToFormat(QImage::Format_BGR888);
+    for (int y = 0; y < strip.height(); ++y)
+      std::memcpy(out.Row(top + y), strip.constScanLine(y), static_cast<size_t>(out.Stride()));
+  }
   return {};
 }
 

@@ -150,6 +150,15 @@ std::string WhereAt(const Content& c, const Placed& p, int index) {
   return where;
 }
 
+Content ReadContent(const std::filesystem::path& dir) {
+  Content c;
+  Findings ignored;
+  c.dir = dir;
+  LoadFiles(c, ignored);
+  if (c.hasScripts) PlaceScripts(c, ignored);
+  return c;
+}
+
 }  // namespace check
 
 std::vector<CheckFinding> CheckGame(const CheckRequest& request) {

@@ -93,6 +93,10 @@ void CheckTarget(const Content& c, const Placed& p, int index, int64_t target, c
 const std::string& PictureFault(Content& c, int n);
 MessageEntry ReadEntry(const Content& c, int number);
 
+// The game folder's files read and its scripts placed in their banks, as
+// the check begins; what the reading found wrong is left out.
+Content ReadContent(const std::filesystem::path& dir);
+
 // The checks of each command on its own: parameters, pictures, messages,
 // sounds, targets.
 void CheckCommands(Content& c, Findings& f);

@@ -33,6 +33,8 @@ class HeadlessHost final : public Host {
   // clock moves to the next tick. A long tick is followed at once by the next.
   void RunTick();
   bool Closed() const { return closed_; }
+  uint64_t Ticks() const { return ticks_; }
+  const ShownState& Shown() const { return shown_; }
   uint64_t ElapsedMs() const { return elapsedMs_; }
   // Refuses at once an event that asks for more ticks (or, with `ms`, more
   // milliseconds) than a whole run may take.
