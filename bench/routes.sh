@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The route explorer's cost: the demo at --jobs 1 and --jobs 4, and a game
 # made here with CHOICES two-answer choices in a row whose answers rejoin
 # (2^CHOICES routes through few states), at --jobs 1 and 4. Prints states,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // polmea-tool routes: the route explorer. It plays a game headless from
 // "はじめから" and, wherever the player decides (a choice, a map pick, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The story's graph: every message a route showed is a node, grouped into
 // the scene it was shown in (the picture behind it and the place); choices,
 // the map and timed messages branch with their answers on the edges.

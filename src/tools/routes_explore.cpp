@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The explorer's processes. Game is not copyable and holds what a save does
 // not (pictures being composed, the mixer, the interpreter's caches), so a
 // state at a decision is kept whole by keeping its process: the process that

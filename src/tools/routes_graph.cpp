@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The routes through the explored states: how many reach an ending, the
 // longest, and the shortest way to any segment, whose events are then the
 // events of the segments along it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The explorer's player: the headless host driven by the same event lines
 // an events file holds, so that what it writes down replays as it played.
 // It lets the game run until the player is asked something, answers what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The explorer's report: routes.json, routes.dot, routes.svg, routes.html
 // and the events files that replay the routes to what was found.

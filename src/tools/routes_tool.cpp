@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool routes GAME --out DIR: the command line of the explorer.
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the explorer's processes say to each other: frames of a 32-bit
 // length and a payload, small control frames and the segment reports.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # polmea-tool routes on the demo: every map pick, both answers of the choice
 # and both ways through the timed message are played, the one ending is
 # found with an events file that replays to it, nothing the script names is

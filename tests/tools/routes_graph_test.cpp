@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The route counts over explored states, on small graphs made by hand:
 // merges, loops (the map's detours) and routes that never end.
 
