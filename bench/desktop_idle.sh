@@ -69,6 +69,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The main thread's wake-ups: each time it slept and was woken is one
+# voluntary context switch.
+wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"; }
 hz=$(getconf CLK_TCK)
 
 measure() {  # SCRIPT FULLSCREEN LABEL
@@ -77,16 +80,17 @@ measure() {  # SCRIPT FULLSCREEN LABEL
   local pid=$!
   pids+=($pid)
   sleep 3  # start-up, full screen and the first dissolve are over
-  local t0 x0 s0 t1 x1 s1
-  t0=$(ticks $pid); x0=$(ticks $xpid); s0=$(date +%s.%N)
+  local t0 x0 s0 w0 t1 x1 s1 w1
+  t0=$(ticks $pid); x0=$(ticks $xpid); w0=$(wakeups $pid); s0=$(date +%s.%N)
   sleep "$seconds"
-  t1=$(ticks $pid); x1=$(ticks $xpid); s1=$(date +%s.%N)
+  t1=$(ticks $pid); x1=$(ticks $xpid); w1=$(wakeups $pid); s1=$(date +%s.%N)
   local hwm
   hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
   kill $pid; wait $pid 2>/dev/null || true
   awk -v a="$t0" -v b="$t1" -v xa="$x0" -v xb="$x1" -v s="$s0" -v e="$s1" -v hz="$hz" -v m="$hwm" -v l="$3" \
-    'BEGIN { g = 100 * (b - a) / hz / (e - s); x = 100 * (xb - xa) / hz / (e - s);
-             printf "%-28s %6.1f%% of a core (game %5.1f%%, X server %5.1f%%)   peak %5.1f MB\n", l, g + x, g, x, m / 1024 }'
+    -v wa="$w0" -v wb="$w1" \
+    'BEGIN { g = 100 * (b - a) / hz / (e - s); x = 100 * (xb - xa) / hz / (e - s); w = (wb - wa) / (e - s);
+             printf "%-28s %6.1f%% of a core (game %5.1f%%, X server %5.1f%%)   peak %5.1f MB   main thread %4.0f wake-ups/s\n", l, g + x, g, x, m / 1024, w }'
 }
 
 echo "polmea: $polmea; game on core $cpu, X server on core $xcpu, start-up probe on core $pcpu; ${seconds} s each"

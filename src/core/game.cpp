@@ -19,6 +19,12 @@ std::filesystem::path GamePath(const Game& g, const std::string& name) {
 
 void Delay(Game& g, uint32_t ms) {
   uint32_t end = g.host.TickCount() + ms;
+  // Counted down however the pause ends (a host may throw out of it).
+  struct Pausing {
+    int& n;
+    explicit Pausing(int& count) : n(++count) {}
+    ~Pausing() { --n; }
+  } pausing(g.pausing);
   for (;;) {
     uint32_t now = g.host.TickCount();
     uint32_t left = now > end ? 0 : end - now;

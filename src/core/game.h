@@ -69,6 +69,9 @@ struct Game {
   // cleared once it is answered: a pause ends at once, so that the close is
   // answered now rather than when the pause would have ended.
   bool closeAsked = false;
+  // How many pauses (Delay) are running: a step is in the middle of its
+  // tick, so what leaves the scene waits for the step to end.
+  int pausing = 0;
   // The system file as this game last read or wrote it: what another game
   // on the same save folder wrote since is told from it.
   SystemRecord systemOnDisk{};

@@ -16,9 +16,21 @@
 #include "platform/files.h"
 #include "platform/image_io.h"
 #include "platform/mixer.h"
+#include "save/save_menus.h"
 #include "sound/sound.h"
 
 namespace polmea {
+
+namespace {
+
+bool IsLoadItem(MenuItem item) {
+  for (SlotMenu menu : {SlotMenu::Load, SlotMenu::TitleLoad})
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+      if (SlotMenuItem(menu, slot) == item) return true;
+  return false;
+}
+
+}  // namespace
 
 const char* FirstMenuCaption(MenuItem item) { return MenuItemCaption(item); }
 
@@ -61,7 +73,17 @@ bool Session::Start(const std::string& gameDir, const std::string& saveDir) {
 
 void Session::AttachAudio(AudioOutput& out) { out.Attach(game_->mixer); }
 
-void Session::Tick() { MainTick(*game_); }
+void Session::Tick() {
+  MainTick(*game_);
+  RunAfterStep();
+}
+
+void Session::RunAfterStep() {
+  std::vector<std::function<void()>> due;
+  due.swap(afterStep_);
+  for (auto& leave : due)
+    if (!game_->closed) leave();
+}
 void Session::TenthsTick() { polmea::TenthsTick(*game_); }
 void Session::SoundTick() { polmea::SoundTick(*game_); }
 
@@ -82,7 +104,19 @@ bool Session::RightClick(bool menuAttached) {
   return true;
 }
 
-bool Session::Choose(MenuItem item) { return MenuItemClick(*game_, item); }
+bool Session::Choose(MenuItem item) {
+  Game& g = *game_;
+  if (g.pausing == 0) return MenuItemClick(g, item);
+  if (item == MenuItem::ReturnToTitle) {
+    if (ConfirmReturnToTitle(g)) afterStep_.push_back([&g] { ReturnToTitle(g); });
+    return true;
+  }
+  if (IsLoadItem(item)) {
+    afterStep_.push_back([&g, item] { MenuItemClick(g, item); });
+    return true;
+  }
+  return MenuItemClick(g, item);
+}
 
 void Session::TitleLoadMenuOpening() { polmea::TitleLoadMenuOpening(*game_); }
 

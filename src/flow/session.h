@@ -99,7 +99,10 @@ class Session {
   // (its items' states written), so that the host shows it.
   bool RightClick(bool menuAttached);
   // A chosen item of a menu, or a submenu parent being opened. False when
-  // the item does nothing.
+  // the item does nothing. A load or the return to the title chosen while a
+  // step pauses inside its tick (the window delivers menus there) takes
+  // effect once the tick ends, so that no step goes on over the scene it
+  // left; the return's question is asked at once.
   bool Choose(MenuItem item);
   // The title load menu is about to open: its captions from the slots.
   void TitleLoadMenuOpening();
@@ -166,7 +169,11 @@ class Session {
   const Game& game() const { return *game_; }
 
  private:
+  void RunAfterStep();
+
   std::unique_ptr<Game> game_;
+  // What a pause took in, for the end of its tick.
+  std::vector<std::function<void()>> afterStep_;
 };
 
 }  // namespace polmea

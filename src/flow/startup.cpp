@@ -198,23 +198,30 @@ void CloseGame(Game& g) {
 
 void QuitItemClick(Game& g) { g.host.RequestClose(); }
 
-void ReturnToTitleItemClick(Game& g) {
+bool ConfirmReturnToTitle(Game& g) {
   GameState& s = g.st;
   g.host.SetTimer(Timer::MainTick, false);
   s.QueryOk = 0;
   s.QueryOk = g.host.Confirm(GameTextUtf8(g, "confirm title")) ? 1 : 0;
-  if (s.QueryOk == 1) {
-    g.host.SetPopupAttached(false);
-    // Label 1 begins the title sequence; without one the game stays where it is.
-    if (const int32_t pos = FindLabel(s, 1, kScriptPositions); pos >= 0) {
-      s.Save.ScriptPos = pos;
-      s.TaskNo = kTaskScript;
-    }
-    s.Save.SkipArmed = 0;
-    g.mixer.StopMusic();
-    for (int b : {Mixer::kSeBuffer1, Mixer::kSeBuffer2, Mixer::kSeBuffer3, Mixer::kVoiceBuffer}) g.mixer.StopBuffer(b);
-  }
   g.host.SetTimer(Timer::MainTick, true);
+  return s.QueryOk == 1;
+}
+
+void ReturnToTitle(Game& g) {
+  GameState& s = g.st;
+  g.host.SetPopupAttached(false);
+  // Label 1 begins the title sequence; without one the game stays where it is.
+  if (const int32_t pos = FindLabel(s, 1, kScriptPositions); pos >= 0) {
+    s.Save.ScriptPos = pos;
+    s.TaskNo = kTaskScript;
+  }
+  s.Save.SkipArmed = 0;
+  g.mixer.StopMusic();
+  for (int b : {Mixer::kSeBuffer1, Mixer::kSeBuffer2, Mixer::kSeBuffer3, Mixer::kVoiceBuffer}) g.mixer.StopBuffer(b);
+}
+
+void ReturnToTitleItemClick(Game& g) {
+  if (ConfirmReturnToTitle(g)) ReturnToTitle(g);
 }
 
 void CloseMenuOff(Game& g) { g.host.SetCloseEnabled(false); }

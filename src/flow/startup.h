@@ -35,6 +35,9 @@ void QuitItemClick(Game& g);
 // The popup item "タイトルへ戻る": after the player confirms, the game goes
 // on after label 1 (when the banks have one) with every sound stopped.
 void ReturnToTitleItemClick(Game& g);
+// Its two halves: the question (true for yes) and the return itself.
+bool ConfirmReturnToTitle(Game& g);
+void ReturnToTitle(Game& g);
 
 void CloseMenuOff(Game& g);
 void CloseMenuOn(Game& g);

@@ -32,6 +32,27 @@ void FinishReveal(Game& g, bool shake) {
 
 void CopyCell(Game& g, int line, int column) { g.img.DispImage.CopyRect(g.img.WindowImage, MessageCell(line, column)); }
 
+// The screen and both sources at the versions the last wait cursor left
+// them (versions are unique to a picture's content): the same frame is on
+// screen already, and the tick need not draw it again to find that out.
+struct CursorMark {
+  const Image* disp = nullptr;
+  uint64_t dispVersion = 0, frameVersion = 0, partsVersion = 0;
+  const Rect* frame = nullptr;
+};
+thread_local CursorMark lastCursor;
+
+void DrawWaitCursor(Game& g, const Rect& frame) {
+  Images& img = g.img;
+  const CursorMark& m = lastCursor;
+  if (m.disp == &img.DispImage && m.frame == &frame && m.dispVersion == img.DispImage.Version() &&
+      m.frameVersion == img.FrameImage.Version() && m.partsVersion == img.PartsImage.Version())
+    return;
+  img.DispImage.CopyRect(img.FrameImage, kWaitCursor);
+  img.DispImage.DrawTransparent(img.PartsImage, frame, kWaitCursor.x, kWaitCursor.y);
+  lastCursor = {&img.DispImage, img.DispImage.Version(), img.FrameImage.Version(), img.PartsImage.Version(), &frame};
+}
+
 int32_t LineLength(const GameState& s, int32_t line) {
   return line >= 1 && line <= kMessageLines ? s.MsgLineLengths[line] : 0;
 }
@@ -194,9 +215,7 @@ void WaitMessage(Game& g) {
   }
   if (s.TextWindowVisible == 1 && s.ShowingLog == 0) {
     if (s.CmdP2 >= 0) {
-      img.DispImage.CopyRect(img.FrameImage, kWaitCursor);
-      const Rect& frame = PointerFrame(s.Tick100);
-      img.DispImage.DrawTransparent(img.PartsImage, frame, kWaitCursor.x, kWaitCursor.y);
+      DrawWaitCursor(g, PointerFrame(s.Tick100));
     }
     if (s.CmdP3 != 0 && s.MsgWaitTicks >= s.CmdP3) {
       if (s.CmdP2 >= 0) {

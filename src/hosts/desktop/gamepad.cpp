@@ -11,7 +11,10 @@ namespace polmea {
 
 namespace {
 
+// Open pads are read often, for the sticks; with none open the poll only
+// looks for one being plugged in, which can wait a quarter of a second.
 constexpr int kPollMs = 10;
+constexpr int kPlugPollMs = 250;
 
 bool PadButtonOf(int sdl, PadButton& b) {
   switch (sdl) {
@@ -41,12 +44,13 @@ Gamepads::Gamepads(PadActions actions) : mapper_(std::move(actions)) {
     return;
   }
   ok_ = true;
-  timer_.setInterval(kPollMs);
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+    const bool reading = !pads_.empty();
     Pump();
-    mapper_.Poll(kPollMs);
+    if (reading) mapper_.Poll(kPollMs);
   });
-  timer_.start();
+  Pump();
+  timer_.start(pads_.empty() ? kPlugPollMs : kPollMs);
 }
 
 Gamepads::~Gamepads() {
@@ -86,6 +90,8 @@ void Gamepads::Pump() {
       default: break;
     }
   }
+  const int interval = pads_.empty() ? kPlugPollMs : kPollMs;
+  if (timer_.interval() != interval) timer_.setInterval(interval);
 }
 
 }  // namespace polmea

@@ -15,29 +15,68 @@ namespace polmea {
 
 // --- live -------------------------------------------------------------------
 
-LiveClock::LiveClock(DesktopHost& host) : h_(host), audioClock_(SteadyMilliseconds()) {
-  tenthsTimer_.setInterval(VirtualClock::kTenthsMs);
-  tenthsTimer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&tenthsTimer_, &QTimer::timeout, &tenthsTimer_, [this] {
-    if (inTenthsTick_ || h_.closed_) return;
-    inTenthsTick_ = true;
-    h_.Guarded("TenthsTick", [&] { h_.session_.TenthsTick(); });
-    inTenthsTick_ = false;
-  });
-  tenthsTimer_.start();
+namespace {
 
-  soundTimer_.setInterval(VirtualClock::kSoundMs);
-  soundTimer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&soundTimer_, &QTimer::timeout, &soundTimer_, [this] {
-    if (inSoundTick_ || h_.closed_) return;
-    inSoundTick_ = true;
-    AdvanceAudio();
-    h_.Guarded("SoundTick", [&] { h_.session_.SoundTick(); });
-    inSoundTick_ = false;
-  });
+// How late the shared timer serves a timer that no tick took: enough for a
+// tick that runs a little behind its time to take it first.
+constexpr uint32_t kGraceMs = 4;
+
+bool DueBy(uint32_t at, uint32_t horizon) { return static_cast<int32_t>(horizon - at) >= 0; }
+
+}  // namespace
+
+LiveClock::LiveClock(DesktopHost& host) : h_(host), audioClock_(SteadyMilliseconds()) {
+  tenths_.at = SteadyMilliseconds() + tenths_.interval;
+  timer_.setSingleShot(true);
+  timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Serve(SteadyMilliseconds()); });
+  Schedule();
 
   wakeTimer_.setSingleShot(true);
   wakeTimer_.setTimerType(Qt::PreciseTimer);
+}
+
+void LiveClock::Fire(Timer timer) {
+  Due& d = DueOf(timer);
+  if (d.running || h_.closed_) return;
+  d.running = true;
+  if (timer == Timer::Sound) {
+    AdvanceAudio();
+    h_.Guarded("SoundTick", [&] { h_.session_.SoundTick(); });
+  } else {
+    h_.Guarded("TenthsTick", [&] { h_.session_.TenthsTick(); });
+  }
+  d.running = false;
+}
+
+void LiveClock::Serve(uint32_t horizon) {
+  const uint32_t now = SteadyMilliseconds();
+  for (Timer timer : {Timer::Tenths, Timer::Sound}) {
+    Due& d = DueOf(timer);
+    if (!d.on || d.running || !DueBy(d.at, horizon)) continue;
+    // The next one keeps its phase; one that fell a whole interval behind
+    // (a long block) is not made up in a burst.
+    d.at += d.interval;
+    if (DueBy(d.at, now)) d.at = now + d.interval;
+    Fire(timer);
+  }
+  Schedule();
+}
+
+void LiveClock::Schedule() {
+  bool any = false;
+  uint32_t first = 0;
+  for (const Due* d : {&tenths_, &sound_})
+    if (d->on && (!any || static_cast<int32_t>(d->at - first) < 0)) {
+      first = d->at;
+      any = true;
+    }
+  if (!any || h_.closed_) {
+    timer_.stop();
+    return;
+  }
+  const int32_t wait = static_cast<int32_t>(first + kGraceMs - SteadyMilliseconds());
+  timer_.start(std::max(wait, 0));
 }
 
 uint32_t LiveClock::Now() {
@@ -47,18 +86,17 @@ uint32_t LiveClock::Now() {
 
 void LiveClock::SetTimer(Timer timer, bool on) {
   // Switching on a running timer keeps its phase.
-  QTimer& t = timer == Timer::Tenths ? tenthsTimer_ : soundTimer_;
-  if (on && !t.isActive()) t.start();
-  if (!on) t.stop();
+  Due& d = DueOf(timer);
+  if (on && !d.on) d.at = SteadyMilliseconds() + d.interval;
+  d.on = on;
+  Schedule();
 }
 
-bool LiveClock::TimerOn(Timer timer) const {
-  return (timer == Timer::Tenths ? tenthsTimer_ : soundTimer_).isActive();
-}
+bool LiveClock::TimerOn(Timer timer) const { return DueOf(timer).on; }
 
 void LiveClock::Stop() {
-  tenthsTimer_.stop();
-  soundTimer_.stop();
+  tenths_.on = sound_.on = false;
+  timer_.stop();
 }
 
 void LiveClock::ProcessMessages(int maxSleepMs) {
@@ -74,6 +112,8 @@ void LiveClock::ProcessMessages(int maxSleepMs) {
 }
 
 void LiveClock::RunTick() {
+  // The timers due before the next tick share this one's wake-up.
+  Serve(SteadyMilliseconds() + static_cast<uint32_t>(h_.tickMs_));
   h_.inTick_ = true;
   AdvanceAudio();
   h_.pacer_.Started(NowUs());

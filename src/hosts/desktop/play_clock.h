@@ -78,13 +78,27 @@ class LiveClock final : public PlayClock {
  private:
   // The audio device plays what the time since the last call asks of it.
   void AdvanceAudio();
+  // The tenths and sound timers share one wake-up: a tick serves every one
+  // due before the next tick would start, and the shared timer serves them
+  // by itself, a little late, only while no tick runs (a menu, a dialog, a
+  // pause inside a tick).
+  struct Due {
+    bool on = false;
+    uint32_t interval = 0;
+    uint32_t at = 0;
+    bool running = false;  // its handler is on the stack
+  };
+  void Serve(uint32_t horizon);
+  void Schedule();
+  void Fire(Timer timer);
+  Due& DueOf(Timer timer) { return timer == Timer::Tenths ? tenths_ : sound_; }
+  const Due& DueOf(Timer timer) const { return timer == Timer::Tenths ? tenths_ : sound_; }
 
   DesktopHost& h_;
-  QTimer tenthsTimer_;
-  QTimer soundTimer_;
+  Due tenths_{true, VirtualClock::kTenthsMs, 0};
+  Due sound_{false, VirtualClock::kSoundMs, 0};
+  QTimer timer_;
   QTimer wakeTimer_;  // only wakes a ProcessMessages that waits for events
-  bool inTenthsTick_ = false;
-  bool inSoundTick_ = false;
   uint32_t audioClock_ = 0;
 };
 
