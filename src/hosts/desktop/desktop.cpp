@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "hosts/desktop/desktop_host.h"
+#include "hosts/desktop/program_texts.h"
 #include "hosts/desktop/single_instance.h"
 
 namespace polmea {
@@ -12,6 +13,7 @@ namespace polmea {
 int RunDesktop(const DesktopOptions& options) {
   // The program ends when the game allows a close, not when a window goes.
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallProgramTexts();
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(options.gameDir, ec);
   const std::string shown = ec ? options.gameDir : folder.lexically_normal().string();

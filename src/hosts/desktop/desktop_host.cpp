@@ -11,10 +11,19 @@
 #include "hosts/desktop/gamepad.h"
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/options_dialog.h"
+#include "hosts/desktop/program_texts.h"
 #include "hosts/desktop/window_scale.h"
+#include "flow/player_settings.h"
 #include "platform/mixer.h"
 
 namespace polmea {
+
+namespace {
+
+// How long a notice stays over the picture.
+constexpr int kNoticeMs = 3000;
+
+}  // namespace
 
 DesktopHost::DesktopHost(int tickMs, int scale)
     : session_(*this), audio_(OpenDeviceAudio()), pacer_(int64_t{tickMs} * 1000), tickMs_(tickMs) {
@@ -46,10 +55,9 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   tickTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&tickTimer_, &QTimer::timeout, &tickTimer_, [this] { RunTick(); });
 
-  titleTimer_.setSingleShot(true);
-  titleTimer_.setInterval(3000);
-  QObject::connect(&titleTimer_, &QTimer::timeout, &titleTimer_,
-                   [this] { window_->setWindowTitle(QStringLiteral("ポルメア")); });
+  noticeTimer_.setSingleShot(true);
+  noticeTimer_.setInterval(kNoticeMs);
+  QObject::connect(&noticeTimer_, &QTimer::timeout, &noticeTimer_, [this] { window_->SetNotice({}); });
 }
 
 DesktopHost::~DesktopHost() {
@@ -76,7 +84,6 @@ bool DesktopHost::Record(const std::string& path) {
 }
 
 bool DesktopHost::Start(const std::string& gameDir, const std::string& saveDir) {
-  skipReadOnly_ = polmea::SkipReadOnlySetting();
   session_.SetSettings(StoredPlayerSettings());
   readMessages_.Load(gameDir);
   bool ok = false;
@@ -191,21 +198,33 @@ bool DesktopHost::StopSkipAt(int32_t number) {
   // switching it on later knows what was read before.
   if (!readMessages_.Add(number)) return false;
   // Off, or while recording (a replay has no such store): as the game always did.
-  if (!skipReadOnly_ || Recording()) return false;
+  if (!SkipReadOnly() || Recording()) return false;
   // Held Ctrl skips no further until let go.
   if (window_->KeyDown(Key::Ctrl)) ctrlStopped_ = true;
   return true;
 }
 
 void DesktopHost::SetSkipReadOnly(bool on) {
-  skipReadOnly_ = on;
-  polmea::SetSkipReadOnlySetting(on);
+  const size_t before = shown_.notices.size();
+  ChangeSetting({"skip-read-only", on ? "on" : "off"});
+  // The game says so itself where it knows the setting's notice.
+  if (shown_.notices.size() == before)
+    ShowNotice((on ? Texts::tr("Skip read text only: on") : Texts::tr("Skip read text only: off")).toStdString());
 }
 
-void DesktopHost::ToggleSkipReadOnly() {
-  SetSkipReadOnly(!skipReadOnly_);
-  ShowTitle(skipReadOnly_ ? QStringLiteral("ポルメア — 既読スキップ オン")
-                         : QStringLiteral("ポルメア — 既読スキップ オフ"));
+void DesktopHost::ToggleSkipReadOnly() { SetSkipReadOnly(!SkipReadOnly()); }
+
+std::string DesktopHost::ChangeSetting(const std::vector<std::string>& words) {
+  // Checked first: a recording runs the change only at the next tick's start.
+  PlayerSettings checked = session_.Settings();
+  if (std::string err = polmea::SetSetting(checked, words); !err.empty()) return err;
+  std::string line = "setting";
+  for (const std::string& w : words) line += " " + w;
+  clock_->PlayerAction(line, [this, words] {
+    session_.SetSetting(words);
+    StorePlayerSettings(session_.Settings());
+  });
+  return {};
 }
 
 // --- closing ----------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/host.h"
@@ -68,7 +69,7 @@ class DesktopHost final : public Host {
   // Page Up / wheel up (true), Page Down / wheel down (false).
   void LogKey(bool back);
   // F12: the game picture at 640x480 as a PNG in the user's pictures
-  // folder; the window's title says where for a few seconds. Returns the
+  // folder; a notice says where. Returns the
   // file written, empty when it could not be.
   std::string Screenshot();
   // Brings the window to the front (a second start asked for it).
@@ -119,17 +120,22 @@ class DesktopHost final : public Host {
   void ShowFlagViewer(bool visible) override;
   void SetDebugLabel(int label, const std::string& text) override;
   AudioOutput& Audio() override { return *audio_; }
-  // "Skip read text only", a setting of the desktop for the user (off
-  // unless set): skip mode stops at the first message never shown before
-  // on this computer in this game.
+  // "Skip read text only" (off unless set): skip mode stops at the first
+  // message never shown before on this computer in this game.
   bool StopSkipAt(int32_t number) override;
   // Alt+S in the window: the setting switched now, kept for the user, and
-  // said in the window's title for a few seconds.
+  // said in a notice.
   void ToggleSkipReadOnly();
   void SetSkipReadOnly(bool on);
-  bool SkipReadOnly() const { return skipReadOnly_; }
+  bool SkipReadOnly() const { return session_.Settings().skipReadOnly; }
   static bool SkipReadOnlySetting() { return polmea::SkipReadOnlySetting(); }
   static void SetSkipReadOnlySetting(bool on) { polmea::SetSkipReadOnlySetting(on); }
+  // A setting of the program changed by the player (`NAME VALUE` as the
+  // events language has it): at once in the game, kept for the user, and in
+  // a recording as its line. Empty when set, else what is wrong.
+  std::string ChangeSetting(const std::vector<std::string>& words);
+  const PlayerSettings& Settings() const { return session_.Settings(); }
+  Session& session() { return session_; }
   static std::string ReadMessagesFile(const std::string& gameDir) { return polmea::ReadMessagesFile(gameDir); }
 
  private:
@@ -153,9 +159,10 @@ class DesktopHost final : public Host {
   bool PopupPadKey(PadButton button);
   // The window (desktop_display.cpp).
   void ShowWindowed();
+  // The window's scale, or the largest lower one that fits its screen.
+  int FittingScale() const;
   // Menus and dialogs at the picture's scale before they open.
   void ScalePopup(QWidget* popup) const;
-  void ShowTitle(const QString& title);
 
   // A tick, and what follows it: the picture, the tick's watcher, the next
   // tick or what waited for the tick to end.
@@ -184,7 +191,7 @@ class DesktopHost final : public Host {
 
   TickPacer pacer_;
   QTimer tickTimer_;
-  QTimer titleTimer_;
+  QTimer noticeTimer_;  // takes the notice away after a few seconds
   int tickMs_ = 16;
   bool mainTickOn_ = false;
   bool inTick_ = false;
@@ -196,7 +203,6 @@ class DesktopHost final : public Host {
   std::string recordPath_;
 
   ReadMessages readMessages_;
-  bool skipReadOnly_ = false;
   bool ctrlStopped_ = false;  // skipping stopped while Ctrl was held: until it is let go
 
   std::function<void()> onClosed_;

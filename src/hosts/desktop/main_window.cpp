@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPaintEngine>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,12 @@ void MainWindow::SetSkipMark(bool on) {
   if (on == skipMark_) return;
   skipMark_ = on;
   update(WindowRect(kSkipMarkArea));
+}
+
+void MainWindow::SetNotice(const QString& text) {
+  if (text == notice_) return;
+  notice_ = text;
+  update(WindowRect(kNoticeArea));
 }
 
 void MainWindow::SetPadKey(Key key, bool down) {
@@ -233,6 +240,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
     painter.drawImage(target.topLeft(), frame_.Pixels(n), QRect(px0 * n, py0 * n, target.width(), target.height()));
   }
+  if (!notice_.isEmpty()) PaintNotice(painter, l);
   if (skipMark_) {
     // Two white arrowheads on a dark plate: "going fast".
     const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
@@ -251,6 +259,24 @@ void MainWindow::paintEvent(QPaintEvent* event) {
       painter.drawPolygon(tri, 3);
     }
   }
+}
+
+void MainWindow::PaintNotice(QPainter& painter, const PictureLayout& l) {
+  // White text on a dark plate as wide as the text, at the picture's
+  // scale so that it reads the same beside the game's own text.
+  const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
+  QFont f = font();
+  f.setPixelSize(std::max(1, static_cast<int>(14 * sy)));
+  painter.setClipping(false);
+  painter.setFont(f);
+  const QFontMetricsF m(f);
+  const double pad = 4 * sx;
+  const double w = std::min(m.horizontalAdvance(notice_) + 2 * pad, kNoticeArea.w * sx);
+  const QRectF plate(l.x + kNoticeArea.x * sx, l.y + kNoticeArea.y * sy, w, kNoticeArea.h * sy);
+  painter.fillRect(plate, QColor(0, 0, 0, 200));
+  painter.setPen(Qt::white);
+  painter.drawText(plate.adjusted(pad, 0, -pad, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   m.elidedText(notice_, Qt::ElideRight, plate.width() - 2 * pad));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

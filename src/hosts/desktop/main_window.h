@@ -3,6 +3,7 @@
 // mouse buttons and the Close command.
 
 #include <QRegion>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <set>
@@ -11,6 +12,8 @@
 #include "flow/pointer.h"
 #include "hosts/desktop/picture_frame.h"
 #include "hosts/desktop/picture_layout.h"
+
+class QPainter;
 
 namespace polmea {
 
@@ -69,6 +72,12 @@ class MainWindow : public QWidget {
   // right corner (never into the game's picture).
   void SetSkipMark(bool on);
   bool SkipMarkShown() const { return skipMark_; }
+  // A notice of the program over the picture's top left (never into the
+  // game's picture, nor into its shots); empty takes it away.
+  void SetNotice(const QString& text);
+  const QString& Notice() const { return notice_; }
+  // Where the notice's plate lies, in picture pixels.
+  static constexpr Rect kNoticeArea{4, 4, 600, 20};
   // Where the mark lies, in picture pixels.
   static constexpr Rect kSkipMarkArea{612, 4, 24, 14};
   // A gamepad button standing for a game key went down or up.
@@ -94,6 +103,7 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void PaintNotice(QPainter& painter, const PictureLayout& l);
   // The window rectangle (logical pixels) covering picture rectangle `r`.
   QRect WindowRect(const Rect& r) const;
 
@@ -107,6 +117,7 @@ class MainWindow : public QWidget {
   // Taps made before the running tick started.
   bool seen_[3] = {false, false, false};
   bool skipMark_ = false;
+  QString notice_;
   int paints_ = 0;
   QRegion painted_;
   // The cursor as the window's mouse events last placed it: asking the
