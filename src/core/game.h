@@ -65,6 +65,8 @@ struct Game {
   // cleared once it is answered: a pause ends at once, so that the close is
   // answered now rather than when the pause would have ended.
   bool closeAsked = false;
+  // The history window is open: the game stands still under it.
+  bool historyOpen = false;
   // The texts ReportOnce has shown.
   std::set<std::string> reportedOnce;
 };

@@ -35,6 +35,8 @@ void CheckKeyPush(Game& g) {
 
 void DispImageMouseDown(Game& g, MouseButton button) {
   GameState& s = g.st;
+  // A click in the history window is the window's, never the game's.
+  if (g.historyOpen) return;
   s.Clicked = 0;
   if (button != MouseButton::Left) return;
   s.SkipMode = 0;
@@ -43,6 +45,9 @@ void DispImageMouseDown(Game& g, MouseButton button) {
 
 void TenthsTick(Game& g) {
   GameState& s = g.st;
+  // Under the history window the wait does not count on: closing it comes
+  // back to the cursor and the time-out where they were.
+  if (g.historyOpen) return;
   ++s.Tick100;
   if (s.TaskNo == kTaskMessageWait && s.ShowingLog == 0 && s.TextWindowVisible == 1) ++s.MsgWaitTicks;
 }

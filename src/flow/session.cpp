@@ -142,6 +142,12 @@ const PlayerSettings& Session::Settings() const { return game_->settings; }
 
 void Session::SetSettings(const PlayerSettings& settings) { game_->settings = settings; }
 
+std::vector<HistoryLine> Session::History() const { return polmea::History(*game_); }
+bool Session::PlayVoice(int32_t number) { return PlayHistoryVoice(*game_, number); }
+bool Session::OpenHistory() { return polmea::OpenHistory(*game_); }
+void Session::CloseHistory() { polmea::CloseHistory(*game_); }
+bool Session::HistoryOpen() const { return polmea::HistoryOpen(*game_); }
+
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 
 }  // namespace polmea

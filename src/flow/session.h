@@ -14,6 +14,7 @@
 
 #include "core/host.h"
 #include "core/player_settings.h"
+#include "flow/history.h"
 #include "flow/pointer.h"
 
 namespace polmea {
@@ -134,6 +135,16 @@ class Session {
   std::string SetSetting(const std::vector<std::string>& words);
   const PlayerSettings& Settings() const;
   void SetSettings(const PlayerSettings& settings);
+
+  // The message log, oldest first, for the history window; the voice of
+  // one of its lines played again (false when it has none).
+  std::vector<HistoryLine> History() const;
+  bool PlayVoice(int32_t number);
+  // The history window opens where the player reads (false elsewhere) and
+  // the game stands still until it closes.
+  bool OpenHistory();
+  void CloseHistory();
+  bool HistoryOpen() const;
 
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);

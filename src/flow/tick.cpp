@@ -74,6 +74,12 @@ void KeySkip(Game& g) {
 
 void MainTick(Game& g) {
   GameState& s = g.st;
+  // The history window holds the game where it was: no key is read and no
+  // step runs until it closes.
+  if (g.historyOpen) {
+    g.host.ProcessMessages();
+    return;
+  }
   g.host.SetTimer(Timer::MainTick, false);
   if (g.flagViewerShown) {
     g.host.SetDebugLabel(11, std::to_string(BgmPositionTenths(g)));
