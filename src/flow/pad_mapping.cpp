@@ -22,6 +22,12 @@ void PadMapper::Button(PadButton button, bool down) {
     case PadButton::Y:
       if (down) a_.rewind();
       break;
+    case PadButton::LeftShoulder:
+      if (down && a_.history) a_.history();
+      break;
+    case PadButton::Back:
+      if (down && a_.settings) a_.settings();
+      break;
     case PadButton::Up:
     case PadButton::Down:
     case PadButton::Left:

@@ -3,6 +3,7 @@
 //   A      left click and Return      B      the game menu; backs out of a menu
 //   X      hide the window (Space)    Y      text rewind (as Page Up)
 //   RB     held: Ctrl (skip)          Start  the game menu
+//   LB     the history window         Back   the program's settings
 //   d-pad, left stick: the pointer to the next hit area that way; the stick
 //   leaned also moves the pointer freely.
 // Pure: the window feeds it SDL's controller events, a headless run its
@@ -25,6 +26,8 @@ struct PadActions {
   std::function<void()> click;                 // a left click where the pointer is
   std::function<void()> menu;                  // the game menu (B, Start)
   std::function<void()> rewind;                // Y
+  std::function<void()> history;               // LB (none where not set)
+  std::function<void()> settings;              // Back (none where not set)
   std::function<void(Direction)> step;         // to the next hit area
   std::function<void(int, int)> movePointer;   // by picture pixels
   // A menu or dialog of the window is open: the pad works it as keys do

@@ -12,6 +12,7 @@
 #include "flow/state_json.h"
 #include "flow/tick.h"
 #include "platform/image_io.h"
+#include "save/save_slots.h"
 #include "platform/mixer.h"
 #include "sound/sound.h"
 
@@ -149,5 +150,7 @@ void Session::CloseHistory() { polmea::CloseHistory(*game_); }
 bool Session::HistoryOpen() const { return polmea::HistoryOpen(*game_); }
 
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
+
+bool Session::SlotUsed(int slot) const { return CheckSaveFile(*game_, slot); }
 
 }  // namespace polmea

@@ -9,6 +9,8 @@
 #include "hosts/desktop/confirm_dialog.h"
 #include "hosts/desktop/flag_viewer.h"
 #include "hosts/desktop/gamepad.h"
+#include "hosts/desktop/history_window.h"
+#include "hosts/desktop/settings_dialog.h"
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/options_dialog.h"
 #include "hosts/desktop/program_texts.h"
@@ -43,8 +45,14 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   handlers.logKey = [this](bool back) { LogKey(back); };
   handlers.screenshot = [this] { Screenshot(); };
   handlers.toggleSkipReadOnly = [this] { ToggleSkipReadOnly(); };
+  handlers.settings = [this] { OpenSettings(); };
+  handlers.history = [this] { OpenHistory(); };
   window_ = std::make_unique<MainWindow>(std::move(handlers));
   query_ = new ConfirmDialog(window_.get());
+  programQuery_ = NewProgramConfirmDialog(window_.get());
+  settings_ = new SettingsDialog([this](const std::vector<std::string>& words) { ChangeSetting(words); },
+                                 window_.get());
+  history_ = new HistoryWindow([this](int32_t number) { session_.PlayVoice(number); }, window_.get());
   options_ = new OptionsDialog(window_.get());
   flagViewer_ = new FlagViewer(game(), window_.get());
   clock_ = std::make_unique<LiveClock>(*this);

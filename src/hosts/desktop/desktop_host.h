@@ -34,6 +34,8 @@ class Gamepads;
 class MainWindow;
 class OptionsDialog;
 class ConfirmDialog;
+class HistoryWindow;
+class SettingsDialog;
 
 class DesktopHost final : public Host {
  public:
@@ -72,12 +74,21 @@ class DesktopHost final : public Host {
   // folder; a notice says where. Returns the
   // file written, empty when it could not be.
   std::string Screenshot();
+  // F1 or the pad's Back: the program's settings dialog, from anywhere.
+  void OpenSettings();
+  // H or the pad's left shoulder: the history window, where the player
+  // reads; the game stands still until it closes.
+  void OpenHistory();
   // Brings the window to the front (a second start asked for it).
   void RaiseWindow();
 
   Game& game() { return session_.game(); }
   MainWindow& Window() { return *window_; }
   ConfirmDialog& ConfirmWindow() { return *query_; }
+  // The program's own questions (overwrite a slot, load over a game).
+  ConfirmDialog& ProgramConfirmWindow() { return *programQuery_; }
+  SettingsDialog& SettingsWindow() { return *settings_; }
+  HistoryWindow& HistoryWindowWidget() { return *history_; }
   OptionsDialog& OptionsWindow() { return *options_; }
   FlagViewer& FlagViewerWindow() { return *flagViewer_; }
   QMenu& GameMenu() { return *gameMenu_; }
@@ -153,6 +164,9 @@ class DesktopHost final : public Host {
   // chosen, none when it is dismissed or does not open.
   QAction* RightClick(QPoint global);
   void Choose(MenuItem item);
+  // Saving over a used slot or loading over a game in progress: the
+  // player's yes, when confirmations are on. True to go on.
+  bool ConfirmChoice(MenuItem item);
   // Gamepads (desktop_gamepads.cpp).
   void StartGamepads();
   // A gamepad button while a menu or dialog is open: the key it stands for.
@@ -182,6 +196,9 @@ class DesktopHost final : public Host {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Gamepads> gamepads_;
   ConfirmDialog* query_ = nullptr;      // owned by the window
+  ConfirmDialog* programQuery_ = nullptr;
+  SettingsDialog* settings_ = nullptr;
+  HistoryWindow* history_ = nullptr;
   OptionsDialog* options_ = nullptr;  // owned by the window
   FlagViewer* flagViewer_ = nullptr;
   QMenu* gameMenu_ = nullptr;

@@ -291,6 +291,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat() && handlers_.toggleFullScreen) handlers_.toggleFullScreen();
     return;
   }
+  if (qtKey == Qt::Key_F1) {
+    if (!event->isAutoRepeat() && handlers_.settings) handlers_.settings();
+    return;
+  }
   if (alt && qtKey == Qt::Key_S) {
     if (!event->isAutoRepeat() && handlers_.toggleSkipReadOnly) handlers_.toggleSkipReadOnly();
     return;
@@ -315,6 +319,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
       case Qt::Key_Escape:
       case Qt::Key_Menu:
         if (!event->isAutoRepeat() && handlers_.menuKey) handlers_.menuKey();
+        return;
+      case Qt::Key_H:
+        if (!event->isAutoRepeat() && handlers_.history) handlers_.history();
         return;
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:

@@ -40,6 +40,10 @@ class MainWindow : public QWidget {
     std::function<void()> screenshot;
     // Alt+S: "skip read text only" on or off.
     std::function<void()> toggleSkipReadOnly;
+    // F1: the program's settings.
+    std::function<void()> settings;
+    // H: the history window.
+    std::function<void()> history;
   };
 
   explicit MainWindow(Handlers handlers);
