@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/engine_flags.h"
 #include "core/game.h"
 #include "flow/full_screen.h"
 #include "flow/input.h"
@@ -151,6 +152,13 @@ bool Session::HistoryOpen() const { return polmea::HistoryOpen(*game_); }
 
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 
-bool Session::SlotUsed(int slot) const { return CheckSaveFile(*game_, slot); }
+bool Session::SlotUsed(int slot) const {
+  // Every slot has its file from the start; one holds a game once a save
+  // has put the player somewhere, as the load menu tells them apart.
+  const std::string name = SaveFileName(slot);
+  const auto path = FindSaveFile(*game_, name);
+  SaveRecord record{};
+  return path && ReadSaveRecordFile(*path, name, record).empty() && record.Flg[kFlgPlace - 1] != 0;
+}
 
 }  // namespace polmea

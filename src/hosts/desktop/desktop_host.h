@@ -74,6 +74,9 @@ class DesktopHost final : public Host {
   // folder; a notice says where. Returns the
   // file written, empty when it could not be.
   std::string Screenshot();
+  // An item chosen in one of the window's menus (the game asks first where
+  // it would save over a slot or load over a game).
+  void Choose(MenuItem item);
   // F1 or the pad's Back: the program's settings dialog, from anywhere.
   void OpenSettings();
   // H or the pad's left shoulder: the history window, where the player
@@ -163,7 +166,6 @@ class DesktopHost final : public Host {
   // A right click on the picture, and the game menu when it opens: the item
   // chosen, none when it is dismissed or does not open.
   QAction* RightClick(QPoint global);
-  void Choose(MenuItem item);
   // Saving over a used slot or loading over a game in progress: the
   // player's yes, when confirmations are on. True to go on.
   bool ConfirmChoice(MenuItem item);
