@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow/keys_table.h"
 #include "platform/files.h"
 #include "hosts/desktop/desktop.h"
 #include "hosts/headless/headless_host.h"
@@ -51,21 +52,14 @@ void Help() {
                "  --max-ticks N   headless: an events file that asks for more ticks, or a\n"
                "                  run that reaches them, is an error (default 1000000)\n"
                "  --help-events   list the events a headless run reads, and exit\n"
+               "  --help-keys     the keys and gamepad buttons as a Markdown table, and exit\n"
                "  --help          show this help and exit\n"
                "  --version       show the version and exit\n"
                "\n"
-               "In the window: Alt+Enter or F11 switches full screen on and off, as the\n"
-               "options dialog does; a right-click on the picture opens the game's menu.\n"
-               "Without a mouse: the arrow keys move the pointer from one thing to click\n"
-               "to the next; Esc or the Menu key opens the game's menu where a right-click\n"
-               "would; Page Up or the wheel up steps back through the message log, Page\n"
-               "Down or the wheel down returns towards the newest message. F12 saves the\n"
-               "picture as a PNG in your pictures folder.\n"
-               "A gamepad: A clicks and presses Return, B or Start opens the game's menu\n"
-               "(B also backs out of a menu), X hides the window (Space), Y rewinds the\n"
-               "text, the right shoulder held skips (Ctrl); the d-pad and left stick move\n"
-               "the pointer to the next thing to click, the stick also moves it freely.\n"
-               "\n"
+               "A right-click on the picture opens the game's menu. The keys and gamepad\n"
+               "buttons in the window:\n"
+            << polmea::KeysHelp()
+            << "\n"
                "Exit status: 0 when the game ended normally (headless: every event ran and\n"
                "every expectation held), 1 when an event or expectation failed, 2 for a\n"
                "wrong command line or an unreadable events file.\n";
@@ -181,6 +175,7 @@ int ParseArgs(int argc, char** argv, Args& args) {
     }
     if (a == "-h" || a == "--help") return Help(), 0;
     if (a == "--help-events") return std::cout << polmea::EventsHelp(), 0;
+    if (a == "--help-keys") return std::cout << polmea::KeysMarkdown(), 0;
     if (a == "--version") return Version(), 0;
     const ValueOption* option = nullptr;
     for (const ValueOption& o : kValueOptions)

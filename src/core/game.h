@@ -67,6 +67,13 @@ struct Game {
   bool closeAsked = false;
   // The history window is open: the game stands still under it.
   bool historyOpen = false;
+  // Hundredths of a cell the reveal has in hand at a text speed other than
+  // 100%: at 200% two cells a tick, at 50% one every other tick.
+  int revealCredit = 0;
+  // Auto-forward: since when (the host's ms clock) the message has waited
+  // whole with its voice ended; unset while anything else holds it.
+  bool forwardArmed = false;
+  uint32_t forwardSince = 0;
   // The texts ReportOnce has shown.
   std::set<std::string> reportedOnce;
 };

@@ -67,7 +67,11 @@ bool OpenHistory(Game& g) {
   return true;
 }
 
-void CloseHistory(Game& g) { g.historyOpen = false; }
+void CloseHistory(Game& g) {
+  g.historyOpen = false;
+  // Auto-forward counts its delay afresh: the player was reading back.
+  g.forwardArmed = false;
+}
 
 bool HistoryOpen(const Game& g) { return g.historyOpen; }
 

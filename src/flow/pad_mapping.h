@@ -26,8 +26,9 @@ struct PadActions {
   std::function<void()> click;                 // a left click where the pointer is
   std::function<void()> menu;                  // the game menu (B, Start)
   std::function<void()> rewind;                // Y
-  std::function<void()> history;               // LB (none where not set)
-  std::function<void()> settings;              // Back (none where not set)
+  // LB and Back: the windows of the host; unset, the buttons do nothing.
+  std::function<void()> history;
+  std::function<void()> settings;
   std::function<void(Direction)> step;         // to the next hit area
   std::function<void(int, int)> movePointer;   // by picture pixels
   // A menu or dialog of the window is open: the pad works it as keys do

@@ -16,4 +16,16 @@ bool LogBackKey(Game& g, bool menuAttached);
 // when it went back.
 bool LogForwardKey(Game& g);
 
+// F5: the quick save into slot 1, as the message window's save button
+// does, only where that button could be pressed (a message or the choices
+// shown and waiting, the newest message on screen, the game menu and saving
+// allowed). True when it saved.
+bool QuickSaveKey(Game& g);
+// F9: slot 1 loaded, as the load menu's first item does, where that item
+// could be chosen (loading allowed, the slot holding a game). A host that
+// asks first asks before this. True when the load began.
+bool QuickLoadKey(Game& g);
+// A: auto-forward on or off, with its notice.
+void AutoForwardKey(Game& g);
+
 }  // namespace polmea

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/game.h"
+#include "core/notices.h"
 #include "flow/state_json.h"
 
 namespace polmea {
@@ -83,7 +84,38 @@ std::string SetSetting(PlayerSettings& settings, const std::vector<std::string>&
   return {};
 }
 
-std::string SetSetting(Game& g, const std::vector<std::string>& words) { return SetSetting(g.settings, words); }
+namespace {
+
+// What the player hears of a change they made: the switches and volumes a
+// key or a slider changes while playing.
+void NoticeSetting(Game& g, const std::vector<std::string>& words) {
+  const PlayerSettings& s = g.settings;
+  const std::string& name = words[0];
+  if (name == "autoforward") RaiseNotice(g, s.autoForward ? Notice::AutoForwardOn : Notice::AutoForwardOff);
+  if (name == "skip-read-only") RaiseNotice(g, s.skipReadOnly ? Notice::SkipReadOnlyOn : Notice::SkipReadOnlyOff);
+  if (name != "volume") return;
+  const std::string& channel = words[1];
+  const Notice n = channel == "music"     ? Notice::VolumeMusic
+                   : channel == "effects" ? Notice::VolumeEffects
+                   : channel == "voices"  ? Notice::VolumeVoices
+                                          : Notice::VolumeAll;
+  RaiseNotice(g, n, *VolumeByName(g.settings, channel));
+}
+
+}  // namespace
+
+void ApplySettings(Game& g) {
+  const PlayerSettings& s = g.settings;
+  g.mixer.SetPlayerVolumes(s.volumeMusic, s.volumeEffects, s.volumeVoices, s.volumeAll);
+}
+
+std::string SetSetting(Game& g, const std::vector<std::string>& words) {
+  std::string err = SetSetting(g.settings, words);
+  if (!err.empty()) return err;
+  ApplySettings(g);
+  NoticeSetting(g, words);
+  return {};
+}
 
 std::vector<std::pair<std::string, std::string>> SettingValues(const PlayerSettings& s) {
   auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };

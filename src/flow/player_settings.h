@@ -26,8 +26,14 @@ std::span<const SettingRow> SettingRows();
 std::string SetSetting(PlayerSettings& settings, const std::vector<std::string>& words);
 
 // The same, applied to a running game: what a setting changes now (a
-// volume in the mixer) changes at once.
+// volume in the mixer) changes at once, and a switch or volume the player
+// changed raises its notice.
 std::string SetSetting(Game& g, const std::vector<std::string>& words);
+
+// What the settings change outside the game's own steps (the volumes in
+// the mixer), brought in line with g.settings: after a change of the whole
+// set, as the desktop's dialog and start make.
+void ApplySettings(Game& g);
 
 // Every setting as the words that `SetSetting` takes back ("volume music",
 // "40"), in table order: what the desktop keeps for the user.

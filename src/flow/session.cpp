@@ -94,6 +94,10 @@ bool Session::StepPointer(int& x, int& y, Direction d) {
   return polmea::StepPointer(PointerAreas(*game_), x, y, d);
 }
 
+bool Session::QuickSaveKey() { return polmea::QuickSaveKey(*game_); }
+bool Session::QuickLoadKey() { return polmea::QuickLoadKey(*game_); }
+void Session::AutoForwardKey() { polmea::AutoForwardKey(*game_); }
+
 void Session::SwitchFullScreen(bool on) { polmea::SwitchFullScreen(*game_, on); }
 
 bool Session::Close(const std::function<void()>& beforeClose) {
@@ -142,7 +146,10 @@ std::string Session::SetSetting(const std::vector<std::string>& words) { return 
 
 const PlayerSettings& Session::Settings() const { return game_->settings; }
 
-void Session::SetSettings(const PlayerSettings& settings) { game_->settings = settings; }
+void Session::SetSettings(const PlayerSettings& settings) {
+  game_->settings = settings;
+  ApplySettings(*game_);
+}
 
 std::vector<HistoryLine> Session::History() const { return polmea::History(*game_); }
 bool Session::PlayVoice(int32_t number) { return PlayHistoryVoice(*game_, number); }

@@ -107,6 +107,11 @@ class Session {
   // The pointer at (x, y) to the next hit area in `d`; false when there is
   // none that way.
   bool StepPointer(int& x, int& y, Direction d);
+  // F5, F9 and A (see flow/player_keys.h): true when they saved or began
+  // the load.
+  bool QuickSaveKey();
+  bool QuickLoadKey();
+  void AutoForwardKey();
   // Full screen on or off, as the options dialog would switch it.
   void SwitchFullScreen(bool on);
 

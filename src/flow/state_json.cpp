@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/game.h"
+#include "flow/history.h"
 #include "flow/player_settings.h"
 #include "flow/popup_menu.h"
 #include "sound/sound.h"
@@ -123,6 +124,9 @@ std::string StateJson(Game& g, const HostState& host) {
   for (size_t i = 0; i < host.messageBoxes.size(); ++i) j << (i ? "," : "") << JsonString(host.messageBoxes[i]);
   j << "],\n\"notices\":[";
   for (size_t i = 0; i < host.notices.size(); ++i) j << (i ? "," : "") << JsonString(host.notices[i]);
+  j << "],\n\"history_open\":" << b(HistoryOpen(g)) << ",\n\"history\":[";
+  const std::vector<int32_t> history = HistoryNumbers(g);
+  for (size_t i = 0; i < history.size(); ++i) j << (i ? "," : "") << history[i];
   j << "],\n\"settings\":" << SettingsJson(g.settings) << "\n}\n";
   return j.str();
 }

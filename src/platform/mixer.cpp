@@ -166,6 +166,14 @@ bool Mixer::SetMusicVolume(int32_t volume) {
   return true;
 }
 
+void Mixer::SetPlayerVolumes(int music, int effects, int voices, int all) {
+  auto part = [](int percent) { return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f; };
+  const float whole = part(all);
+  std::lock_guard lock(mutex_);
+  musicPlayerGain_ = part(music) * whole;
+  for (int b = 0; b < kBufferCount; ++b) bufferGain_[b] = part(b == kVoiceBuffer ? voices : effects) * whole;
+}
+
 void Mixer::ReadSource(int64_t first, int64_t count, float* out) {
   const int64_t total = wav_.Frames();
   while (count > 0) {
@@ -289,7 +297,7 @@ void Mixer::Render(int16_t* out, size_t frames) {
         size_t run = std::min(take - done, ringFrames_ - ringRead_);
         const float* src = ring_.data() + 2 * ringRead_;
         float* dst = acc + 2 * done;
-        AddScaled(dst, src, 2 * run, gain_);
+        AddScaled(dst, src, 2 * run, gain_ * musicPlayerGain_);
         ringRead_ = (ringRead_ + run) % ringFrames_;
         done += run;
       }
@@ -297,7 +305,8 @@ void Mixer::Render(int16_t* out, size_t frames) {
       played_ += static_cast<int64_t>(take);
     }
 
-    for (Buffer& buf : buffers_) {
+    for (int b = 0; b < kBufferCount; ++b) {
+      Buffer& buf = buffers_[b];
       if (!buf.playing) continue;
       const size_t length = buf.clip->frames();
       size_t done = 0;
@@ -305,7 +314,8 @@ void Mixer::Render(int16_t* out, size_t frames) {
         size_t run = std::min(n - done, length - buf.cursor);
         const float* src = buf.clip->samples.data() + 2 * buf.cursor;
         float* dst = acc + 2 * done;
-        Add(dst, src, 2 * run);
+        if (bufferGain_[b] == 1.0f) Add(dst, src, 2 * run);
+        else AddScaled(dst, src, 2 * run, bufferGain_[b]);
         buf.cursor += run;
         done += run;
         if (buf.cursor == length) {

@@ -87,6 +87,13 @@ class Mixer {
   bool BufferLooped(int b) const;
   const std::string& BufferName(int b) const { return buffers_[b].name; }
 
+  // --- The player's volumes ---
+  // Percent, 0 to 100 (clamped), of music, effects (buffers 1 to 3), the
+  // voice buffer, and all of them, multiplied with the game's own volume as
+  // linear amplitude: 50 halves the samples, 100 leaves them exactly as
+  // the game plays them. They apply from the next sample mixed.
+  void SetPlayerVolumes(int music, int effects, int voices, int all);
+
   // --- The output side (any thread) ---
   // Mixes the next `frames` frames of interleaved stereo 16-bit samples at
   // kDeviceRate.
@@ -131,6 +138,8 @@ class Mixer {
   size_t ringFill_ = 0;
   bool playing_ = false;
   float gain_ = 1.0f;
+  float musicPlayerGain_ = 1.0f;                 // the player's music and all
+  float bufferGain_[kBufferCount] = {1, 1, 1, 1};  // the player's effects or voices, and all
   int64_t played_ = 0;  // device frames taken from the ring since the origin
   Buffer buffers_[kBufferCount];
 

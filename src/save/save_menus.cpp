@@ -5,6 +5,7 @@
 
 #include "core/engine_flags.h"
 #include "core/game.h"
+#include "core/notices.h"
 #include "core/tasks.h"
 #include "graphics/effects.h"
 #include "platform/utf.h"
@@ -52,6 +53,7 @@ bool SaveGame(Game& g, int slot) {
     return false;
   }
   if (std::string err = CreateSystemFile(g); !err.empty()) Report(g, "The settings could not be saved: " + err + ".");
+  RaiseNotice(g, Notice::SavedSlot, slot);
   return true;
 }
 
@@ -65,6 +67,7 @@ bool LoadGame(Game& g, int slot) {
   int32_t& pos = g.st.Save.ScriptPos;
   if (pos != INT32_MIN) --pos;
   FadeOutDispImage(g, kTaskRestore);
+  RaiseNotice(g, Notice::LoadedSlot, slot);
   return true;
 }
 

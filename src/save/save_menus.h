@@ -27,12 +27,13 @@ void RefreshSlotCaptions(Game& g, SlotMenu menu);
 // Writes the live game into the slot (a save item, the quick-save button),
 // then the system file, so that nothing of this run that a save keeps
 // depends on a normal close. A failure is reported; the old file stays.
-// Returns whether the slot was written.
+// Returns whether the slot was written; then the player is told so.
 bool SaveGame(Game& g, int slot);
 
 // A load item: reads the slot, steps the script back one command and fades
 // to black into the restore (task 999). A slot that cannot be read is
-// reported and leaves the game as it was; returns false then.
+// reported and leaves the game as it was; returns false then. A load
+// begun tells the player which slot.
 bool LoadGame(Game& g, int slot);
 
 }  // namespace polmea

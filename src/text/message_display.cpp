@@ -50,6 +50,8 @@ void ShowMessage(Game& g, int32_t number) {
   if (s.Save.PlaceNameOn) img.NextImage.CopyRect(img.WindowImage, kPlaceLabel);
   s.MsgColumn = 1;
   s.MsgLine = 1;
+  g.revealCredit = 0;
+  g.forwardArmed = false;
   if (s.TextWindowUp) {
     img.DispImage.CopyRect(img.FrameImage, kMessageBand);
     if (s.Save.PlaceNameOn) img.DispImage.CopyRect(img.WindowImage, kPlaceLabel);
@@ -81,7 +83,9 @@ void MessageCommand(Game& g, int32_t number) {
   else CloseWindow(g);
 }
 
-void DispMessage(Game& g) {
+namespace {
+
+void RevealCell(Game& g) {
   GameState& s = g.st;
   CopyCell(g, s.MsgLine, s.MsgColumn);
   ++s.MsgColumn;
@@ -96,6 +100,48 @@ void DispMessage(Game& g) {
       FinishReveal(g, s.CmdP2 % 2 != 0);
     }
   }
+}
+
+// The cells this tick types: one at 100%, the game's own timing.
+int CellsThisTick(Game& g) {
+  g.revealCredit += g.settings.textSpeedPercent;
+  const int cells = g.revealCredit / 100;
+  g.revealCredit %= 100;
+  return cells;
+}
+
+int MessageCells(const GameState& s) {
+  int cells = 0;
+  for (int line = 1; line <= s.MsgLineCount; ++line) cells += LineLength(s, line);
+  return cells;
+}
+
+// Auto-forward goes on as a click would, only where a click would and
+// nothing else is in hand: the window shown on the newest message, no skip,
+// no voice still speaking, and no time-out of the game's own (its call must
+// stay the game's).
+bool ForwardDue(Game& g) {
+  const GameState& s = g.st;
+  const bool ready = g.settings.autoForward && s.TextWindowVisible == 1 && s.CmdP2 >= 0 && s.CmdP3 == 0 &&
+                     s.ShowingLog == 0 && !s.SkipMode && !g.mixer.BufferPlaying(Mixer::kVoiceBuffer);
+  const uint32_t now = g.host.TickCount();
+  if (!ready || !g.forwardArmed) {
+    g.forwardArmed = ready;
+    g.forwardSince = now;
+    return false;
+  }
+  return now - g.forwardSince >= AutoForwardDelayMs(g.settings.autoForwardDelayMs, MessageCells(s));
+}
+
+}  // namespace
+
+uint32_t AutoForwardDelayMs(int baseMs, int cells) {
+  return static_cast<uint32_t>(baseMs) + static_cast<uint32_t>(kAutoForwardMsPerCell * cells);
+}
+
+void DispMessage(Game& g) {
+  GameState& s = g.st;
+  for (int cells = CellsThisTick(g); cells > 0 && s.TaskNo == kTaskTypeMessage; --cells) RevealCell(g);
   const bool hurry = s.KeyReturn || s.KeyCtrl || s.Clicked || s.SkipMode || !s.System.MsgSpeedNormal;
   if (s.Save.CtrlSkipOn && hurry) {
     g.img.DispImage.CopyRect(g.img.WindowImage, kMessageBand);
@@ -110,9 +156,10 @@ void WaitMessage(Game& g) {
   GameState& s = g.st;
   Images& img = g.img;
   bool stepBack = false;
+  const bool forward = ForwardDue(g);
   if (s.TextWindowVisible == 1 && s.CmdP2 >= 0) {
     stepBack = WindowButtonsTick(g, kMessageWaitButtons);
-    if (!stepBack && (s.SkipMode || s.KeyReturn || s.KeyCtrl || s.Clicked)) {
+    if (!stepBack && (s.SkipMode || s.KeyReturn || s.KeyCtrl || s.Clicked || forward)) {
       if (s.ShowingLog) {
         ReturnToNewestMsgLog(g);
         return;

@@ -19,6 +19,11 @@ void WaitMessage(Game& g);
 std::vector<Rect> MessagePointerAreas(const Game& g);
 void SkipItemClick(Game& g);      // "メッセージスキップ"
 void HideWindowItemClick(Game& g);      // "ウィンドウ消去"
+// Auto-forward waits this long on a message of `cells` characters once it
+// is whole and its voice has ended: the base of the setting and a little
+// more for each character to read.
+inline constexpr int kAutoForwardMsPerCell = 50;
+uint32_t AutoForwardDelayMs(int baseMs, int cells);
 // The quick-save button of the message window and of a choice: slot 1.
 void QuickSave(Game& g);
 

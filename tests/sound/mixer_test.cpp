@@ -271,5 +271,76 @@ TEST(MixerBuffers, OnceEndsLoopedGoesOnAndChannelsAddUp) {
   EXPECT_EQ(Mix(m, 1)[0], 32767);
 }
 
+TEST(MixerPlayerVolumes, ScaleEachChannelLinearlyWithTheGamesOwnVolume) {
+  TempDir dir;
+  // Distinct levels per channel, so that a gain applied to the wrong one shows.
+  WriteWav(dir / "music.wav", 44100, 2, SF_FORMAT_PCM_16, 44100, 0.25f, 0.25f);
+  WriteWav(dir / "se.wav", 44100, 1, SF_FORMAT_PCM_16, 44100, 0.125f);
+  WriteWav(dir / "voice.wav", 44100, 1, SF_FORMAT_PCM_16, 44100, 0.0625f);
+  std::string err;
+  auto se = DecodeClip(dir / "se.wav", err);
+  auto voice = DecodeClip(dir / "voice.wav", err);
+  ASSERT_TRUE(se && voice) << err;
+  struct Case {
+    const char* what;
+    int music, effects, voices, all;
+    int32_t gameVolume;
+    float level;  // of the sum
+  };
+  const float gain600 = 0.50119f;
+  const Case cases[] = {
+      {"all at 100: the game's samples", 100, 100, 100, 100, 0, 0.25f + 0.125f + 0.0625f},
+      {"all at 50 halves everything", 100, 100, 100, 50, 0, (0.25f + 0.125f + 0.0625f) / 2},
+      {"music at 50", 50, 100, 100, 100, 0, 0.125f + 0.125f + 0.0625f},
+      {"effects at 0", 100, 0, 100, 100, 0, 0.25f + 0.0625f},
+      {"voices at 50 and all at 50", 100, 100, 50, 50, 0, (0.25f + 0.125f + 0.0625f / 2) / 2},
+      {"music at 50 on the game's -6 dB", 50, 100, 100, 100, -600, 0.25f * gain600 / 2 + 0.125f + 0.0625f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mixer m;
+    ASSERT_EQ(m.OpenMusic(dir / "music.wav", "music"), "");
+    m.SetMusicLooped(true);
+    m.PlayMusic();
+    ASSERT_TRUE(m.SetMusicVolume(c.gameVolume));
+    m.LoadBuffer(Mixer::kSeBuffer2, se, "se");
+    m.LoadBuffer(Mixer::kVoiceBuffer, voice, "voice");
+    m.PlayBuffer(Mixer::kSeBuffer2, true);
+    m.PlayBuffer(Mixer::kVoiceBuffer, true);
+    m.SetPlayerVolumes(c.music, c.effects, c.voices, c.all);
+    const std::vector<int16_t> out = Mix(m, 100);
+    EXPECT_NEAR(out[0], c.level * 32767, 1.0);
+    EXPECT_NEAR(out[199], c.level * 32767, 1.0);
+  }
+}
+
+TEST(MixerPlayerVolumes, FiftyHalvesTheOutputSampleForSampleAndAHundredChangesNothing) {
+  TempDir dir;
+  WriteWav(dir / "v.wav", 22050, 2, SF_FORMAT_PCM_16, 2205, 0.7f, -0.3f);
+  std::string err;
+  auto clip = DecodeClip(dir / "v.wav", err);
+  ASSERT_TRUE(clip) << err;
+  auto render = [&](int percent) {
+    Mixer m;
+    m.LoadBuffer(Mixer::kVoiceBuffer, clip, "v");
+    m.PlayBuffer(Mixer::kVoiceBuffer, false);
+    m.SetPlayerVolumes(100, 100, percent, 100);
+    return Mix(m, 4410);
+  };
+  Mixer untouched;
+  untouched.LoadBuffer(Mixer::kVoiceBuffer, clip, "v");
+  untouched.PlayBuffer(Mixer::kVoiceBuffer, false);
+  const std::vector<int16_t> today = Mix(untouched, 4410);
+  EXPECT_EQ(render(100), today);
+  const std::vector<int16_t> half = render(50);
+  ASSERT_EQ(half.size(), today.size());
+  int worst = 0;
+  for (size_t i = 0; i < today.size(); ++i) worst = std::max(worst, std::abs(2 * half[i] - today[i]));
+  EXPECT_LE(worst, 1) << "each sample at 50 is half the sample at 100, to the rounding";
+  EXPECT_NE(today[0], 0);
+  // Out of range is held to 0..100: never louder than the game.
+  EXPECT_EQ(render(250), today);
+}
+
 }  // namespace
 }  // namespace polmea::test

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "flow/read_text.h"
 #include "hosts/desktop/confirm_dialog.h"
 #include "hosts/desktop/flag_viewer.h"
 #include "hosts/desktop/gamepad.h"
@@ -204,9 +205,9 @@ void DesktopHost::LogKey(bool back) {
 bool DesktopHost::StopSkipAt(int32_t number) {
   // Every message shown counts as read, the setting on or off, so that
   // switching it on later knows what was read before.
-  if (!readMessages_.Add(number)) return false;
-  // Off, or while recording (a replay has no such store): as the game always did.
-  if (!SkipReadOnly() || Recording()) return false;
+  const bool firstShown = readMessages_.Add(number);
+  // Off, or while recording (a replay starts with nothing read): as the game always did.
+  if (!SkipStopsAt(SkipReadOnly(), firstShown) || Recording()) return false;
   // Held Ctrl skips no further until let go.
   if (window_->KeyDown(Key::Ctrl)) ctrlStopped_ = true;
   return true;

@@ -26,6 +26,10 @@ HeadlessHost::HeadlessHost(int tickMs, uint64_t maxTicks, std::vector<EventLine>
   a.click = [this] { QueueClick(); };
   a.menu = [this] { RightClick(); };
   a.rewind = [this] { LogKey(true); };
+  a.history = [this] {
+    if (session_.HistoryOpen()) session_.CloseHistory();
+    else (void)session_.OpenHistory();
+  };
   a.step = [this](Direction d) { StepPointer(d); };
   a.movePointer = [this](int dx, int dy) {
     mouseX_ = std::clamp(mouseX_ + dx, 0, 639);

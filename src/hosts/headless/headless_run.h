@@ -11,6 +11,7 @@
 
 #include "core/host.h"
 #include "flow/pad_mapping.h"
+#include "flow/read_text.h"
 #include "flow/session.h"
 #include "hosts/headless/events_file.h"
 #include "platform/mixer.h"
@@ -71,6 +72,10 @@ class HeadlessHost final : public Host {
   bool TimerOn(Timer timer) const override { return clock_.TimerOn(timer); }
   void MessageBox(const std::string& text) override;
   void ShowNotice(const std::string& text) override;
+  // "Skip read text only" on a run's own record: nothing is read at its start.
+  bool StopSkipAt(int32_t number) override {
+    return SkipStopsAt(session_.Settings().skipReadOnly, readInRun_.Add(number));
+  }
   bool Confirm(const std::string& question) override;
   bool EditOptions(OptionSettings& settings) override;
   void SetPopupAttached(bool attached) override { shown_.popupAttached = attached; }
@@ -121,6 +126,7 @@ class HeadlessHost final : public Host {
   bool closed_ = false;
   std::unique_ptr<PadMapper> pad_;
   std::string finalState_, finalShot_;
+  ReadInThisRun readInRun_;
   bool finalWritten_ = false;
 };
 

@@ -99,9 +99,17 @@ void DesktopKey(const VerbCall& c) {
       {"left", Direction::Left}, {"right", Direction::Right}, {"up", Direction::Up}, {"down", Direction::Down}};
   const auto& w = c.words();
   auto arrow = w.size() == 2 ? arrows.find(w[1]) : arrows.end();
-  if (w.size() != 2 || (w[1] != "pageup" && w[1] != "pagedown" && arrow == arrows.end())) c.Usage();
+  static const std::map<std::string, void (*)(Session&)> others = {
+      {"f5", [](Session& s) { (void)s.QuickSaveKey(); }},
+      {"f9", [](Session& s) { (void)s.QuickLoadKey(); }},
+      {"a", [](Session& s) { s.AutoForwardKey(); }},
+  };
+  auto other = w.size() == 2 ? others.find(w[1]) : others.end();
+  if (w.size() != 2 || (w[1] != "pageup" && w[1] != "pagedown" && arrow == arrows.end() && other == others.end()))
+    c.Usage();
   if (w[1] == "pageup") c.host.LogKey(true);
   else if (w[1] == "pagedown") c.host.LogKey(false);
+  else if (other != others.end()) other->second(c.host.session());
   else c.host.StepPointer(arrow->second);
 }
 
@@ -109,7 +117,7 @@ void DesktopKey(const VerbCall& c) {
 void Pad(const VerbCall& c) {
   static const std::map<std::string, PadButton> buttons = {
       {"a", PadButton::A},   {"b", PadButton::B},         {"x", PadButton::X},
-      {"y", PadButton::Y},   {"start", PadButton::Start}, {"rb", PadButton::RightShoulder},
+      {"y", PadButton::Y},   {"start", PadButton::Start}, {"rb", PadButton::RightShoulder}, {"lb", PadButton::LeftShoulder},
       {"up", PadButton::Up}, {"down", PadButton::Down},   {"left", PadButton::Left},
       {"right", PadButton::Right}};
   auto b = c.words().size() == 2 ? buttons.find(c.words()[1]) : buttons.end();
@@ -122,6 +130,15 @@ void Pad(const VerbCall& c) {
 void Final(const VerbCall& c) {
   if (c.words().size() != 3) c.Usage();
   c.host.SetFinal(c.words()[1], c.words()[2]);
+}
+
+// `history open|close`: the history window; the game stands still while
+// it is open.
+void History(const VerbCall& c) {
+  const auto& w = c.words();
+  if (w.size() != 2 || (w[1] != "open" && w[1] != "close")) c.Usage();
+  if (w[1] == "close") c.host.session().CloseHistory();
+  else if (!c.host.session().OpenHistory()) std::cerr << Where(c.line) << "the history opens only at a message or choice; nothing happens\n";
 }
 
 // `answer`, `options` and `dismiss` are read by the dialog or menu they
@@ -167,9 +184,11 @@ constexpr std::array kVerbs = {
          "(after N5), L1 .. L16 (after N6); menu T1 .. T16 answers the title load menu",
          Menu},
     Verb{"rightclick", "rightclick", "the right button on the picture; an opened menu is dismissed", RightClick},
-    Verb{"key", "key pageup|pagedown|left|right|up|down", "a key of the window: the log, or the pointer to the next\n"
-         "thing to click", DesktopKey},
-    Verb{"pad", "pad a|b|x|y|start|rb|up|down|left|right", "a gamepad button pressed for one tick", Pad},
+    Verb{"key", "key pageup|pagedown|left|right|up|down|f5|f9|a",
+         "a key of the window: the log, the pointer to the next thing to\n"
+         "click, quick save (f5), quick load of slot 1 (f9), auto-forward (a)", DesktopKey},
+    Verb{"history", "history open|close", "the history window; the game stands still while it is open", History},
+    Verb{"pad", "pad a|b|x|y|start|rb|lb|up|down|left|right", "a gamepad button pressed for one tick", Pad},
     Verb{"answer", "answer ok|cancel", "the reply to the confirmation dialog", Reply},
     Verb{"options", "options NAME=V ... ok|cancel", "the reply to the options dialog; NAME is MsgSpeedNormal,\n"
          "EffectOn, FullScreenOn, VoiceOn, BgmOn or SeOn, V is 0 or 1", Reply},
