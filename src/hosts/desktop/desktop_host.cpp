@@ -48,6 +48,9 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   handlers.toggleSkipReadOnly = [this] { ToggleSkipReadOnly(); };
   handlers.settings = [this] { OpenSettings(); };
   handlers.history = [this] { OpenHistory(); };
+  handlers.quickSave = [this] { QuickKey("key f5"); };
+  handlers.quickLoad = [this] { QuickKey("key f9"); };
+  handlers.autoForward = [this] { QuickKey("key a"); };
   window_ = std::make_unique<MainWindow>(std::move(handlers));
   query_ = new ConfirmDialog(window_.get());
   programQuery_ = NewProgramConfirmDialog(window_.get());
@@ -200,6 +203,20 @@ void DesktopHost::LogKey(bool back) {
   });
 }
 
+void DesktopHost::QuickKey(const std::string& line) {
+  if (closed_) return;
+  // Quick load asks first, as the load menu does during play.
+  if (line == "key f9" && game().st.Save.LoadAllowed && !ConfirmChoice(LoadItem(1))) return;
+  clock_->PlayerAction(line, [this, line] {
+    Guarded(line.c_str(), [&] {
+      if (line == "key f5") session_.QuickSaveKey();
+      else if (line == "key f9") session_.QuickLoadKey();
+      else session_.AutoForwardKey();
+    });
+    if (line == "key a") StorePlayerSettings(session_.Settings());
+  });
+}
+
 // --- skipping read text -------------------------------------------------------
 
 bool DesktopHost::StopSkipAt(int32_t number) {
@@ -213,13 +230,7 @@ bool DesktopHost::StopSkipAt(int32_t number) {
   return true;
 }
 
-void DesktopHost::SetSkipReadOnly(bool on) {
-  const size_t before = shown_.notices.size();
-  ChangeSetting({"skip-read-only", on ? "on" : "off"});
-  // The game says so itself where it knows the setting's notice.
-  if (shown_.notices.size() == before)
-    ShowNotice((on ? Texts::tr("Skip read text only: on") : Texts::tr("Skip read text only: off")).toStdString());
-}
+void DesktopHost::SetSkipReadOnly(bool on) { ChangeSetting({"skip-read-only", on ? "on" : "off"}); }
 
 void DesktopHost::ToggleSkipReadOnly() { SetSkipReadOnly(!SkipReadOnly()); }
 

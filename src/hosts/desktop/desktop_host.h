@@ -70,6 +70,9 @@ class DesktopHost final : public Host {
   void MenuKey();
   // Page Up / wheel up (true), Page Down / wheel down (false).
   void LogKey(bool back);
+  // F5, F9 and A as the events language names them ("key f5"): quick save,
+  // quick load (asked first), auto-forward on or off (kept for the user).
+  void QuickKey(const std::string& line);
   // F12: the game picture at 640x480 as a PNG in the user's pictures
   // folder; a notice says where. Returns the
   // file written, empty when it could not be.

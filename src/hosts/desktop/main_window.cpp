@@ -291,8 +291,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat() && handlers_.toggleFullScreen) handlers_.toggleFullScreen();
     return;
   }
-  if (qtKey == Qt::Key_F1) {
-    if (!event->isAutoRepeat() && handlers_.settings) handlers_.settings();
+  if (qtKey == Qt::Key_F1 || qtKey == Qt::Key_F5 || qtKey == Qt::Key_F9) {
+    const auto& handler = qtKey == Qt::Key_F1   ? handlers_.settings
+                          : qtKey == Qt::Key_F5 ? handlers_.quickSave
+                                                : handlers_.quickLoad;
+    if (!event->isAutoRepeat() && handler) handler();
     return;
   }
   if (alt && qtKey == Qt::Key_S) {
@@ -322,6 +325,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
       case Qt::Key_H:
         if (!event->isAutoRepeat() && handlers_.history) handlers_.history();
+        return;
+      case Qt::Key_A:
+        if (!event->isAutoRepeat() && handlers_.autoForward) handlers_.autoForward();
         return;
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:

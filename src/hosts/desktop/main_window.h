@@ -44,6 +44,10 @@ class MainWindow : public QWidget {
     std::function<void()> settings;
     // H: the history window.
     std::function<void()> history;
+    // F5, F9, A: quick save, quick load, auto-forward on or off.
+    std::function<void()> quickSave;
+    std::function<void()> quickLoad;
+    std::function<void()> autoForward;
   };
 
   explicit MainWindow(Handlers handlers);
