@@ -72,12 +72,15 @@ import -window root "$work/plain.png"
 changed() { convert "$work/plain.png" "$1" -compose difference -composite -threshold 1% -trim -format '%wx%h+%X+%Y' info: 2>/dev/null || true; }
 notice_shows() {
   local name=$1 key=$2
-  xdotool key --window "$win" "$key"
-  for _ in $(seq 30); do
-    import -window root "$work/$name.png"
-    box=$(changed "$work/$name.png")
-    case $box in 1x1+* | "") ;; *) break ;; esac
-    sleep 0.1
+  # Once more when a loaded machine lost the key (the notice lasts seconds).
+  for _ in 1 2 3; do
+    xdotool key --window "$win" "$key"
+    for _ in $(seq 10); do
+      import -window root "$work/$name.png"
+      box=$(changed "$work/$name.png")
+      case $box in 1x1+* | "") ;; *) break 2 ;; esac
+      sleep 0.1
+    done
   done
   # The plate lies over the picture's top left, on the picture, nowhere else.
   python3 - "$box" "$name" <<'PY' || fail "the $name notice is not where it belongs: changed $box"
