@@ -40,14 +40,6 @@
         <translation>Scale %1 does not fit this screen: shown at %2</translation>
     </message>
     <message>
-        <source>Skip read text only: on</source>
-        <translation>Skip read text only: on</translation>
-    </message>
-    <message>
-        <source>Skip read text only: off</source>
-        <translation>Skip read text only: off</translation>
-    </message>
-    <message>
         <source>Overwrite slot %1?</source>
         <translation>Overwrite slot %1?</translation>
     </message>

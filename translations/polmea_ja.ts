@@ -40,14 +40,6 @@
         <translation>%1倍は画面に収まらないため %2倍で表示します</translation>
     </message>
     <message>
-        <source>Skip read text only: on</source>
-        <translation>既読スキップ オン</translation>
-    </message>
-    <message>
-        <source>Skip read text only: off</source>
-        <translation>既読スキップ オフ</translation>
-    </message>
-    <message>
         <source>Overwrite slot %1?</source>
         <translation>スロット%1に上書きしますか？</translation>
     </message>

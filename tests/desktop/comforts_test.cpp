@@ -10,12 +10,14 @@
 #include <QListWidget>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTranslator>
 
 #include "core/tasks.h"
 #include "hosts/desktop/confirm_dialog.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/history_window.h"
 #include "hosts/desktop/main_window.h"
+#include "hosts/desktop/program_texts.h"
 #include "hosts/desktop/settings_dialog.h"
 #include "platform/image.h"
 #include "support/fixture.h"
@@ -212,6 +214,23 @@ TEST(Comforts, TheHistoryKeyOpensTheWindowWhereThePlayerReadsAndTheGameStandsSti
   EXPECT_TRUE(stillWhileOpen);
   EXPECT_FALSE(f.host.session().HistoryOpen()) << "closed: the game goes on";
   EXPECT_EQ(f.host.game().st.TaskNo, kTaskMessageWait) << "where it was";
+}
+
+TEST(Comforts, TheProgramsTextsAreInThePlayersLanguageAndEnglishWhereThereIsNone) {
+  struct Case {
+    const char* locale;
+    const char* settings;
+  };
+  for (const Case& c : {Case{"ja_JP", "設定"}, Case{"en_GB", "Settings"}, Case{"fr_FR", "Settings"}}) {
+    SCOPED_TRACE(c.locale);
+    QTranslator* t = InstallProgramTexts(QLocale(QString::fromLatin1(c.locale)));
+    EXPECT_EQ(Texts::tr("Settings"), QString::fromUtf8(c.settings));
+    EXPECT_EQ(Texts::tr("Overwrite slot %1?").arg(4).contains('4'), true);
+    if (t) {
+      QCoreApplication::removeTranslator(t);
+      delete t;
+    }
+  }
 }
 
 }  // namespace

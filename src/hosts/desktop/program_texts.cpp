@@ -5,13 +5,14 @@
 
 namespace polmea {
 
-void InstallProgramTexts() {
+QTranslator* InstallProgramTexts(const QLocale& locale) {
   // Owned by the application, which lives as long as the program's texts.
   auto* translator = new QTranslator(QCoreApplication::instance());
-  if (translator->load(QLocale(), QStringLiteral("polmea"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-    QCoreApplication::installTranslator(translator);
-  else
-    delete translator;
+  if (translator->load(locale, QStringLiteral("polmea"), QStringLiteral("_"), QStringLiteral(":/i18n")) &&
+      QCoreApplication::installTranslator(translator))
+    return translator;
+  delete translator;
+  return nullptr;
 }
 
 }  // namespace polmea

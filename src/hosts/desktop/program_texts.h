@@ -4,7 +4,10 @@
 // translations/polmea_*.ts and built into the program.
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QString>
+
+class QTranslator;
 
 namespace polmea {
 
@@ -13,8 +16,9 @@ struct Texts {
   Q_DECLARE_TR_FUNCTIONS(polmea::Texts)
 };
 
-// Loads the translation of the system's language; English stays where there
-// is none. Once, after the application is made.
-void InstallProgramTexts();
+// Loads the translation of `locale`'s languages (the system's by default);
+// English stays where there is none. Once, after the application is made.
+// The translator installed, or null when English stays.
+QTranslator* InstallProgramTexts(const QLocale& locale = QLocale());
 
 }  // namespace polmea
