@@ -13,7 +13,7 @@
 namespace polmea {
 
 bool LogBackKey(Game& g, bool menuAttached) {
-  if (!menuAttached || !CurrentTask(g.st).readingWait || !CanStepBack(g)) return false;
+  if (g.historyOpen || !menuAttached || !CurrentTask(g.st).readingWait || !CanStepBack(g)) return false;
   RewindItemClick(g);
   return true;
 }
@@ -33,7 +33,7 @@ bool WindowWaits(const GameState& s) {
 
 bool LogForwardKey(Game& g) {
   const GameState& s = g.st;
-  if (!s.ShowingLog || !WindowWaits(s)) return false;
+  if (g.historyOpen || !s.ShowingLog || !WindowWaits(s)) return false;
   ReturnToNewestMsgLog(g);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "text/message_display.h"
 
+#include <algorithm>
+
 #include "core/engine_flags.h"
 #include "core/game.h"
 #include "core/tasks.h"
@@ -102,11 +104,15 @@ void RevealCell(Game& g) {
   }
 }
 
-// The cells this tick types: one at 100%, the game's own timing.
+// The text speed at which a tick types one cell: the game's own timing.
+constexpr int kGameSpeedPercent = 100;
+
+// The cells this tick types. A speed that would never type (a value kept
+// from elsewhere, out of range) types at the slowest instead.
 int CellsThisTick(Game& g) {
-  g.revealCredit += g.settings.textSpeedPercent;
-  const int cells = g.revealCredit / 100;
-  g.revealCredit %= 100;
+  g.revealCredit += std::max(g.settings.textSpeedPercent, 1);
+  const int cells = g.revealCredit / kGameSpeedPercent;
+  g.revealCredit %= kGameSpeedPercent;
   return cells;
 }
 

@@ -59,6 +59,7 @@ class FakeHost : public Host {
   int mouseX = 0, mouseY = 0;
   bool timers[3] = {false, true, false};
   std::vector<std::string> messageBoxes;
+  std::vector<std::string> notices;
   std::vector<std::string> questions;
   bool confirmAnswer = false;
   bool popupAttached = false;
@@ -98,6 +99,7 @@ class FakeHost : public Host {
   void SetTimer(Timer t, bool on) override { timers[static_cast<int>(t)] = on; }
   bool TimerOn(Timer t) const override { return timers[static_cast<int>(t)]; }
   void MessageBox(const std::string& text) override { messageBoxes.push_back(text); }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
   bool Confirm(const std::string& q) override {
     questions.push_back(q);
     return confirmAnswer;
