@@ -116,9 +116,10 @@ TEST(Comforts, SavingOverAUsedSlotAndLoadingOverAGameAskFirst) {
     }, 500);
     f.host.Choose(c.item);
     EXPECT_EQ(*opened, c.answer != nullptr);
-    if (!c.answer) EXPECT_EQ(question.toStdString(), "");
     if (c.answer) {
       EXPECT_TRUE(question.contains(QLatin1Char('3'))) << question.toStdString();
+    } else {
+      EXPECT_EQ(question.toStdString(), "");
     }
     EXPECT_EQ(test::ReadBytes(f.dir / "Save03.dat") == f.saved3, c.slot3Kept);
     EXPECT_EQ(f.host.game().st.TaskNo != kTaskPressWait, c.loaded);
