@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "core/engine_flags.h"
 #include "core/game.h"
 #include "core/game_texts.h"
 #include "flow/full_screen.h"
@@ -15,6 +16,7 @@
 #include "flow/tick.h"
 #include "platform/files.h"
 #include "platform/image_io.h"
+#include "save/save_slots.h"
 #include "platform/mixer.h"
 #include "save/save_menus.h"
 #include "sound/sound.h"
@@ -196,5 +198,14 @@ void Session::SetLanguage(const std::string& lang) { game_->lang = lang; }
 std::string Session::Text(std::string_view id) const { return GameTextUtf8(*game_, id); }
 
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
+
+bool Session::SlotUsed(int slot) const {
+  // Every slot has its file from the start; one holds a game once a save
+  // has put the player somewhere, as the load menu tells them apart.
+  const std::string name = SaveFileName(slot);
+  const auto path = FindSaveFile(*game_, name);
+  SaveRecord record{};
+  return path && ReadSaveRecordFile(*path, name, record).empty() && record.Flg[kFlgPlace - 1] != 0;
+}
 
 }  // namespace polmea

@@ -164,6 +164,9 @@ class Session {
 
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);
+  // Whether save slot `slot` holds a game, for a host that asks before
+  // saving over it or loading it.
+  bool SlotUsed(int slot) const;
 
   Game& game() { return *game_; }
   const Game& game() const { return *game_; }

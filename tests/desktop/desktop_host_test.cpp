@@ -604,7 +604,9 @@ TEST(DesktopHostKeys, F12WritesThePictureToThePicturesFolderAndSaysWhere) {
   QImage png(QString::fromStdString(files[0].string()));
   ASSERT_EQ(png.size(), QSize(640, 480));
   EXPECT_EQ(png.pixelColor(320, 240), QColor(200, 10, 30));
-  EXPECT_TRUE(f.window().windowTitle().contains(QString::fromStdString(pictures.string())));
+  // Said over the picture, never in the file.
+  EXPECT_TRUE(f.window().Notice().contains(QString::fromStdString(pictures.string())));
+  EXPECT_EQ(f.window().windowTitle(), QStringLiteral("ポルメア"));
 }
 
 }  // namespace
@@ -650,8 +652,8 @@ TEST(DesktopHostKeys, SkipReadTextOnlyIsOffByDefaultAndKeepsWhatWasReadPerGame) 
     EXPECT_TRUE(h.StopSkipAt(7)) << "another game keeps its own";
   }
   {
-    // Alt+S in the window switches it now and for the next start, and the
-    // title says which way.
+    // Alt+S in the window switches it now and for the next start, and a
+    // notice says which way.
     DesktopHost h{16, 1};
     started(h, other);
     auto altS = [&] {
@@ -660,11 +662,14 @@ TEST(DesktopHostKeys, SkipReadTextOnlyIsOffByDefaultAndKeepsWhatWasReadPerGame) 
     };
     altS();
     EXPECT_FALSE(DesktopHost::SkipReadOnlySetting());
-    EXPECT_TRUE(h.Window().windowTitle().contains(QStringLiteral("既読スキップ オフ")));
+    EXPECT_FALSE(h.SkipReadOnly());
+    EXPECT_FALSE(h.Window().Notice().isEmpty());
+    const QString offNotice = h.Window().Notice();
     EXPECT_FALSE(h.StopSkipAt(9)) << "off";
     altS();
     EXPECT_TRUE(DesktopHost::SkipReadOnlySetting());
-    EXPECT_TRUE(h.Window().windowTitle().contains(QStringLiteral("既読スキップ オン")));
+    EXPECT_TRUE(h.SkipReadOnly());
+    EXPECT_NE(h.Window().Notice(), offNotice);
     EXPECT_FALSE(h.StopSkipAt(9)) << "shown a moment ago, while it was off";
     EXPECT_TRUE(h.StopSkipAt(10));
   }

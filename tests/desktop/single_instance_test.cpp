@@ -6,10 +6,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <atomic>
 #include <thread>
 
+#include "support/fixture.h"
 #include "ui_support.h"
 
 namespace polmea {
@@ -83,6 +85,47 @@ TEST(SingleInstance, ASocketNobodyAnswersOnIsStaleAndReplaced) {
     EXPECT_EQ(raised, 1);
     if (fd >= 0) close(fd);
   }
+}
+
+// Sets XDG_RUNTIME_DIR for the test's life and puts it back.
+struct RuntimeDir {
+  explicit RuntimeDir(const QByteArray& dir) : old(qgetenv("XDG_RUNTIME_DIR")), had(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    Set(dir);
+  }
+  ~RuntimeDir() {
+    if (had) qputenv("XDG_RUNTIME_DIR", old);
+    else qunsetenv("XDG_RUNTIME_DIR");
+  }
+  static void Set(const QByteArray& dir) {
+    if (dir.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", dir);
+  }
+  QByteArray old;
+  bool had;
+};
+
+TEST(SingleInstance, OneGamePerLoginSessionItsSocketInTheSessionsRuntimeFolder) {
+  test::TempDir a, b;
+  const QByteArray dirA = QByteArray::fromStdString(a.path().string());
+  const QByteArray dirB = QByteArray::fromStdString(b.path().string());
+  RuntimeDir keep(dirA);
+  const QString name = UniqueName();
+  SingleInstance first(name);
+  EXPECT_FALSE(first.AskRunningInstance());
+  EXPECT_TRUE(first.SocketPath().startsWith(QString::fromUtf8(dirA) + '/')) << first.SocketPath().toStdString();
+  EXPECT_TRUE(SecondStart(name)) << "the same session finds the running game";
+
+  // Another login session (or display) with its own runtime folder starts
+  // its own game.
+  RuntimeDir::Set(dirB);
+  SingleInstance other(name);
+  EXPECT_FALSE(other.AskRunningInstance(300));
+  EXPECT_TRUE(other.Listening());
+  EXPECT_TRUE(other.SocketPath().startsWith(QString::fromUtf8(dirB) + '/'));
+
+  // Unset: the temporary folder.
+  RuntimeDir::Set({});
+  EXPECT_TRUE(SingleInstance(name).SocketPath().startsWith(QDir::tempPath()));
 }
 
 TEST(SingleInstance, TheNameIsThatOfTheProgramFileAndTheUser) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "hosts/desktop/fonts.h"
+#include "hosts/desktop/program_texts.h"
 
 namespace polmea {
 
@@ -60,6 +61,21 @@ void ConfirmDialog::SetTexts(const std::function<std::string(std::string_view)>&
   setWindowTitle(QString::fromStdString(text("dialog confirm")));
   ok_->setText(QString::fromStdString(text("dialog ok")));
   cancel_->setText(QString::fromStdString(text("dialog cancel")));
+}
+
+ConfirmDialog* NewProgramConfirmDialog(QWidget* parent) {
+  auto* d = new ConfirmDialog(parent);
+  d->setObjectName("ProgramConfirmDialog");
+  d->setWindowTitle(Texts::tr("Confirm"));
+  d->OkButton()->setText(Texts::tr("OK"));
+  d->CancelButton()->setText(Texts::tr("Cancel"));
+  d->setFixedSize(420, 112);
+  d->Question()->setGeometry(16, 12, 388, 46);
+  d->Question()->setWordWrap(true);
+  d->Question()->setFont(GameFont(kPGothic, 16));
+  d->OkButton()->setGeometry(120, 76, 75, 25);
+  d->CancelButton()->setGeometry(225, 76, 75, 25);
+  return d;
 }
 
 bool ConfirmDialog::Ask(const QString& question) {

@@ -33,6 +33,9 @@ class ConfirmDialog : public QDialog {
   QPushButton* cancel_;
 };
 
+// The same dialog, wider, for the program's own longer questions.
+ConfirmDialog* NewProgramConfirmDialog(QWidget* parent);
+
 // Places a top-level window at the centre of its screen:
 // left = (screen width - window width) / 2, top likewise.
 void CentreOnScreen(QWidget* window);

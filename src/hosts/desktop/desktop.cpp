@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "hosts/desktop/desktop_host.h"
+#include "hosts/desktop/program_texts.h"
 #include "hosts/desktop/single_instance.h"
 #include "hosts/desktop/user_settings.h"
 
@@ -14,6 +15,7 @@ namespace polmea {
 int RunDesktop(const DesktopOptions& options) {
   // The program ends when the game allows a close, not when a window goes.
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallProgramTexts();
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(options.gameDir, ec);
   const std::string shown = ec ? options.gameDir : folder.lexically_normal().string();
@@ -21,11 +23,15 @@ int RunDesktop(const DesktopOptions& options) {
   SingleInstance instance(InstanceName(QCoreApplication::applicationFilePath()));
   if (instance.AskRunningInstance()) {
     // Only one game runs at a time: the running one comes to the front.
-    std::string running = instance.RunningGame().toStdString();
-    std::cerr << "polmea: polmea is already running";
-    if (!running.empty()) std::cerr << ", showing the game in " << running;
-    if (!running.empty() && running != shown) std::cerr << " (not " << shown << ")";
-    std::cerr << "; its window is brought to the front\n";
+    const QString running = instance.RunningGame();
+    const QString here = QString::fromStdString(shown);
+    QString said = running.isEmpty() ? Texts::tr("polmea is already running; its window is brought to the front")
+                   : running == here
+                       ? Texts::tr("polmea is already running, showing the game in %1; its window is brought to "
+                                   "the front").arg(running)
+                       : Texts::tr("polmea is already running, showing the game in %1 (not %2); its window is "
+                                   "brought to the front").arg(running, here);
+    std::cerr << "polmea: " << said.toStdString() << "\n";
     return 0;
   }
   instance.SetShowing(QString::fromStdString(shown));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host's window: the picture and the skip mark painted, the
-// window's scale, full screen and framed, screenshots and the title's
-// notices.
+// window's scale, full screen and framed, screenshots and the notices over
+// the picture.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,6 +18,7 @@
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/picture_layout.h"
+#include "hosts/desktop/program_texts.h"
 #include "hosts/desktop/window_scale.h"
 #include "platform/image_io.h"
 
@@ -54,7 +55,9 @@ std::string DesktopHost::Screenshot() {
     path = QDir(folder).filePath(QStringLiteral("polmea-%1-%2.png").arg(stamp).arg(n));
   const std::string file = path.toStdString();
   const std::string err = WritePng(session_.Picture(), file);
-  ShowTitle(QStringLiteral("ポルメア — %1").arg(err.empty() ? path : QString::fromStdString(err)));
+  ShowNotice((err.empty() ? Texts::tr("Screenshot saved: %1").arg(path)
+                          : Texts::tr("No screenshot: %1").arg(QString::fromStdString(err)))
+                 .toStdString());
   if (!err.empty()) std::cerr << "polmea: " << err << "\n";
   return err.empty() ? file : std::string();
 }
@@ -90,13 +93,35 @@ void DesktopHost::SetCursorVisible(bool visible) {
   window_->setCursor(visible ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
+int DesktopHost::FittingScale() const {
+  QScreen* screen = window_->screen();
+  if (!screen) return scale_;
+  const QSize room = screen->availableGeometry().size();
+  // The frame the window system puts around the window, once it has.
+  const QSize frame = window_->isVisible() && !window_->isFullScreen()
+                          ? window_->frameGeometry().size() - window_->geometry().size()
+                          : QSize(0, 0);
+  int scale = scale_;
+  while (scale > kMinWindowScale) {
+    const QSize outer = window_->WindowedSize(scale) + frame;
+    if (outer.width() <= room.width() && outer.height() <= room.height()) break;
+    --scale;
+  }
+  return scale;
+}
+
 void DesktopHost::ShowWindowed() {
   shown_.fullscreen = false;
   if (window_->isFullScreen())
     window_->showNormal();
   else
     window_->show();
-  window_->setFixedSize(window_->WindowedSize(scale_));
+  // Never larger than the screen: the largest whole scale that fits, while
+  // the one asked for is kept for a larger screen.
+  const int fits = FittingScale();
+  if (fits != scale_)
+    ShowNotice(Texts::tr("Scale %1 does not fit this screen: shown at %2").arg(scale_).arg(fits).toStdString());
+  window_->setFixedSize(window_->WindowedSize(fits));
   CentreOnScreen(window_.get());
 }
 
@@ -137,13 +162,8 @@ bool DesktopHost::SetFullScreen(bool on) {
 
 void DesktopHost::ShowNotice(const std::string& text) {
   shown_.notices.push_back(text);
-  ShowTitle(QStringLiteral("ポルメア — ") + QString::fromStdString(text));
-}
-
-void DesktopHost::ShowTitle(const QString& title) {
-  // For a few seconds, then the game's name again.
-  window_->setWindowTitle(title);
-  titleTimer_.start();
+  window_->SetNotice(QString::fromStdString(text));
+  noticeTimer_.start();
 }
 
 }  // namespace polmea

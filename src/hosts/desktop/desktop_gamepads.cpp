@@ -22,6 +22,8 @@ void DesktopHost::StartGamepads() {
   };
   a.menu = [this] { MenuKey(); };
   a.rewind = [this] { LogKey(true); };
+  a.history = [this] { OpenHistory(); };
+  a.settings = [this] { OpenSettings(); };
   a.step = [this](Direction d) { StepPointer(d); };
   a.movePointer = [this](int dx, int dy) {
     const QPoint p = window_->CursorOnPicture();

@@ -11,12 +11,23 @@
 #include "hosts/desktop/confirm_dialog.h"
 #include "hosts/desktop/flag_viewer.h"
 #include "hosts/desktop/gamepad.h"
+#include "hosts/desktop/history_window.h"
+#include "hosts/desktop/settings_dialog.h"
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/options_dialog.h"
+#include "hosts/desktop/program_texts.h"
 #include "hosts/desktop/window_scale.h"
+#include "flow/player_settings.h"
 #include "platform/mixer.h"
 
 namespace polmea {
+
+namespace {
+
+// How long a notice stays over the picture.
+constexpr int kNoticeMs = 3000;
+
+}  // namespace
 
 DesktopHost::DesktopHost(int tickMs, int scale)
     : session_(*this), audio_(OpenDeviceAudio()), pacer_(int64_t{tickMs} * 1000), tickMs_(tickMs) {
@@ -36,8 +47,17 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   handlers.logKey = [this](bool back) { LogKey(back); };
   handlers.screenshot = [this] { Screenshot(); };
   handlers.toggleSkipReadOnly = [this] { ToggleSkipReadOnly(); };
+  handlers.settings = [this] { OpenSettings(); };
+  handlers.history = [this] { OpenHistory(); };
+  handlers.quickSave = [this] { QuickKey("key f5"); };
+  handlers.quickLoad = [this] { QuickKey("key f9"); };
+  handlers.autoForward = [this] { QuickKey("key a"); };
   window_ = std::make_unique<MainWindow>(std::move(handlers));
   query_ = new ConfirmDialog(window_.get());
+  programQuery_ = NewProgramConfirmDialog(window_.get());
+  settings_ = new SettingsDialog([this](const std::vector<std::string>& words) { ChangeSetting(words); },
+                                 window_.get());
+  history_ = new HistoryWindow([this](int32_t number) { session_.PlayVoice(number); }, window_.get());
   options_ = new OptionsDialog(window_.get());
   flagViewer_ = new FlagViewer(game(), window_.get());
   clock_ = std::make_unique<LiveClock>(*this);
@@ -48,10 +68,9 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   tickTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&tickTimer_, &QTimer::timeout, &tickTimer_, [this] { RunTick(); });
 
-  titleTimer_.setSingleShot(true);
-  titleTimer_.setInterval(3000);
-  QObject::connect(&titleTimer_, &QTimer::timeout, &titleTimer_,
-                   [this] { window_->setWindowTitle(QStringLiteral("ポルメア")); });
+  noticeTimer_.setSingleShot(true);
+  noticeTimer_.setInterval(kNoticeMs);
+  QObject::connect(&noticeTimer_, &QTimer::timeout, &noticeTimer_, [this] { window_->SetNotice({}); });
 }
 
 DesktopHost::~DesktopHost() {
@@ -78,7 +97,6 @@ bool DesktopHost::Record(const std::string& path) {
 }
 
 bool DesktopHost::Start(const std::string& gameDir, const std::string& saveDir) {
-  skipReadOnly_ = polmea::SkipReadOnlySetting();
   session_.SetSettings(StoredPlayerSettings());
   readMessages_.Load(gameDir);
   bool ok = false;
@@ -189,6 +207,20 @@ void DesktopHost::LogKey(bool back) {
   });
 }
 
+void DesktopHost::QuickKey(const std::string& line) {
+  if (closed_) return;
+  // Quick load asks first, as the load menu does during play.
+  if (line == "key f9" && game().st.Save.LoadAllowed && !ConfirmChoice(LoadItem(1))) return;
+  clock_->PlayerAction(line, [this, line] {
+    Guarded(line.c_str(), [&] {
+      if (line == "key f5") session_.QuickSaveKey();
+      else if (line == "key f9") session_.QuickLoadKey();
+      else session_.AutoForwardKey();
+    });
+    if (line == "key a") StorePlayerSettings(session_.Settings());
+  });
+}
+
 // --- skipping read text -------------------------------------------------------
 
 bool DesktopHost::StopSkipAt(int32_t number) {
@@ -196,21 +228,27 @@ bool DesktopHost::StopSkipAt(int32_t number) {
   // switching it on later knows what was read before.
   const bool firstShown = readMessages_.Add(number);
   // Off, or while recording (a replay starts with nothing read): as the game always did.
-  if (!SkipStopsAt(skipReadOnly_, firstShown) || Recording()) return false;
+  if (!SkipStopsAt(SkipReadOnly(), firstShown) || Recording()) return false;
   // Held Ctrl skips no further until let go.
   if (window_->KeyDown(Key::Ctrl)) ctrlStopped_ = true;
   return true;
 }
 
-void DesktopHost::SetSkipReadOnly(bool on) {
-  skipReadOnly_ = on;
-  polmea::SetSkipReadOnlySetting(on);
-}
+void DesktopHost::SetSkipReadOnly(bool on) { ChangeSetting({"skip-read-only", on ? "on" : "off"}); }
 
-void DesktopHost::ToggleSkipReadOnly() {
-  SetSkipReadOnly(!skipReadOnly_);
-  ShowTitle(skipReadOnly_ ? QStringLiteral("ポルメア — 既読スキップ オン")
-                         : QStringLiteral("ポルメア — 既読スキップ オフ"));
+void DesktopHost::ToggleSkipReadOnly() { SetSkipReadOnly(!SkipReadOnly()); }
+
+std::string DesktopHost::ChangeSetting(const std::vector<std::string>& words) {
+  // Checked first: a recording runs the change only at the next tick's start.
+  PlayerSettings checked = session_.Settings();
+  if (std::string err = polmea::SetSetting(checked, words); !err.empty()) return err;
+  std::string line = "setting";
+  for (const std::string& w : words) line += " " + w;
+  clock_->PlayerAction(line, [this, words] {
+    session_.SetSetting(words);
+    StorePlayerSettings(session_.Settings());
+  });
+  return {};
 }
 
 // --- closing ----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/host.h"
@@ -34,6 +35,8 @@ class Gamepads;
 class MainWindow;
 class OptionsDialog;
 class ConfirmDialog;
+class HistoryWindow;
+class SettingsDialog;
 
 class DesktopHost final : public Host {
  public:
@@ -70,16 +73,31 @@ class DesktopHost final : public Host {
   void MenuKey();
   // Page Up / wheel up (true), Page Down / wheel down (false).
   void LogKey(bool back);
+  // F5, F9 and A as the events language names them ("key f5"): quick save,
+  // quick load (asked first), auto-forward on or off (kept for the user).
+  void QuickKey(const std::string& line);
   // F12: the game picture at 640x480 as a PNG in the user's pictures
-  // folder; the window's title says where for a few seconds. Returns the
+  // folder; a notice says where. Returns the
   // file written, empty when it could not be.
   std::string Screenshot();
+  // An item chosen in one of the window's menus (the game asks first where
+  // it would save over a slot or load over a game).
+  void Choose(MenuItem item);
+  // F1 or the pad's Back: the program's settings dialog, from anywhere.
+  void OpenSettings();
+  // H or the pad's left shoulder: the history window, where the player
+  // reads; the game stands still until it closes.
+  void OpenHistory();
   // Brings the window to the front (a second start asked for it).
   void RaiseWindow();
 
   Game& game() { return session_.game(); }
   MainWindow& Window() { return *window_; }
   ConfirmDialog& ConfirmWindow() { return *query_; }
+  // The program's own questions (overwrite a slot, load over a game).
+  ConfirmDialog& ProgramConfirmWindow() { return *programQuery_; }
+  SettingsDialog& SettingsWindow() { return *settings_; }
+  HistoryWindow& HistoryWindowWidget() { return *history_; }
   OptionsDialog& OptionsWindow() { return *options_; }
   FlagViewer& FlagViewerWindow() { return *flagViewer_; }
   QMenu& GameMenu() { return *gameMenu_; }
@@ -122,17 +140,22 @@ class DesktopHost final : public Host {
   void ShowFlagViewer(bool visible) override;
   void SetDebugLabel(int label, const std::string& text) override;
   AudioOutput& Audio() override { return *audio_; }
-  // "Skip read text only", a setting of the desktop for the user (off
-  // unless set): skip mode stops at the first message never shown before
-  // on this computer in this game.
+  // "Skip read text only" (off unless set): skip mode stops at the first
+  // message never shown before on this computer in this game.
   bool StopSkipAt(int32_t number) override;
   // Alt+S in the window: the setting switched now, kept for the user, and
-  // said in the window's title for a few seconds.
+  // said in a notice.
   void ToggleSkipReadOnly();
   void SetSkipReadOnly(bool on);
-  bool SkipReadOnly() const { return skipReadOnly_; }
+  bool SkipReadOnly() const { return session_.Settings().skipReadOnly; }
   static bool SkipReadOnlySetting() { return polmea::SkipReadOnlySetting(); }
   static void SetSkipReadOnlySetting(bool on) { polmea::SetSkipReadOnlySetting(on); }
+  // A setting of the program changed by the player (`NAME VALUE` as the
+  // events language has it): at once in the game, kept for the user, and in
+  // a recording as its line. Empty when set, else what is wrong.
+  std::string ChangeSetting(const std::vector<std::string>& words);
+  const PlayerSettings& Settings() const { return session_.Settings(); }
+  Session& session() { return session_; }
   static std::string ReadMessagesFile(const std::string& gameDir) { return polmea::ReadMessagesFile(gameDir); }
 
  private:
@@ -149,16 +172,19 @@ class DesktopHost final : public Host {
   // A right click on the picture, and the game menu when it opens: the item
   // chosen, none when it is dismissed or does not open.
   QAction* RightClick(QPoint global);
-  void Choose(MenuItem item);
+  // Saving over a used slot or loading over a game in progress: the
+  // player's yes, when confirmations are on. True to go on.
+  bool ConfirmChoice(MenuItem item);
   // Gamepads (desktop_gamepads.cpp).
   void StartGamepads();
   // A gamepad button while a menu or dialog is open: the key it stands for.
   bool PopupPadKey(PadButton button);
   // The window (desktop_display.cpp).
   void ShowWindowed();
+  // The window's scale, or the largest lower one that fits its screen.
+  int FittingScale() const;
   // Menus and dialogs at the picture's scale before they open.
   void ScalePopup(QWidget* popup) const;
-  void ShowTitle(const QString& title);
 
   // A tick, and what follows it: the picture, the tick's watcher, the next
   // tick or what waited for the tick to end.
@@ -178,6 +204,9 @@ class DesktopHost final : public Host {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Gamepads> gamepads_;
   ConfirmDialog* query_ = nullptr;      // owned by the window
+  ConfirmDialog* programQuery_ = nullptr;
+  SettingsDialog* settings_ = nullptr;
+  HistoryWindow* history_ = nullptr;
   OptionsDialog* options_ = nullptr;  // owned by the window
   FlagViewer* flagViewer_ = nullptr;
   QMenu* gameMenu_ = nullptr;
@@ -187,7 +216,7 @@ class DesktopHost final : public Host {
 
   TickPacer pacer_;
   QTimer tickTimer_;
-  QTimer titleTimer_;
+  QTimer noticeTimer_;  // takes the notice away after a few seconds
   int tickMs_ = 16;
   bool mainTickOn_ = false;
   bool inTick_ = false;
@@ -199,7 +228,6 @@ class DesktopHost final : public Host {
   std::string recordPath_;
 
   ReadMessages readMessages_;
-  bool skipReadOnly_ = false;
   bool ctrlStopped_ = false;  // skipping stopped while Ctrl was held: until it is let go
 
   std::function<void()> onClosed_;

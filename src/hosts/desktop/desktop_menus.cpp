@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host's menus and dialogs: the game menu with its save and
-// load submenus, the title's load menu, message boxes, the confirmation and
-// the options dialog, and the flag viewer.
+// load submenus, the title's load menu, message boxes, the confirmations,
+// the options and settings dialogs, the history window and the flag viewer.
 
 #include <QAction>
 #include <QMenu>
@@ -11,6 +11,9 @@
 #include "hosts/desktop/confirm_dialog.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/flag_viewer.h"
+#include "hosts/desktop/history_window.h"
+#include "hosts/desktop/program_texts.h"
+#include "hosts/desktop/settings_dialog.h"
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/options_dialog.h"
 
@@ -107,9 +110,50 @@ QAction* DesktopHost::RightClick(QPoint global) {
 }
 
 void DesktopHost::Choose(MenuItem item) {
+  if (!ConfirmChoice(item)) return;
   // The window offers no separator to click, so every item it delivers does
   // something.
   Guarded("menu", [&] { session_.Choose(item); });
+}
+
+bool DesktopHost::ConfirmChoice(MenuItem item) {
+  // A recording replays headless, where nothing asks: it records the choice
+  // as made.
+  if (!session_.Settings().confirm || Recording()) return true;
+  const int n = static_cast<int>(item);
+  QString question;
+  if (n >= static_cast<int>(SaveItem(1)) && n <= static_cast<int>(SaveItem(kSlotCount))) {
+    const int slot = n - static_cast<int>(SaveItem(1)) + 1;
+    if (session_.SlotUsed(slot)) question = Texts::tr("Overwrite slot %1?").arg(slot);
+  } else if (n >= static_cast<int>(LoadItem(1)) && n <= static_cast<int>(LoadItem(kSlotCount))) {
+    // From the title's own load menu nothing is lost.
+    const int slot = n - static_cast<int>(LoadItem(1)) + 1;
+    if (session_.SlotUsed(slot)) question = Texts::tr("Load slot %1? The game in progress is lost.").arg(slot);
+  }
+  if (question.isEmpty()) return true;
+  Blocked blocked(*this);
+  ScalePopup(programQuery_);
+  return programQuery_->Ask(question);
+}
+
+void DesktopHost::OpenSettings() {
+  if (closed_) return;
+  Blocked blocked(*this);
+  ScalePopup(settings_);
+  settings_->Edit(session_.Settings());
+}
+
+void DesktopHost::OpenHistory() {
+  if (closed_) return;
+  bool open = false;
+  Guarded("history", [&] { open = session_.OpenHistory(); });
+  if (!open) return;
+  {
+    Blocked blocked(*this);
+    ScalePopup(history_);
+    history_->Show(session_.History());
+  }
+  Guarded("history", [&] { session_.CloseHistory(); });
 }
 
 void DesktopHost::SetMenuItem(MenuItem item, const std::string& caption, bool enabled) {

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPaintEngine>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,12 @@ void MainWindow::SetSkipMark(bool on) {
   if (on == skipMark_) return;
   skipMark_ = on;
   update(WindowRect(kSkipMarkArea));
+}
+
+void MainWindow::SetNotice(const QString& text) {
+  if (text == notice_) return;
+  notice_ = text;
+  update(WindowRect(kNoticeArea));
 }
 
 void MainWindow::SetPadKey(Key key, bool down) {
@@ -234,6 +241,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
     painter.drawImage(target.topLeft(), frame_.Pixels(n), QRect(px0 * n, py0 * n, target.width(), target.height()));
   }
+  if (!notice_.isEmpty()) PaintNotice(painter, l);
   if (skipMark_) {
     // Two white arrowheads on a dark plate: "going fast".
     const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
@@ -254,6 +262,24 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   }
 }
 
+void MainWindow::PaintNotice(QPainter& painter, const PictureLayout& l) {
+  // White text on a dark plate as wide as the text, at the picture's
+  // scale so that it reads the same beside the game's own text.
+  const double sx = l.w / double(Image::kScreenWidth), sy = l.h / double(Image::kScreenHeight);
+  QFont f = font();
+  f.setPixelSize(std::max(1, static_cast<int>(14 * sy)));
+  painter.setClipping(false);
+  painter.setFont(f);
+  const QFontMetricsF m(f);
+  const double pad = 4 * sx;
+  const double w = std::min(m.horizontalAdvance(notice_) + 2 * pad, kNoticeArea.w * sx);
+  const QRectF plate(l.x + kNoticeArea.x * sx, l.y + kNoticeArea.y * sy, w, kNoticeArea.h * sy);
+  painter.fillRect(plate, QColor(0, 0, 0, 200));
+  painter.setPen(Qt::white);
+  painter.drawText(plate.adjusted(pad, 0, -pad, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   m.elidedText(notice_, Qt::ElideRight, plate.width() - 2 * pad));
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   const bool alt = event->modifiers() & Qt::AltModifier;
   const int qtKey = event->key();
@@ -264,6 +290,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   }
   if ((alt && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)) || qtKey == Qt::Key_F11) {
     if (!event->isAutoRepeat() && handlers_.toggleFullScreen) handlers_.toggleFullScreen();
+    return;
+  }
+  if (qtKey == Qt::Key_F1 || qtKey == Qt::Key_F5 || qtKey == Qt::Key_F9) {
+    const auto& handler = qtKey == Qt::Key_F1   ? handlers_.settings
+                          : qtKey == Qt::Key_F5 ? handlers_.quickSave
+                                                : handlers_.quickLoad;
+    if (!event->isAutoRepeat() && handler) handler();
     return;
   }
   if (alt && qtKey == Qt::Key_S) {
@@ -290,6 +323,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
       case Qt::Key_Escape:
       case Qt::Key_Menu:
         if (!event->isAutoRepeat() && handlers_.menuKey) handlers_.menuKey();
+        return;
+      case Qt::Key_H:
+        if (!event->isAutoRepeat() && handlers_.history) handlers_.history();
+        return;
+      case Qt::Key_A:
+        if (!event->isAutoRepeat() && handlers_.autoForward) handlers_.autoForward();
         return;
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:

@@ -4,6 +4,7 @@
 // mouse buttons and the Close command.
 
 #include <QRegion>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <set>
@@ -12,6 +13,8 @@
 #include "flow/pointer.h"
 #include "hosts/desktop/picture_frame.h"
 #include "hosts/desktop/picture_layout.h"
+
+class QPainter;
 
 namespace polmea {
 
@@ -38,6 +41,14 @@ class MainWindow : public QWidget {
     std::function<void()> screenshot;
     // Alt+S: "skip read text only" on or off.
     std::function<void()> toggleSkipReadOnly;
+    // F1: the program's settings.
+    std::function<void()> settings;
+    // H: the history window.
+    std::function<void()> history;
+    // F5, F9, A: quick save, quick load, auto-forward on or off.
+    std::function<void()> quickSave;
+    std::function<void()> quickLoad;
+    std::function<void()> autoForward;
   };
 
   explicit MainWindow(Handlers handlers);
@@ -70,6 +81,12 @@ class MainWindow : public QWidget {
   // right corner (never into the game's picture).
   void SetSkipMark(bool on);
   bool SkipMarkShown() const { return skipMark_; }
+  // A notice of the program over the picture's top left (never into the
+  // game's picture, nor into its shots); empty takes it away.
+  void SetNotice(const QString& text);
+  const QString& Notice() const { return notice_; }
+  // Where the notice's plate lies, in picture pixels.
+  static constexpr Rect kNoticeArea{4, 4, 600, 20};
   // Where the mark lies, in picture pixels.
   static constexpr Rect kSkipMarkArea{612, 4, 24, 14};
   // A gamepad button standing for a game key went down or up.
@@ -95,6 +112,7 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void PaintNotice(QPainter& painter, const PictureLayout& l);
   // The window rectangle (logical pixels) covering picture rectangle `r`.
   QRect WindowRect(const Rect& r) const;
 
@@ -108,6 +126,7 @@ class MainWindow : public QWidget {
   // Taps made before the running tick started.
   bool seen_[3] = {false, false, false};
   bool skipMark_ = false;
+  QString notice_;
   int paints_ = 0;
   QRegion painted_;
   // The cursor as the window's mouse events last placed it: asking the

@@ -16,6 +16,15 @@ namespace {
 constexpr char kRaise[] = "raise\n";
 constexpr char kRaised[] = "raised\n";
 
+// The login session's own folder: another login, or another display with a
+// runtime folder of its own, starts its own game. The temporary folder only
+// where there is none.
+QString InstanceFolder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isAbsolute()) return runtime;
+  return QDir::tempPath();
+}
+
 }  // namespace
 
 QString InstanceName(const QString& programFile) {
@@ -25,7 +34,7 @@ QString InstanceName(const QString& programFile) {
   return QStringLiteral("polmea-%1-%2").arg(safe).arg(getuid());
 }
 
-SingleInstance::SingleInstance(QString name) : name_(std::move(name)) {
+SingleInstance::SingleInstance(QString name) : name_(QDir(InstanceFolder()).filePath(name)) {
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] { Accept(); });
 }
@@ -36,13 +45,13 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::SocketPath() const {
-  return server_.isListening() ? server_.fullServerName() : QDir(QDir::tempPath()).filePath(name_);
+  return server_.isListening() ? server_.fullServerName() : name_;
 }
 
 bool SingleInstance::AskRunningInstance(int answerMs) {
   // Two starts at the same moment must not both find the name free, nor
   // remove each other's socket.
-  QLockFile lock(QDir(QDir::tempPath()).filePath(name_ + ".lock"));
+  QLockFile lock(name_ + ".lock");
   lock.lock();
 
   QLocalSocket socket;

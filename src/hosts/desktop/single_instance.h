@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One game per user and program file: a local socket that a second start
-// uses to ask the first to raise its window.
+// One game per login session and program file: a local socket in the
+// session's runtime folder ($XDG_RUNTIME_DIR) that a second start uses to
+// ask the first to raise its window.
 
 #include <QLocalServer>
 #include <QString>
@@ -11,7 +12,8 @@ namespace polmea {
 
 class SingleInstance {
  public:
-  // `name` is the socket's name (InstanceName gives the one the game uses).
+  // `name` is the socket's name (InstanceName gives the one the game uses),
+  // in $XDG_RUNTIME_DIR, or the temporary folder where that is unset.
   explicit SingleInstance(QString name);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;

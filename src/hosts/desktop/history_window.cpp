@@ -1,0 +1,77 @@
+#include "hosts/desktop/history_window.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "hosts/desktop/confirm_dialog.h"
+#include "hosts/desktop/fonts.h"
+#include "hosts/desktop/program_texts.h"
+
+namespace polmea {
+
+namespace {
+
+// Where a line keeps its message number; -1 for a line without a voice.
+constexpr int kVoiceRole = Qt::UserRole + 1;
+
+QString LineText(const HistoryLine& line) {
+  QString said;
+  for (const std::string& l : line.lines) said += QString::fromStdString(l);
+  if (line.speaker.empty()) return said;
+  return QStringLiteral("【%1】%2").arg(QString::fromStdString(line.speaker), said);
+}
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(std::function<void(int32_t)> playVoice, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      playVoice_(std::move(playVoice)) {
+  setObjectName("HistoryWindow");
+  setWindowTitle(Texts::tr("History"));
+  setAccessibleName(Texts::tr("History"));
+  setFont(GameFont(kPGothic, 14));
+  list_ = new QListWidget;
+  list_->setObjectName("HistoryList");
+  list_->setAccessibleName(Texts::tr("Messages read so far"));
+  list_->setWordWrap(true);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  close_ = new QPushButton(Texts::tr("Close"));
+  close_->setObjectName("CloseButton");
+  close_->setAccessibleName(Texts::tr("Close"));
+  close_->setAutoDefault(false);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(list_, 1);
+  all->addWidget(close_, 0, Qt::AlignRight);
+  resize(600, 420);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  // A click, or Return on the line the keys chose.
+  auto play = [this](QListWidgetItem* item) {
+    const int number = item ? item->data(kVoiceRole).toInt() : -1;
+    if (number >= 0 && playVoice_) playVoice_(number);
+  };
+  connect(list_, &QListWidget::itemClicked, this, play);
+  connect(list_, &QListWidget::itemActivated, this, play);
+}
+
+void HistoryWindow::Fill(const std::vector<HistoryLine>& lines) {
+  list_->clear();
+  for (const HistoryLine& line : lines) {
+    auto* item = new QListWidgetItem(LineText(line), list_);
+    const bool voiced = !line.voiceFile.empty();
+    item->setData(kVoiceRole, voiced ? line.number : -1);
+    if (voiced) item->setToolTip(Texts::tr("Click to hear the voice again"));
+  }
+  if (list_->count() > 0) list_->setCurrentRow(list_->count() - 1);
+  list_->scrollToBottom();
+}
+
+void HistoryWindow::Show(const std::vector<HistoryLine>& lines) {
+  Fill(lines);
+  CentreOnScreen(this);
+  list_->setFocus();
+  exec();
+}
+
+}  // namespace polmea

@@ -1,0 +1,107 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>polmea::Texts</name>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>polmea is already running; its window is brought to the front</source>
+        <translation>polmea is already running; its window is brought to the front</translation>
+    </message>
+    <message>
+        <source>polmea is already running, showing the game in %1; its window is brought to the front</source>
+        <translation>polmea is already running, showing the game in %1; its window is brought to the front</translation>
+    </message>
+    <message>
+        <source>polmea is already running, showing the game in %1 (not %2); its window is brought to the front</source>
+        <translation>polmea is already running, showing the game in %1 (not %2); its window is brought to the front</translation>
+    </message>
+    <message>
+        <source>Screenshot saved: %1</source>
+        <translation>Screenshot saved: %1</translation>
+    </message>
+    <message>
+        <source>No screenshot: %1</source>
+        <translation>No screenshot: %1</translation>
+    </message>
+    <message>
+        <source>Scale %1 does not fit this screen: shown at %2</source>
+        <translation>Scale %1 does not fit this screen: shown at %2</translation>
+    </message>
+    <message>
+        <source>Overwrite slot %1?</source>
+        <translation>Overwrite slot %1?</translation>
+    </message>
+    <message>
+        <source>Load slot %1? The game in progress is lost.</source>
+        <translation>Load slot %1? The game in progress is lost.</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Messages read so far</source>
+        <translation>Messages read so far</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Click to hear the voice again</source>
+        <translation>Click to hear the voice again</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Text speed</source>
+        <translation>Text speed</translation>
+    </message>
+    <message>
+        <source>Auto-forward</source>
+        <translation>Auto-forward</translation>
+    </message>
+    <message>
+        <source>Auto-forward delay</source>
+        <translation>Auto-forward delay</translation>
+    </message>
+    <message>
+        <source>Music volume</source>
+        <translation>Music volume</translation>
+    </message>
+    <message>
+        <source>Effects volume</source>
+        <translation>Effects volume</translation>
+    </message>
+    <message>
+        <source>Voices volume</source>
+        <translation>Voices volume</translation>
+    </message>
+    <message>
+        <source>Volume of all</source>
+        <translation>Volume of all</translation>
+    </message>
+    <message>
+        <source>Skip read text only</source>
+        <translation>Skip read text only</translation>
+    </message>
+    <message>
+        <source>Ask before overwriting or loading a save</source>
+        <translation>Ask before overwriting or loading a save</translation>
+    </message>
+</context>
+</TS>
