@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's comforts around the game in the window: notices over the
 // picture, the questions before saving over a slot or loading over a game,
 // the settings dialog and the history window.

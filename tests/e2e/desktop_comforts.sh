@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's comforts on real X servers (1920x1080): Alt+3 lowered to the
 # scale that fits the screen while 3 is kept; the settings dialog from the
 # title, in the player's language; the notices of F12, Alt+S and A over the

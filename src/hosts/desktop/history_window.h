@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history window: the message log as a scrolling list, oldest at the
 // top and newest at the bottom, each with its speaker; a click on a line

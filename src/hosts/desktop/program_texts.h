@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own texts (its notices, dialogs and messages, not the
 // game's) in the player's language: written in English here, translated in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings dialog, beside the game's own options: text speed,
 // auto-forward and its delay, the four volumes, "skip read text only" and
