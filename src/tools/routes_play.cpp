@@ -66,7 +66,7 @@ bool PlacePoint(const GameState& s, const MapPlace& p, int& x, int& y) {
 
 class Player {
  public:
-  Player() : host_(16, kDefaultMaxTicks, {}, std::filesystem::current_path()) {}
+  Player() : host_(16, kDefaultMaxTicks, noEvents_, std::filesystem::current_path()) {}
 
   void Start(const std::filesystem::path& game, const std::filesystem::path& saveDir) {
     host_.Run(game.string(), saveDir.string());
@@ -293,6 +293,8 @@ class Player {
     }
   }
 
+  // The explorer plays by verbs of its own; the host reads no file.
+  EventsReader noEvents_;
   HeadlessHost host_;
   Segment seg_;
   bool inLine_ = false;
