@@ -58,7 +58,10 @@ bool Session::Start(const std::string& gameDir, const std::string& saveDir) {
 
 void Session::AttachAudio(AudioOutput& out) { out.Attach(game_->mixer); }
 
-void Session::Tick() { MainTick(*game_); }
+void Session::Tick() {
+  MainTick(*game_);
+  voicing_.Observe(*game_);
+}
 void Session::TenthsTick() { polmea::TenthsTick(*game_); }
 void Session::SoundTick() { polmea::SoundTick(*game_); }
 
@@ -123,6 +126,7 @@ std::string Session::StateJson(uint64_t ticks, uint32_t timeMs, const ShownState
   };
   h.messageBoxes = shown.messageBoxes;
   h.notices = shown.notices;
+  if (shown.spoken) h.spoken = *shown.spoken;
   return polmea::StateJson(*game_, h);
 }
 
@@ -141,6 +145,11 @@ std::string Session::SetSetting(const std::vector<std::string>& words) { return 
 const PlayerSettings& Session::Settings() const { return game_->settings; }
 
 void Session::SetSettings(const PlayerSettings& settings) { game_->settings = settings; }
+
+void Session::SwitchSpeech() { voicing_.Switch(*game_); }
+void Session::RepeatSpeech() { voicing_.Repeat(*game_); }
+void Session::SpeakNotice(const std::string& text) { voicing_.Notice(*game_, text); }
+ScreenWords Session::Screen() const { return DescribeScreen(*game_); }
 
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 

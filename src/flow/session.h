@@ -15,6 +15,7 @@
 #include "core/host.h"
 #include "core/player_settings.h"
 #include "flow/pointer.h"
+#include "flow/self_voicing.h"
 
 namespace polmea {
 
@@ -31,6 +32,9 @@ struct ShownState {
   bool fullscreen = false;
   std::vector<std::string> messageBoxes;
   std::vector<std::string> notices;
+  // Everything self-voicing said, in order, where the host keeps it
+  // (nullptr: it keeps none, or nothing was said).
+  const std::vector<std::string>* spoken = nullptr;
 
   void SetMenuItem(MenuItem item, const std::string& caption, bool enabled) { items[item] = {caption, enabled}; }
   void SetMenuItemEnabled(MenuItem item, bool enabled);
@@ -135,6 +139,15 @@ class Session {
   const PlayerSettings& Settings() const;
   void SetSettings(const PlayerSettings& settings);
 
+  // Self-voicing: the key that switches it (the setting kept for the user
+  // is the host's), the key that says the last thing again, and a notice
+  // of the program's own, said as it is shown.
+  void SwitchSpeech();
+  void RepeatSpeech();
+  void SpeakNotice(const std::string& text);
+  // What the screen shows now, in words, for a host's accessible objects.
+  ScreenWords Screen() const;
+
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);
 
@@ -143,6 +156,7 @@ class Session {
 
  private:
   std::unique_ptr<Game> game_;
+  SelfVoicing voicing_;
 };
 
 }  // namespace polmea

@@ -123,6 +123,8 @@ std::string StateJson(Game& g, const HostState& host) {
   for (size_t i = 0; i < host.messageBoxes.size(); ++i) j << (i ? "," : "") << JsonString(host.messageBoxes[i]);
   j << "],\n\"notices\":[";
   for (size_t i = 0; i < host.notices.size(); ++i) j << (i ? "," : "") << JsonString(host.notices[i]);
+  j << "],\n\"spoken\":[";
+  for (size_t i = 0; i < host.spoken.size(); ++i) j << (i ? "," : "") << JsonString(host.spoken[i]);
   j << "],\n\"settings\":" << SettingsJson(g.settings) << "\n}\n";
   return j.str();
 }

@@ -14,6 +14,7 @@
 #include "flow/session.h"
 #include "hosts/headless/events_file.h"
 #include "platform/mixer.h"
+#include "platform/speech.h"
 
 namespace polmea {
 
@@ -90,6 +91,8 @@ class HeadlessHost final : public Host {
   void ShowFlagViewer(bool) override {}
   void SetDebugLabel(int, const std::string&) override {}
   AudioOutput& Audio() override { return audio_; }
+  // The stand-in that records what would be said, for the state's `spoken`.
+  Speech* SpeechOut() override;
 
  private:
   const EventLine& NextReply(const std::string& what);
@@ -120,6 +123,7 @@ class HeadlessHost final : public Host {
   bool closeRequested_ = false;
   bool closed_ = false;
   std::unique_ptr<PadMapper> pad_;
+  std::unique_ptr<RecordedSpeech> speech_;
   std::string finalState_, finalShot_;
   bool finalWritten_ = false;
 };

@@ -99,8 +99,11 @@ void DesktopKey(const VerbCall& c) {
       {"left", Direction::Left}, {"right", Direction::Right}, {"up", Direction::Up}, {"down", Direction::Down}};
   const auto& w = c.words();
   auto arrow = w.size() == 2 ? arrows.find(w[1]) : arrows.end();
-  if (w.size() != 2 || (w[1] != "pageup" && w[1] != "pagedown" && arrow == arrows.end())) c.Usage();
-  if (w[1] == "pageup") c.host.LogKey(true);
+  const bool voicing = w.size() == 2 && (w[1] == "v" || w[1] == "r");
+  if (w.size() != 2 || (w[1] != "pageup" && w[1] != "pagedown" && arrow == arrows.end() && !voicing)) c.Usage();
+  if (w[1] == "v") c.host.session().SwitchSpeech();
+  else if (w[1] == "r") c.host.session().RepeatSpeech();
+  else if (w[1] == "pageup") c.host.LogKey(true);
   else if (w[1] == "pagedown") c.host.LogKey(false);
   else c.host.StepPointer(arrow->second);
 }
@@ -167,8 +170,8 @@ constexpr std::array kVerbs = {
          "(after N5), L1 .. L16 (after N6); menu T1 .. T16 answers the title load menu",
          Menu},
     Verb{"rightclick", "rightclick", "the right button on the picture; an opened menu is dismissed", RightClick},
-    Verb{"key", "key pageup|pagedown|left|right|up|down", "a key of the window: the log, or the pointer to the next\n"
-         "thing to click", DesktopKey},
+    Verb{"key", "key pageup|pagedown|left|right|up|down|v|r", "a key of the window: the log, the pointer to the next\n"
+         "thing to click, self-voicing on or off (v), the last thing said again (r)", DesktopKey},
     Verb{"pad", "pad a|b|x|y|start|rb|up|down|left|right", "a gamepad button pressed for one tick", Pad},
     Verb{"answer", "answer ok|cancel", "the reply to the confirmation dialog", Reply},
     Verb{"options", "options NAME=V ... ok|cancel", "the reply to the options dialog; NAME is MsgSpeedNormal,\n"
