@@ -137,6 +137,7 @@ bool DesktopHost::SetFullScreen(bool on) {
 void DesktopHost::ShowNotice(const std::string& text) {
   shown_.notices.push_back(text);
   ShowTitle(QStringLiteral("ポルメア — ") + QString::fromStdString(text));
+  session_.SpeakNotice(text);
 }
 
 void DesktopHost::ShowTitle(const QString& title) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "hosts/desktop/accessible_screen.h"
 #include "hosts/desktop/confirm_dialog.h"
 #include "hosts/desktop/flag_viewer.h"
 #include "hosts/desktop/gamepad.h"
@@ -13,6 +14,7 @@
 #include "hosts/desktop/options_dialog.h"
 #include "hosts/desktop/window_scale.h"
 #include "platform/mixer.h"
+#include "platform/speech.h"
 
 namespace polmea {
 
@@ -34,11 +36,14 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   handlers.logKey = [this](bool back) { LogKey(back); };
   handlers.screenshot = [this] { Screenshot(); };
   handlers.toggleSkipReadOnly = [this] { ToggleSkipReadOnly(); };
+  handlers.switchSpeech = [this] { SwitchSpeech(); };
+  handlers.repeatSpeech = [this] { RepeatSpeech(); };
   window_ = std::make_unique<MainWindow>(std::move(handlers));
   query_ = new ConfirmDialog(window_.get());
   options_ = new OptionsDialog(window_.get());
   flagViewer_ = new FlagViewer(game(), window_.get());
   clock_ = std::make_unique<LiveClock>(*this);
+  accessible_ = std::make_unique<AccessibleScreen>(*window_);
   BuildMenus();
   StartGamepads();
 
@@ -54,6 +59,7 @@ DesktopHost::DesktopHost(int tickMs, int scale)
 
 DesktopHost::~DesktopHost() {
   gamepads_.reset();
+  accessible_.reset();
   tickTimer_.stop();
   clock_->Stop();
 }
@@ -97,6 +103,7 @@ void DesktopHost::RunTick() {
 
 void DesktopHost::TickEnded() {
   MaybeRepaint();
+  if (AccessibleScreen::Active()) accessible_->Show(session_.Screen());
   if (onTickEnd_) onTickEnd_();
   Unblocked();
 }
@@ -206,6 +213,26 @@ void DesktopHost::ToggleSkipReadOnly() {
   SetSkipReadOnly(!skipReadOnly_);
   ShowTitle(skipReadOnly_ ? QStringLiteral("ポルメア — 既読スキップ オン")
                          : QStringLiteral("ポルメア — 既読スキップ オフ"));
+}
+
+// --- self-voicing --------------------------------------------------------------
+
+Speech* DesktopHost::SpeechOut() {
+  if (!speech_) speech_ = MakeSpeechDispatcher();
+  return speech_.get();
+}
+
+void DesktopHost::SwitchSpeech() {
+  if (closed_) return;
+  clock_->PlayerAction("key v", [this] {
+    Guarded("self-voicing key", [&] { session_.SwitchSpeech(); });
+    StorePlayerSettings(session_.Settings());
+  });
+}
+
+void DesktopHost::RepeatSpeech() {
+  if (closed_) return;
+  clock_->PlayerAction("key r", [this] { Guarded("repeat key", [&] { session_.RepeatSpeech(); }); });
 }
 
 // --- closing ----------------------------------------------------------------

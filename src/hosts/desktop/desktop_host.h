@@ -33,6 +33,8 @@ class Gamepads;
 class MainWindow;
 class OptionsDialog;
 class ConfirmDialog;
+class AccessibleScreen;
+class Speech;
 
 class DesktopHost final : public Host {
  public:
@@ -127,6 +129,12 @@ class DesktopHost final : public Host {
   // said in the window's title for a few seconds.
   void ToggleSkipReadOnly();
   void SetSkipReadOnly(bool on);
+  // V and R in the window: self-voicing on or off (kept for the user), the
+  // last thing said again.
+  void SwitchSpeech();
+  void RepeatSpeech();
+  // Speech through the desktop's speech service, connected when first used.
+  Speech* SpeechOut() override;
   bool SkipReadOnly() const { return skipReadOnly_; }
   static bool SkipReadOnlySetting() { return polmea::SkipReadOnlySetting(); }
   static void SetSkipReadOnlySetting(bool on) { polmea::SetSkipReadOnlySetting(on); }
@@ -174,6 +182,8 @@ class DesktopHost final : public Host {
   std::unique_ptr<PlayClock> clock_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Gamepads> gamepads_;
+  std::unique_ptr<Speech> speech_;
+  std::unique_ptr<AccessibleScreen> accessible_;
   ConfirmDialog* query_ = nullptr;      // owned by the window
   OptionsDialog* options_ = nullptr;  // owned by the window
   FlagViewer* flagViewer_ = nullptr;

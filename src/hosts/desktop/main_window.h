@@ -37,6 +37,9 @@ class MainWindow : public QWidget {
     std::function<void()> screenshot;
     // Alt+S: "skip read text only" on or off.
     std::function<void()> toggleSkipReadOnly;
+    // V: self-voicing on or off; R: the last thing it said, again.
+    std::function<void()> switchSpeech;
+    std::function<void()> repeatSpeech;
   };
 
   explicit MainWindow(Handlers handlers);
