@@ -31,6 +31,11 @@ class ScreenItem final : public QAccessibleInterface {
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QAccessibleInterface* focusChild() const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
+    // What the item is, for a reader that tells a message from a choice.
+    if (t == QAccessible::Description)
+      return index_ == kMessageItem   ? QStringLiteral("メッセージ")
+             : index_ == kPointedItem ? QStringLiteral("ポインタの下")
+                                      : QStringLiteral("選択肢");
     if (!g_screen || (t != QAccessible::Name && t != QAccessible::Value)) return {};
     return QString::fromStdString(g_screen->ItemText(index_));
   }
