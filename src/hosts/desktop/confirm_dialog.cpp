@@ -57,6 +57,8 @@ ConfirmDialog::ConfirmDialog(QWidget* parent)
 
 bool ConfirmDialog::Ask(const QString& question) {
   question_->setText(question);
+  // Read out with the dialog's title when it opens, before the focused OK.
+  setAccessibleDescription(question);
   CentreOnScreen(this);
   ok_->setFocus();
   return exec() == QDialog::Accepted;
