@@ -205,7 +205,10 @@ void SelfVoicing::Observe(Game& g) {
   // Switched on just now: the whole screen is new.
   const int32_t before = on_ ? task_ : kTaskInitGame;
   const bool wasReading = on_ && Reading(task_);
-  if (!on_) pointed_.clear();
+  if (!on_) {
+    pointed_.clear();
+    message_ = 0;
+  }
   // The first thing said this tick cuts off the last tick's; just switched
   // on, it follows the word that said so.
   bool interrupt = on_;
@@ -216,14 +219,14 @@ void SelfVoicing::Observe(Game& g) {
     interrupt = false;
   };
   const bool entered = phase != before;
-  if (entered && phase == kTaskTypeMessage) {
+  const bool onMessage = phase == kTaskTypeMessage || phase == kTaskMessageWait;
+  // A message appears as its reveal starts; one that came and went between
+  // two looks (or while self-voicing was off) is known by its number.
+  if (onMessage && ((entered && phase == kTaskTypeMessage) || s.Save.CurrentMessage != message_)) {
     SayMessage(g, interrupt);
     interrupt = false;
   } else if (entered && (phase == kTaskShowChoice || phase == kTaskChoiceWait) && before != kTaskShowChoice) {
     say(ChoiceRowsWords(s));
-  } else if (before == kTaskInitGame && phase == kTaskMessageWait) {
-    SayMessage(g, interrupt);
-    interrupt = false;
   } else if (Reading(phase) && LogKey(s) != logPos_) {
     SayMessage(g, interrupt);
     interrupt = false;
@@ -231,6 +234,7 @@ void SelfVoicing::Observe(Game& g) {
     Say(g, {}, true);  // the player went on: the rest of the line is no longer wanted
   }
   logPos_ = LogKey(s);
+  if (onMessage) message_ = s.Save.CurrentMessage;
   if (phase == kTaskCgAlbumWait && (entered || s.AlbumPage != page_)) {
     say(SpokenName("album.page", {{"page", Number(s.AlbumPage)},
                                   {"pages", Number(s.AlbumPages.at(static_cast<size_t>(s.AlbumGroup - 1)))}}));

@@ -45,6 +45,7 @@ class SelfVoicing {
 
   bool on_ = false;
   int32_t task_ = 0;     // the task when last looked, as a phase (see .cpp)
+  int32_t message_ = 0;  // the number of the message said last
   int32_t logPos_ = 0;   // the message of the log on screen when last looked
   int32_t page_ = 0;     // the album page said last
   std::string pointed_;  // said last for the pointer
