@@ -145,6 +145,9 @@ class Session {
   void SwitchSpeech();
   void RepeatSpeech();
   void SpeakNotice(const std::string& text);
+  // An item of a host's menu or dialog as the player reaches it, said while
+  // self-voicing is on.
+  void SpeakItem(const std::string& text) { SpeakNotice(text); }
   // What the screen shows now, in words, for a host's accessible objects.
   ScreenWords Screen() const;
 

@@ -2,7 +2,8 @@
 # Self-voicing in the window, through a speech-dispatcher of the test's own
 # (a private socket, the dummy output module, a log of every request): V
 # switches it on at the title, and the daemon receives the first message and
-# the choice row the arrow key points at; the setting is kept for the user.
+# the choice row the arrow key points at, and the game menu's item the Down key
+# reaches; the setting is kept for the user.
 set -euo pipefail
 build=$1
 src=$2
@@ -32,9 +33,16 @@ start_xvfb
 cp -r "$build/demo" "$work/game" && rm -f "$work"/game/Save*.dat
 { echo "until task 9011"; echo "key v"
   awk 'NR > 1 && !/^#/ { print } /^until task 3111$/ { exit }' "$src/tests/e2e/demo_keyboard.events"
-  echo "ticks 5"; echo "key down"; echo "ticks 30"; } >"$work/play.events"
-(cd "$work" && timeout 240 "$build/tests/window_player" game play.events window.json 2>window.log) ||
-  fail "the play in the window stopped: $(tail -5 "$work/window.log")"
+  echo "ticks 5"; echo "key down"; echo "ticks 400"; } >"$work/play.events"
+(cd "$work" && timeout 240 "$build/tests/window_player" game play.events window.json 2>window.log) &
+player=$!
+pids+=($player)
+win=$(wait_window) || fail "no window came"
+# At the choice, the game menu as the Menu key opens it: its first item is
+# said as Down reaches it.
+for _ in $(seq 600); do grep -q "Queueing message |選択肢" "$log" 2>/dev/null && break; sleep 0.1; done
+xdotool key --window "$win" Escape && sleep 0.5 && xdotool key Down && sleep 0.5 && xdotool key Escape
+wait "$player" || fail "the play in the window stopped: $(tail -5 "$work/window.log")"
 python3 - "$log" "$src/demo/messages" <<'PY' || fail "the daemon did not receive what the screen showed"
 import re, sys, time
 log, messages = sys.argv[1:3]
@@ -45,7 +53,7 @@ for line in open(messages, encoding="utf-8"):
     m = re.match(r"== (\d+)$", line)
     if m: n = int(m.group(1)); msgs[n] = []
     elif n is not None and line.strip(): msgs[n].append(line.strip(" \u3000"))
-want = ["".join(msgs[1]), msgs[40][1]]
+want = ["".join(msgs[1]), msgs[40][1], "メッセージスキップ"]
 for _ in range(50):
     said = re.findall(r"Queueing message \|(.*)\|", open(log, encoding="utf-8", errors="replace").read())
     if all(w in said for w in want): sys.exit(0)

@@ -1,5 +1,7 @@
 #include "hosts/desktop/desktop_host.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
 #include <exception>
@@ -44,6 +46,13 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   flagViewer_ = new FlagViewer(game(), window_.get());
   clock_ = std::make_unique<LiveClock>(*this);
   accessible_ = std::make_unique<AccessibleScreen>(*window_);
+  // A control of a dialog taking the focus is said by its accessible name
+  // (the game's window speaks for itself).
+  QObject::connect(qApp, &QApplication::focusChanged, window_.get(), [this](QWidget*, QWidget* now) {
+    if (!now || now->window() == window_.get()) return;
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(now))
+      session_.SpeakItem(a->text(QAccessible::Name).toStdString());
+  });
   BuildMenus();
   StartGamepads();
 
