@@ -180,6 +180,12 @@ ScreenWords DescribeScreen(const Game& g) {
   return w;
 }
 
+std::vector<int32_t> ScreenKey(const Game& g) {
+  const GameState& s = g.st;
+  return {Phase(s), s.TextWindowUp, s.TextWindowVisible, s.SelectWindowVisible, s.Save.CurrentMessage,
+          s.ShowingLog, s.MsgLogPos, s.SelectCount, s.AlbumGroup, s.AlbumPage, s.MouseX, s.MouseY};
+}
+
 void SelfVoicing::Say(Game& g, const std::string& text, bool interrupt) {
   Speech* speech = g.host.SpeechOut();
   if (!speech) return;

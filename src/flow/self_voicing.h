@@ -23,6 +23,9 @@ struct ScreenWords {
   std::string pointed;
 };
 ScreenWords DescribeScreen(const Game& g);
+// What the words of the screen depend on, so that a caller makes them anew
+// (a message is read from its file) only when this changed.
+std::vector<int32_t> ScreenKey(const Game& g);
 
 // Message `number` as one sentence: "ミナ、" and its text when its first line
 // names the speaker in 【】, its lines joined without their breaks.

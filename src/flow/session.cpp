@@ -150,6 +150,7 @@ void Session::SwitchSpeech() { voicing_.Switch(*game_); }
 void Session::RepeatSpeech() { voicing_.Repeat(*game_); }
 void Session::SpeakNotice(const std::string& text) { voicing_.Notice(*game_, text); }
 ScreenWords Session::Screen() const { return DescribeScreen(*game_); }
+std::vector<int32_t> Session::ScreenKey() const { return polmea::ScreenKey(*game_); }
 
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 

@@ -150,6 +150,7 @@ class Session {
   void SpeakItem(const std::string& text) { SpeakNotice(text); }
   // What the screen shows now, in words, for a host's accessible objects.
   ScreenWords Screen() const;
+  std::vector<int32_t> ScreenKey() const;
 
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);

@@ -112,7 +112,11 @@ void DesktopHost::RunTick() {
 
 void DesktopHost::TickEnded() {
   MaybeRepaint();
-  if (AccessibleScreen::Active()) accessible_->Show(session_.Screen());
+  if (AccessibleScreen::Active()) {
+    std::vector<int32_t> key = session_.ScreenKey();
+    if (key != screenKey_) accessible_->Show(session_.Screen());
+    screenKey_ = std::move(key);
+  }
   if (onTickEnd_) onTickEnd_();
   Unblocked();
 }

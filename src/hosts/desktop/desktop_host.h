@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/host.h"
@@ -184,6 +185,7 @@ class DesktopHost final : public Host {
   std::unique_ptr<Gamepads> gamepads_;
   std::unique_ptr<Speech> speech_;
   std::unique_ptr<AccessibleScreen> accessible_;
+  std::vector<int32_t> screenKey_;  // what the accessible screen was last made from
   ConfirmDialog* query_ = nullptr;      // owned by the window
   OptionsDialog* options_ = nullptr;  // owned by the window
   FlagViewer* flagViewer_ = nullptr;
