@@ -41,7 +41,15 @@ win=$(wait_window) || fail "no window came"
 # At the choice, the game menu as the Menu key opens it: its first item is
 # said as Down reaches it.
 for _ in $(seq 600); do grep -q "Queueing message |選択肢" "$log" 2>/dev/null && break; sleep 0.1; done
-xdotool key --window "$win" Escape && sleep 0.5 && xdotool key Down && sleep 0.5 && xdotool key Escape
+# Down before the menu is up only moves the game's pointer, so it is sent
+# until the item is said.
+xdotool key --window "$win" Escape
+for _ in $(seq 30); do
+  sleep 0.3
+  xdotool key Down
+  grep -q "Queueing message |メッセージスキップ" "$log" 2>/dev/null && break
+done
+xdotool key Escape
 wait "$player" || fail "the play in the window stopped: $(tail -5 "$work/window.log")"
 python3 - "$log" "$src/demo/messages" <<'PY' || fail "the daemon did not receive what the screen showed"
 import re, sys, time
