@@ -19,6 +19,9 @@ packages=(
   # self-voicing (libspeechd; the tests start their own daemon) and
   # translation packs (libgettextpo; msgfmt --check on what the tools write)
   libspeechd-dev speech-dispatcher libgettextpo-dev gettext
+  # the accessibility bus the window's screen-reader test reads (its own
+  # D-Bus session and AT-SPI bus, a pyatspi client)
+  at-spi2-core dbus-daemon python3-pyatspi
   # make test-sanitize and make fuzz (clang with its sanitizer and libFuzzer
   # runtimes), make valgrind
   clang libclang-rt-14-dev valgrind

@@ -10,6 +10,7 @@
 namespace polmea {
 
 class AudioOutput;
+class Speech;
 
 enum class Key { Ctrl, Space, Return };
 // The game's three timers: the main tick, the tenth-of-a-second counter that
@@ -142,6 +143,11 @@ class Host {
   // picture for a few seconds, never into it. A host without a screen keeps
   // it for the state.
   virtual void ShowNotice(const std::string& text) { (void)text; }
+
+  // Where self-voicing speaks, made on the first call (the game asks only
+  // while self-voicing is on, so with it off no speech service is ever
+  // reached); nullptr for a host that cannot speak.
+  virtual Speech* SpeechOut() { return nullptr; }
 };
 
 }  // namespace polmea

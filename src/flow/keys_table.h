@@ -35,6 +35,8 @@ inline constexpr std::array kKeyRows = {
     KeyRow{"F9", "", "loads slot 1, where the game's load menu could (asks first during play)"},
     KeyRow{"F1", "Back", "the program's settings: text speed, auto-forward, volumes, skip read text only, "
                          "confirmations"},
+    KeyRow{"V", "", "self-voicing on or off, kept for the user"},
+    KeyRow{"R", "", "self-voicing says the last thing it said again"},
     KeyRow{"F12", "", "the picture as a 640x480 PNG in your pictures folder; a notice says where"},
     KeyRow{"Alt+S", "", "\"skip read text only\" on or off"},
     KeyRow{"Alt+Enter, F11", "", "full screen on or off, as the options dialog switches it"},

@@ -78,6 +78,7 @@ void Session::AttachAudio(AudioOutput& out) { out.Attach(game_->mixer); }
 void Session::Tick() {
   MainTick(*game_);
   RunAfterStep();
+  voicing_.Observe(*game_);
 }
 
 void Session::RunAfterStep() {
@@ -166,6 +167,7 @@ std::string Session::StateJson(uint64_t ticks, uint32_t timeMs, const ShownState
   };
   h.messageBoxes = shown.messageBoxes;
   h.notices = shown.notices;
+  if (shown.spoken) h.spoken = *shown.spoken;
   return polmea::StateJson(*game_, h);
 }
 
@@ -196,6 +198,12 @@ bool Session::HistoryOpen() const { return polmea::HistoryOpen(*game_); }
 uint32_t Session::FailedSaves() const { return game_->failedSaves; }
 void Session::SetLanguage(const std::string& lang) { game_->lang = lang; }
 std::string Session::Text(std::string_view id) const { return GameTextUtf8(*game_, id); }
+
+void Session::SwitchSpeech() { voicing_.Switch(*game_); }
+void Session::RepeatSpeech() { voicing_.Repeat(*game_); }
+void Session::SpeakNotice(const std::string& text) { voicing_.Notice(*game_, text); }
+ScreenWords Session::Screen() const { return DescribeScreen(*game_); }
+std::vector<int32_t> Session::ScreenKey() const { return polmea::ScreenKey(*game_); }
 
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 

@@ -17,6 +17,7 @@
 #include "core/player_settings.h"
 #include "flow/history.h"
 #include "flow/pointer.h"
+#include "flow/self_voicing.h"
 
 namespace polmea {
 
@@ -33,6 +34,9 @@ struct ShownState {
   bool fullscreen = false;
   std::vector<std::string> messageBoxes;
   std::vector<std::string> notices;
+  // Everything self-voicing said, in order, where the host keeps it
+  // (nullptr: it keeps none, or nothing was said).
+  const std::vector<std::string>* spoken = nullptr;
 
   void SetMenuItem(MenuItem item, const std::string& caption, bool enabled) { items[item] = {caption, enabled}; }
   void SetMenuItemEnabled(MenuItem item, bool enabled);
@@ -162,6 +166,19 @@ class Session {
   // How many slot saves have failed so far (each said in a message box).
   uint32_t FailedSaves() const;
 
+  // Self-voicing: the key that switches it (the setting kept for the user
+  // is the host's), the key that says the last thing again, and a notice
+  // of the program's own, said as it is shown.
+  void SwitchSpeech();
+  void RepeatSpeech();
+  void SpeakNotice(const std::string& text);
+  // An item of a host's menu or dialog as the player reaches it, said while
+  // self-voicing is on.
+  void SpeakItem(const std::string& text) { SpeakNotice(text); }
+  // What the screen shows now, in words, for a host's accessible objects.
+  ScreenWords Screen() const;
+  std::vector<int32_t> ScreenKey() const;
+
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);
   // Whether save slot `slot` holds a game, for a host that asks before
@@ -177,6 +194,7 @@ class Session {
   std::unique_ptr<Game> game_;
   // What a pause took in, for the end of its tick.
   std::vector<std::function<void()>> afterStep_;
+  SelfVoicing voicing_;
 };
 
 }  // namespace polmea

@@ -125,6 +125,8 @@ std::string StateJson(Game& g, const HostState& host) {
   for (size_t i = 0; i < host.messageBoxes.size(); ++i) j << (i ? "," : "") << JsonString(host.messageBoxes[i]);
   j << "],\n\"notices\":[";
   for (size_t i = 0; i < host.notices.size(); ++i) j << (i ? "," : "") << JsonString(host.notices[i]);
+  j << "],\n\"spoken\":[";
+  for (size_t i = 0; i < host.spoken.size(); ++i) j << (i ? "," : "") << JsonString(host.spoken[i]);
   j << "],\n\"history_open\":" << b(HistoryOpen(g)) << ",\n\"history\":[";
   const std::vector<int32_t> history = HistoryNumbers(g);
   for (size_t i = 0; i < history.size(); ++i) j << (i ? "," : "") << history[i];

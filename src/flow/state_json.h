@@ -27,6 +27,7 @@ struct HostState {
   std::function<void(MenuItem, std::string&, bool&)> menuItem;
   std::vector<std::string> messageBoxes;
   std::vector<std::string> notices;
+  std::vector<std::string> spoken;
 };
 
 // Every item of the game menu and of the three slot menus, in menu order.

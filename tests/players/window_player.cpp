@@ -69,7 +69,8 @@ long long Number(const Line& line, size_t i) {
 
 // The X key names of the events language's keys.
 const std::map<std::string, std::string> kArrowKeys = {
-    {"left", "Left"}, {"right", "Right"}, {"up", "Up"}, {"down", "Down"}, {"pageup", "Prior"}, {"pagedown", "Next"}};
+    {"left", "Left"}, {"right", "Right"}, {"up", "Up"}, {"down", "Down"}, {"pageup", "Prior"}, {"pagedown", "Next"},
+    {"v", "v"}, {"r", "r"}};
 const std::map<std::string, std::string> kPressKeys = {{"return", "Return"}, {"space", "space"}, {"ctrl", "Control_L"}};
 
 const std::map<std::string, SDL_GameControllerButton> kPadButtons = {
@@ -296,7 +297,7 @@ class Player : public QObject {
       if (std::string err = CheckExpectation(host_.game(), w); !err.empty()) Fail(err);
     } else if (op == "key") {
       auto k = w.size() == 2 ? kArrowKeys.find(w[1]) : kArrowKeys.end();
-      if (k == kArrowKeys.end()) Fail("usage: key pageup|pagedown|left|right|up|down");
+      if (k == kArrowKeys.end()) Fail("usage: key pageup|pagedown|left|right|up|down|v|r");
       SendKey(k->second, false);
     } else if (op == "press") {
       auto k = w.size() == 2 ? kPressKeys.find(w[1]) : kPressKeys.end();

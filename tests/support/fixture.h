@@ -13,6 +13,7 @@
 #include "core/game.h"
 #include "core/host.h"
 #include "platform/mixer.h"
+#include "platform/speech.h"
 #include "core/script_records.h"
 
 namespace polmea::test {
@@ -100,6 +101,12 @@ class FakeHost : public Host {
   // test wants to land in the middle of a tick.
   std::function<void()> onProcess;
   NullAudioOutput audio;
+  // Self-voicing's speech, made at the first ask (counted); with a reason
+  // given, a speech service out of reach.
+  std::unique_ptr<RecordedSpeech> speech;
+  std::string speechUnavailable;
+  int speechAsks = 0;
+  std::vector<std::string> noticesShown;
 
   uint32_t TickCount() override { return clock; }
   bool KeyDown(Key key) override { return keys[static_cast<int>(key)]; }
@@ -139,6 +146,14 @@ class FakeHost : public Host {
   void ShowFlagViewer(bool v) override { flagViewerVisible = v; }
   void SetDebugLabel(int label, const std::string& text) override { debugLabels[label] = text; }
   AudioOutput& Audio() override { return audio; }
+  Speech* SpeechOut() override {
+    ++speechAsks;
+    if (!speech)
+      speech = speechUnavailable.empty() ? std::make_unique<RecordedSpeech>()
+                                         : std::make_unique<RecordedSpeech>(speechUnavailable);
+    return speech.get();
+  }
+  void ShowNotice(const std::string& text) override { noticesShown.push_back(text); }
   bool StopSkipAt(int32_t number) override {
     for (auto it = unread.begin(); it != unread.end(); ++it)
       if (*it == number) {

@@ -80,6 +80,8 @@ ConfirmDialog* NewProgramConfirmDialog(QWidget* parent) {
 
 bool ConfirmDialog::Ask(const QString& question) {
   question_->setText(question);
+  // Read out with the dialog's title when it opens, before the focused OK.
+  setAccessibleDescription(question);
   CentreOnScreen(this);
   ok_->setFocus();
   return exec() == QDialog::Accepted;

@@ -164,6 +164,7 @@ void DesktopHost::ShowNotice(const std::string& text) {
   shown_.notices.push_back(text);
   window_->SetNotice(QString::fromStdString(text));
   noticeTimer_.start();
+  session_.SpeakNotice(text);
 }
 
 }  // namespace polmea

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/desktop/desktop_host.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
 #include <exception>
@@ -8,6 +10,7 @@
 #include <iostream>
 
 #include "flow/read_text.h"
+#include "hosts/desktop/accessible_screen.h"
 #include "hosts/desktop/confirm_dialog.h"
 #include "hosts/desktop/flag_viewer.h"
 #include "hosts/desktop/gamepad.h"
@@ -19,6 +22,7 @@
 #include "hosts/desktop/window_scale.h"
 #include "flow/player_settings.h"
 #include "platform/mixer.h"
+#include "platform/speech.h"
 
 namespace polmea {
 
@@ -52,6 +56,8 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   handlers.quickSave = [this] { QuickKey("key f5"); };
   handlers.quickLoad = [this] { QuickKey("key f9"); };
   handlers.autoForward = [this] { QuickKey("key a"); };
+  handlers.switchSpeech = [this] { SwitchSpeech(); };
+  handlers.repeatSpeech = [this] { RepeatSpeech(); };
   window_ = std::make_unique<MainWindow>(std::move(handlers));
   query_ = new ConfirmDialog(window_.get());
   programQuery_ = NewProgramConfirmDialog(window_.get());
@@ -61,6 +67,14 @@ DesktopHost::DesktopHost(int tickMs, int scale)
   options_ = new OptionsDialog(window_.get());
   flagViewer_ = new FlagViewer(game(), window_.get());
   clock_ = std::make_unique<LiveClock>(*this);
+  accessible_ = std::make_unique<AccessibleScreen>(*window_);
+  // A control of a dialog taking the focus is said by its accessible name
+  // (the game's window speaks for itself).
+  QObject::connect(qApp, &QApplication::focusChanged, window_.get(), [this](QWidget*, QWidget* now) {
+    if (!now || now->window() == window_.get()) return;
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(now))
+      session_.SpeakItem(a->text(QAccessible::Name).toStdString());
+  });
   BuildMenus();
   StartGamepads();
 
@@ -75,6 +89,7 @@ DesktopHost::DesktopHost(int tickMs, int scale)
 
 DesktopHost::~DesktopHost() {
   gamepads_.reset();
+  accessible_.reset();
   tickTimer_.stop();
   clock_->Stop();
 }
@@ -120,6 +135,11 @@ void DesktopHost::RunTick() {
 
 void DesktopHost::TickEnded() {
   MaybeRepaint();
+  if (AccessibleScreen::Active()) {
+    std::vector<int32_t> key = session_.ScreenKey();
+    if (key != screenKey_) accessible_->Show(session_.Screen());
+    screenKey_ = std::move(key);
+  }
   if (onTickEnd_) onTickEnd_();
   Unblocked();
 }
@@ -249,6 +269,26 @@ std::string DesktopHost::ChangeSetting(const std::vector<std::string>& words) {
     StorePlayerSettings(session_.Settings());
   });
   return {};
+}
+
+// --- self-voicing --------------------------------------------------------------
+
+Speech* DesktopHost::SpeechOut() {
+  if (!speech_) speech_ = MakeSpeechDispatcher();
+  return speech_.get();
+}
+
+void DesktopHost::SwitchSpeech() {
+  if (closed_) return;
+  clock_->PlayerAction("key v", [this] {
+    Guarded("self-voicing key", [&] { session_.SwitchSpeech(); });
+    StorePlayerSettings(session_.Settings());
+  });
+}
+
+void DesktopHost::RepeatSpeech() {
+  if (closed_) return;
+  clock_->PlayerAction("key r", [this] { Guarded("repeat key", [&] { session_.RepeatSpeech(); }); });
 }
 
 // --- closing ----------------------------------------------------------------

@@ -37,6 +37,8 @@ class OptionsDialog;
 class ConfirmDialog;
 class HistoryWindow;
 class SettingsDialog;
+class AccessibleScreen;
+class Speech;
 
 class DesktopHost final : public Host {
  public:
@@ -147,6 +149,12 @@ class DesktopHost final : public Host {
   // said in a notice.
   void ToggleSkipReadOnly();
   void SetSkipReadOnly(bool on);
+  // V and R in the window: self-voicing on or off (kept for the user), the
+  // last thing said again.
+  void SwitchSpeech();
+  void RepeatSpeech();
+  // Speech through the desktop's speech service, connected when first used.
+  Speech* SpeechOut() override;
   bool SkipReadOnly() const { return session_.Settings().skipReadOnly; }
   static bool SkipReadOnlySetting() { return polmea::SkipReadOnlySetting(); }
   static void SetSkipReadOnlySetting(bool on) { polmea::SetSkipReadOnlySetting(on); }
@@ -203,6 +211,9 @@ class DesktopHost final : public Host {
   std::unique_ptr<PlayClock> clock_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Gamepads> gamepads_;
+  std::unique_ptr<Speech> speech_;
+  std::unique_ptr<AccessibleScreen> accessible_;
+  std::vector<int32_t> screenKey_;  // what the accessible screen was last made from
   ConfirmDialog* query_ = nullptr;      // owned by the window
   ConfirmDialog* programQuery_ = nullptr;
   SettingsDialog* settings_ = nullptr;

@@ -81,6 +81,15 @@ void DesktopHost::BuildMenus() {
   titleLoadMenu_ = new QMenu(window_.get());
   titleLoadMenu_->setObjectName("TitleLoadMenu");
   AddSlotItems(titleLoadMenu_, TitleLoadItem);
+
+  // Self-voicing says an item as the mouse, the keys or a pad reach it.
+  for (QMenu* menu : window_->findChildren<QMenu*>())
+    QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* a) {
+      if (a->isSeparator()) return;
+      QString words = a->text().remove(QLatin1Char('&'));
+      if (!a->isEnabled()) words += QStringLiteral("、使えません");
+      session_.SpeakItem(words.toStdString());
+    });
 }
 
 void DesktopHost::AddSlotItems(QMenu* menu, MenuItem (*slotItem)(int)) {
@@ -182,6 +191,7 @@ void DesktopHost::MessageBox(const std::string& text) {
   // start may never show its window.
   std::cerr << "polmea: " << text << "\n";
   shown_.messageBoxes.push_back(text);
+  session_.SpeakItem(text);
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ポルメア"), QString::fromStdString(text), QMessageBox::Ok,
                   window_.get());
   ScalePopup(&box);
@@ -191,6 +201,7 @@ void DesktopHost::MessageBox(const std::string& text) {
 bool DesktopHost::Confirm(const std::string& question) {
   Blocked blocked(*this);
   ScalePopup(query_);
+  session_.SpeakItem(question);
   const bool ok = query_->Ask(QString::fromStdString(question));
   clock_->Reply(ok ? "answer ok" : "answer cancel");
   return ok;

@@ -334,6 +334,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
       case Qt::Key_PageDown:
         if (handlers_.logKey) handlers_.logKey(qtKey == Qt::Key_PageUp);
         return;
+      case Qt::Key_V:
+        if (!event->isAutoRepeat() && handlers_.switchSpeech) handlers_.switchSpeech();
+        return;
+      case Qt::Key_R:
+        if (!event->isAutoRepeat() && handlers_.repeatSpeech) handlers_.repeatSpeech();
+        return;
       default: break;
     }
   }

@@ -49,6 +49,9 @@ class MainWindow : public QWidget {
     std::function<void()> quickSave;
     std::function<void()> quickLoad;
     std::function<void()> autoForward;
+    // V: self-voicing on or off; R: the last thing it said, again.
+    std::function<void()> switchSpeech;
+    std::function<void()> repeatSpeech;
   };
 
   explicit MainWindow(Handlers handlers);

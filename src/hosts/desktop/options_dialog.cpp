@@ -54,12 +54,17 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     second_[b] = new QRadioButton(QString::fromUtf8(d.secondCaption), boxes_[b]);
     second_[b]->setObjectName(d.secondName);
     second_[b]->setGeometry(96, 16, 48, 17);
+    // A screen reader that reaches a button by Tab hears "ON" or "OFF"
+    // alone; with its box's caption it says what is switched.
+    first_[b]->setAccessibleName(boxes_[b]->title() + QLatin1Char(' ') + first_[b]->text());
+    second_[b]->setAccessibleName(boxes_[b]->title() + QLatin1Char(' ') + second_[b]->text());
   }
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName("OkButton");
   ok_->setGeometry(184, 152, 75, 25);
   cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
   cancel_->setObjectName("CancelButton");
+  cancel_->setAccessibleName(QStringLiteral("キャンセル"));
   cancel_->setGeometry(272, 152, 75, 25);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

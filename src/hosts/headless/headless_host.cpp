@@ -51,7 +51,18 @@ void HeadlessHost::MessageBox(const std::string& text) {
   shown_.messageBoxes.push_back(text);
 }
 
-void HeadlessHost::ShowNotice(const std::string& text) { shown_.notices.push_back(text); }
+void HeadlessHost::ShowNotice(const std::string& text) {
+  shown_.notices.push_back(text);
+  session_.SpeakNotice(text);
+}
+
+Speech* HeadlessHost::SpeechOut() {
+  if (!speech_) {
+    speech_ = std::make_unique<RecordedSpeech>();
+    shown_.spoken = &speech_->Said();
+  }
+  return speech_.get();
+}
 
 bool HeadlessHost::ReadEvent(EventLine& e) {
   std::string error;

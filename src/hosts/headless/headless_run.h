@@ -16,6 +16,7 @@
 #include "flow/session.h"
 #include "hosts/headless/events_file.h"
 #include "platform/mixer.h"
+#include "platform/speech.h"
 
 namespace polmea {
 
@@ -100,6 +101,8 @@ class HeadlessHost final : public Host {
   void ShowFlagViewer(bool) override {}
   void SetDebugLabel(int, const std::string&) override {}
   AudioOutput& Audio() override { return audio_; }
+  // The stand-in that records what would be said, for the state's `spoken`.
+  Speech* SpeechOut() override;
 
  private:
   // The next line of the file; false at its end. A line that cannot be read ends the run.
@@ -133,6 +136,7 @@ class HeadlessHost final : public Host {
   bool closeRequested_ = false;
   bool closed_ = false;
   std::unique_ptr<PadMapper> pad_;
+  std::unique_ptr<RecordedSpeech> speech_;
   std::string finalState_, finalShot_;
   ReadInThisRun readInRun_;
   bool finalWritten_ = false;

@@ -104,6 +104,8 @@ void DesktopKey(const VerbCall& c) {
       {"f5", [](Session& s) { (void)s.QuickSaveKey(); }},
       {"f9", [](Session& s) { (void)s.QuickLoadKey(); }},
       {"a", [](Session& s) { s.AutoForwardKey(); }},
+      {"v", [](Session& s) { s.SwitchSpeech(); }},
+      {"r", [](Session& s) { s.RepeatSpeech(); }},
   };
   auto other = w.size() == 2 ? others.find(w[1]) : others.end();
   if (w.size() != 2 || (w[1] != "pageup" && w[1] != "pagedown" && arrow == arrows.end() && other == others.end()))
@@ -185,9 +187,10 @@ constexpr std::array kVerbs = {
          "(after N5), L1 .. L16 (after N6); menu T1 .. T16 answers the title load menu",
          Menu},
     Verb{"rightclick", "rightclick", "the right button on the picture; an opened menu is dismissed", RightClick},
-    Verb{"key", "key pageup|pagedown|left|right|up|down|f5|f9|a",
+    Verb{"key", "key pageup|pagedown|left|right|up|down|f5|f9|a|v|r",
          "a key of the window: the log, the pointer to the next thing to\n"
-         "click, quick save (f5), quick load of slot 1 (f9), auto-forward (a)", DesktopKey},
+         "click, quick save (f5), quick load of slot 1 (f9), auto-forward (a),\n"
+         "self-voicing on or off (v), the last thing said again (r)", DesktopKey},
     Verb{"history", "history open|close", "the history window; the game stands still while it is open", History},
     Verb{"pad", "pad a|b|x|y|start|rb|lb|up|down|left|right", "a gamepad button pressed for one tick", Pad},
     Verb{"answer", "answer ok|cancel", "the reply to the confirmation dialog", Reply},
