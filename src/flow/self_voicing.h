@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Self-voicing: what the screen shows, said aloud for a player who cannot
 // see it. An observer looks at the game once a tick, after the task's step,

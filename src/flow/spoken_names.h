@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words self-voicing says for what the screen shows only as a picture:
 // the menus' buttons, the album's slots, the window's buttons. One table,

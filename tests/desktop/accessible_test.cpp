@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in the window and the dialogs.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The screen-reader's view of the window, for desktop_accessible.sh: polls
 the AT-SPI tree of the application while the play goes on and writes what
 it saw as JSON lines (the message, the choice rows, the pointed item), then,

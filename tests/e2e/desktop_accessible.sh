@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window on the accessibility bus: on a D-Bus session and an AT-SPI bus
 # of the test's own, a pyatspi client (desktop_accessible.py) reads the
 # window's accessible tree while the demo plays with keys: the message's

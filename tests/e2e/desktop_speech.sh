@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Self-voicing in the window, through a speech-dispatcher of the test's own
 # (a private socket, the dummy output module, a log of every request): V
 # switches it on at the title, and the daemon receives the first message and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Self-voicing, headless: the demo played with keys alone with self-voicing
 # on says every message it reaches (the speaker first), the choice's rows
 # and the row picked, the map's places as the pointer steps over them; a

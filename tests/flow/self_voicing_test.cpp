@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Self-voicing as the game side sees it: when it asks the host for speech,
 // what it says of a message and of the map, and its keys.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's screen on the desktop's accessibility bus: a screen reader
 // (Orca through AT-SPI) sees under the main window the message shown, the
