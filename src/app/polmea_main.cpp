@@ -20,9 +20,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: polmea [--game DIR] [--save-dir DIR] [--tick-ms N] [--scale N] [--record FILE]\n"
-    "              [--skip-read-only on|off]\n"
+    "              [--skip-read-only on|off] [--lang LANG]\n"
     "       polmea --headless [--game DIR] [--save-dir DIR] --events FILE [--tick-ms N]\n"
-    "                         [--max-ticks N]\n";
+    "                         [--max-ticks N] [--lang LANG]\n";
 
 // A wrong command line: the usage on standard error, exit status 2.
 void Usage() { std::cerr << kUsage << "Try 'polmea --help' for more information.\n"; }
@@ -48,6 +48,9 @@ void Help() {
                "                  skipping stops at the first message never shown before\n"
                "                  on this computer (off unless set; kept for the next start;\n"
                "                  Alt+S in the window)\n"
+               "  --lang LANG     show the game in the translation pack translations/LANG/\n"
+               "                  of the game folder (or of the user's data folder); in\n"
+               "                  the window, without it, the pack the settings keep\n"
                "  --headless      no window and no sound device, on a virtual clock\n"
                "  --events FILE   the events to run headless\n"
                "  --max-ticks N   headless: an events file that asks for more ticks, or a\n"
@@ -120,6 +123,7 @@ struct Args {
   int scale = 0;
   uint64_t maxTicks = polmea::kDefaultMaxTicks;
   int skipReadOnly = -1;
+  std::string lang;
 };
 
 // Reads an option's value into `args`: empty, or what is wrong with it.
@@ -166,6 +170,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--record", [](const std::string& v, Args& a) { return a.record = v, std::string(); }},
     {"--events", [](const std::string& v, Args& a) { return a.events = v, std::string(); }},
     {"--skip-read-only", SkipReadOnly},
+    {"--lang", [](const std::string& v, Args& a) { return a.lang = v, std::string(); }},
     {"--tick-ms", TickMs},
     {"--scale", Scale},
     {"--max-ticks", MaxTicks},
@@ -214,7 +219,7 @@ int RunHeadless(int argc, char** argv, const Args& args) {
   // Text is drawn with Qt's fonts, which need a GUI application, but no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
-  return polmea::RunHeadless({args.game, args.events, args.tickMs, args.saveDir, args.maxTicks});
+  return polmea::RunHeadless({args.game, args.events, args.tickMs, args.saveDir, args.maxTicks, args.lang});
 }
 
 int RunWindow(int argc, char** argv, const Args& args) {
@@ -224,7 +229,7 @@ int RunWindow(int argc, char** argv, const Args& args) {
   RunDesktopFn runDesktop = LoadDesktop();
   if (!runDesktop) return 1;
   const polmea::DesktopOptions options{args.game, args.tickMs, args.saveDir, args.scale, args.record,
-                                       args.skipReadOnly};
+                                       args.skipReadOnly, args.lang};
   return runDesktop(argc, argv, &options);
 }
 

@@ -13,6 +13,7 @@
 #include "tools/script_tool.h"
 #include "tools/content_check.h"
 #include "tools/message_tool.h"
+#include "tools/translate_tool.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr Subcommand kSubcommands[] = {
     {"messages", polmea::kMessagesToolUsage, polmea::MessagesTool},
     {"save", polmea::kSaveToolUsage, polmea::SaveTool},
     {"check", polmea::kCheckToolUsage, polmea::CheckTool},
+    {"translate", polmea::kTranslateToolUsage, polmea::TranslateTool},
 };
 
 int Usage(bool asked) {

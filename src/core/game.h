@@ -4,12 +4,14 @@
 // it runs on. Every operation of the game is a free function taking Game&,
 // declared in the header of its subsystem.
 
+#include <optional>
 #include <set>
 #include <string>
 
 #include "core/game_state.h"
 #include "core/host.h"
 #include "core/player_settings.h"
+#include "core/translation.h"
 #include "platform/image.h"
 #include "platform/mixer.h"
 
@@ -71,6 +73,11 @@ struct Game {
   SystemRecord systemOnDisk{};
   // The texts ReportOnce has shown.
   std::set<std::string> reportedOnce;
+  // The translation pack asked for (--lang, the program's settings); empty
+  // for the game's own language.
+  std::string lang;
+  // The pack in use, loaded at start-up from `lang`; none: the original.
+  std::optional<Translation> translation;
 };
 
 // Reports a problem the player can meet in words they understand, in a

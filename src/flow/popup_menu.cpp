@@ -3,6 +3,7 @@
 
 #include "core/engine_flags.h"
 #include "core/game.h"
+#include "core/game_texts.h"
 #include "flow/startup.h"
 #include "flow/tick.h"
 #include "graphics/display_mode.h"
@@ -43,24 +44,41 @@ constexpr OptionField kOptionFields[] = {
 
 }  // namespace
 
-const char* MenuItemCaption(MenuItem item) {
+const char* MenuItemTextId(MenuItem item) {
   switch (item) {
-    case MenuItem::Skip: return "メッセージスキップ";
-    case MenuItem::Rewind: return "テキストの巻き戻し";
-    case MenuItem::HideWindow: return "ウィンドウ消去";
-    case MenuItem::SaveMenu: return "ＳＡＶＥ";
-    case MenuItem::LoadMenu: return "ＬＯＡＤ";
-    case MenuItem::Options: return "オプション";
-    case MenuItem::ReturnToTitle: return "タイトルへ戻る";
-    case MenuItem::Quit: return "終了";
+    case MenuItem::Skip: return "menu N1";
+    case MenuItem::Rewind: return "menu N2";
+    case MenuItem::HideWindow: return "menu N3";
+    case MenuItem::SaveMenu: return "menu N5";
+    case MenuItem::LoadMenu: return "menu N6";
+    case MenuItem::Options: return "menu N8";
+    case MenuItem::ReturnToTitle: return "menu N10";
+    case MenuItem::Quit: return "menu Exit1";
+    default: return nullptr;
+  }
+}
+
+const char* MenuItemCaption(MenuItem item) {
+  if (const char* id = MenuItemTextId(item)) return OriginalTextUtf8(id);
+  switch (item) {
     case MenuItem::Rule1:
     case MenuItem::Rule2:
     case MenuItem::Rule3: return "-";
     default: break;
   }
+  static const std::string quickSave = InitialSlotCaption(1), unread = InitialSlotCaption(2);
   for (SlotMenu menu : {SlotMenu::Save, SlotMenu::Load, SlotMenu::TitleLoad})
-    if (int slot = SlotOf(item, menu)) return InitialSlotCaption(slot);
+    if (int slot = SlotOf(item, menu)) return slot == 1 ? quickSave.c_str() : unread.c_str();
   return "";
+}
+
+void TranslateMenuCaptions(Game& g) {
+  if (!g.translation) return;
+  for (int i = static_cast<int>(MenuItem::Skip); i <= static_cast<int>(MenuItem::Quit); ++i) {
+    const auto item = static_cast<MenuItem>(i);
+    const char* id = MenuItemTextId(item);
+    if (id && g.translation->texts.contains(std::string_view(id))) g.host.SetMenuItem(item, GameTextUtf8(g, id), true);
+  }
 }
 
 void GameMenuOpening(Game& g) {

@@ -22,6 +22,12 @@ bool MenuItemClick(Game& g, MenuItem item);
 // Caption of an item of the game menu, for the hosts that build it, and the
 // first caption of a slot item.
 const char* MenuItemCaption(MenuItem item);
+// The id in the table of the game's texts of a fixed item's caption
+// ("menu N1"); nullptr for the rules and the slots.
+const char* MenuItemTextId(MenuItem item);
+// With a translation pack in use, the fixed items take its captions; the
+// slots' captions are made as their submenus open.
+void TranslateMenuCaptions(Game& g);
 
 // "オプション": the options dialog. "OK" stores the six settings, applies
 // music and full screen at once when they changed, and writes the system

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/game.h"
+#include "core/game_texts.h"
 #include "flow/full_screen.h"
 #include "flow/input.h"
 #include "flow/player_keys.h"
@@ -142,6 +143,8 @@ std::string Session::SetSetting(const std::vector<std::string>& words) { return 
 const PlayerSettings& Session::Settings() const { return game_->settings; }
 
 void Session::SetSettings(const PlayerSettings& settings) { game_->settings = settings; }
+void Session::SetLanguage(const std::string& lang) { game_->lang = lang; }
+std::string Session::Text(std::string_view id) const { return GameTextUtf8(*game_, id); }
 
 void Session::Report(const std::string& text) { polmea::Report(*game_, text); }
 

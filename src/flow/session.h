@@ -135,6 +135,11 @@ class Session {
   std::string SetSetting(const std::vector<std::string>& words);
   const PlayerSettings& Settings() const;
   void SetSettings(const PlayerSettings& settings);
+  // The translation pack Start loads ("en": translations/en/); empty for
+  // the game's own language.
+  void SetLanguage(const std::string& lang);
+  // A text of the game's own (core/game_texts.h) in the pack's words, UTF-8.
+  std::string Text(std::string_view id) const;
 
   // A problem the player should hear of, in a message box.
   void Report(const std::string& text);

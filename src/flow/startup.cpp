@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/game_texts.h"
+#include "flow/popup_menu.h"
 #include "core/tasks.h"
 #include "graphics/display_mode.h"
 #include "graphics/graphics.h"
@@ -117,6 +119,8 @@ bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir) 
   s.ExeDir = dir.string();
   if (s.ExeDir.empty() || s.ExeDir.back() != '/') s.ExeDir += '/';
   ChooseSaveFolder(g, saveAt);
+  LoadTranslation(g);
+  TranslateMenuCaptions(g);
 
   // The disc, if one is mounted, holds the voices a game folder lacks.
   s.CdRoot = ReadCdRoot();
@@ -181,7 +185,7 @@ void InitGame(Game& g) {
 bool ConfirmClose(Game& g) {
   g.host.SetTimer(Timer::MainTick, false);
   g.st.QueryOk = 0;
-  g.st.QueryOk = g.host.Confirm("ポルメアを終了します。") ? 1 : 0;
+  g.st.QueryOk = g.host.Confirm(GameTextUtf8(g, "confirm quit")) ? 1 : 0;
   if (!g.st.QueryOk) g.host.SetTimer(Timer::MainTick, true);
   return g.st.QueryOk == 1;
 }
@@ -198,7 +202,7 @@ void ReturnToTitleItemClick(Game& g) {
   GameState& s = g.st;
   g.host.SetTimer(Timer::MainTick, false);
   s.QueryOk = 0;
-  s.QueryOk = g.host.Confirm("タイトルに戻ります。") ? 1 : 0;
+  s.QueryOk = g.host.Confirm(GameTextUtf8(g, "confirm title")) ? 1 : 0;
   if (s.QueryOk == 1) {
     g.host.SetPopupAttached(false);
     // Label 1 begins the title sequence; without one the game stays where it is.

@@ -124,7 +124,8 @@ std::string StateJson(Game& g, const HostState& host) {
   for (size_t i = 0; i < host.messageBoxes.size(); ++i) j << (i ? "," : "") << JsonString(host.messageBoxes[i]);
   j << "],\n\"notices\":[";
   for (size_t i = 0; i < host.notices.size(); ++i) j << (i ? "," : "") << JsonString(host.notices[i]);
-  j << "],\n\"settings\":" << SettingsJson(g.settings) << "\n}\n";
+  j << "],\n\"settings\":" << SettingsJson(g.settings) << ",\n";
+  j << "\"lang\":" << (g.translation ? JsonString(g.translation->lang) : std::string("null")) << "\n}\n";
   return j.str();
 }
 

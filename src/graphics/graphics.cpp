@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "platform/pixel_kernels.h"
 #include "platform/files.h"
+#include "platform/image_io.h"
 #include "platform/picture_decoder.h"
 
 namespace polmea {
@@ -31,6 +32,29 @@ constexpr Image Images::*kAllImages[] = {
 
 void CannotShow(Game& g, int32_t pictureNo, const std::string& reason) {
   ReportOnce(g, "Picture " + std::to_string(pictureNo) + " cannot be shown: " + reason + ".");
+}
+
+// The translation pack's picture in place of the archive's `original`, when
+// the pack has one of the same size; otherwise the original stays, and the
+// translator is told once why.
+void UseTranslatedPicture(Game& g, int32_t pictureNo, Image& original) {
+  if (!g.translation) return;
+  auto it = g.translation->pictures.find(pictureNo);
+  if (it == g.translation->pictures.end()) return;
+  const std::string file = it->second.string();
+  std::optional<Image> replacement = ReadPng(file);
+  const std::string why =
+      !replacement ? "cannot be read"
+      : replacement->Width() != original.Width() || replacement->Height() != original.Height()
+          ? "is " + std::to_string(replacement->Width()) + "x" + std::to_string(replacement->Height()) +
+                ", where picture " + std::to_string(pictureNo) + " is " + std::to_string(original.Width()) + "x" +
+                std::to_string(original.Height())
+          : "";
+  if (!why.empty()) {
+    ReportOnce(g, "The translation's picture " + file + " " + why + "; the original is shown.");
+    return;
+  }
+  original = std::move(*replacement);
 }
 
 // The colour a game colour value (blue * 65536 + green * 256 + red) stands
@@ -75,6 +99,7 @@ void ReadGraphic(Game& g, int32_t layer, int32_t pictureNo, int32_t x, int32_t y
     CannotShow(g, pictureNo, picture.error);
     return;
   }
+  UseTranslatedPicture(g, pictureNo, picture.image);
   Image* target = LayerImage(g, layer);
   if (!target) return;
   // A place far outside the buffer (a damaged saved game can hold any) draws

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -136,6 +137,14 @@ std::string GameFontProblem() {
 
 int GameTextAdvance(const std::u16string& text) {
   return QFontMetrics(GameFont()).horizontalAdvance(ToQString(text));
+}
+
+}  // namespace polmea
+
+namespace polmea {
+
+bool FontFamilyInstalled(const std::string& family) {
+  return QFontDatabase::hasFamily(QString::fromStdString(family));
 }
 
 }  // namespace polmea

@@ -28,6 +28,10 @@ std::string GameTextFamily();
 // missing or unreadable font file).
 std::string GameFontProblem();
 
+// Whether a font family of this name is installed (a translation pack may
+// name one for its text).
+bool FontFamilyInstalled(const std::string& family);
+
 // Horizontal advance of `text` in the game font, letter spacing included.
 int GameTextAdvance(const std::u16string& text);
 

@@ -6,6 +6,7 @@
 
 #include "core/engine_flags.h"
 #include "core/game.h"
+#include "core/game_texts.h"
 #include "core/tasks.h"
 #include "graphics/effects.h"
 #include "platform/utf.h"
@@ -24,7 +25,9 @@ MenuItem SlotMenuItem(SlotMenu menu, int slot) {
   return TitleLoadItem(slot);
 }
 
-const char* InitialSlotCaption(int slot) { return slot == 1 ? "QuickSave" : "--未登録--"; }
+std::string InitialSlotCaption(int slot) {
+  return ToUtf8(OriginalText(slot == 1 ? "caption quick-save" : "caption unread-slot"));
+}
 
 void RefreshSlotCaptions(Game& g, SlotMenu menu) {
   // A slot file deleted while the game runs comes back holding the game; one
@@ -34,7 +37,7 @@ void RefreshSlotCaptions(Game& g, SlotMenu menu) {
     std::string caption;
     bool loadable = false;
     if (!CheckSaveFile(g, slot)) {
-      caption = ToUtf8(kEmptySlotCaption);
+      caption = GameTextUtf8(g, "caption empty-slot");
     } else if (std::string err = ReadSlotPreview(g, slot); !err.empty()) {
       caption = err;  // the item says what is wrong with the slot
     } else {

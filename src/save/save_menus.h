@@ -16,7 +16,7 @@ enum class SlotMenu { Save, Load, TitleLoad };
 MenuItem SlotMenuItem(SlotMenu menu, int slot);
 // The captions the items have before their menu first opens: "QuickSave"
 // for slot 1, "--未登録--" for the others.
-const char* InitialSlotCaption(int slot);
+std::string InitialSlotCaption(int slot);
 
 // Run as a slot menu opens: every slot file is read again (a missing one is
 // written first with the live game) and gives its item a caption. Save items

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/game_texts.h"
 #include "script/command_table.h"
 #include "script/script_archive.h"
 
@@ -48,7 +49,7 @@ void ShowCommand(Game& g, int32_t position) {
 bool PushReturn(Game& g) {
   SaveRecord& r = g.st.Save;
   if (r.ReturnDepth >= kMaxReturnDepth) {
-    ReportOnce(g, "コールネストオーバー");
+    ReportOnce(g, GameTextUtf8(g, "error call-nest"));
     return false;
   }
   // A negative depth comes only from a damaged save; nothing is ever pushed
@@ -316,7 +317,7 @@ class Interpreter {
   Flow Return() {
     int32_t& depth = s_.Save.ReturnDepth;
     if (depth <= 0) {
-      Say("不正リターン");
+      Say(GameTextUtf8(g_, "error bad-return"));
       return Flow::Yield;
     }
     // Only a damaged save brings a depth beyond the stack's slots; where such

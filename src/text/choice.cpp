@@ -50,7 +50,7 @@ void Decide(Game& g, int selection) {
 void MakeSelect(Game& g, int32_t entry) {
   GameState& s = g.st;
   Images& img = g.img;
-  MessageText m = ReadMessage(g, entry);
+  MessageText m = ReadMessage(g, entry, MessageUse::Choice);
   for (auto& text : s.SelectTexts) text.clear();
   s.SelectCount = std::min(m.count, kMaxChoices);
   img.WindowImage.CopyRect(img.SceneImage, kChoiceBand);

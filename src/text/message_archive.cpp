@@ -42,7 +42,7 @@ std::u16string LineTextFromBytes(const uint8_t* bytes) {
   return text;
 }
 
-MessageText ReadMessage(const Game& g, int32_t number) {
+MessageText ReadOriginalMessage(const Game& g, int32_t number) {
   MessageText out;
   auto fail = [&](const std::string& why) {
     out.error = "Message " + std::to_string(number) + " cannot be shown: " + why + ".";
@@ -67,6 +67,44 @@ MessageText ReadMessage(const Game& g, int32_t number) {
   out.count = e.LineCount;
   for (int r = 0; r < e.LineCount; ++r)
     out.lines[r] = LineTextFromBytes(lines.bytes.data() + static_cast<size_t>(r) * kMessageLineBytes);
+  return out;
+}
+
+std::vector<std::u16string> SplitLines(const std::u16string& text) {
+  std::vector<std::u16string> lines(1);
+  for (char16_t c : text) {
+    if (c == u'\n') lines.emplace_back();
+    else lines.back() += c;
+  }
+  return lines;
+}
+
+std::string TranslationMisfit(const std::vector<std::u16string>& lines, int originalCount, MessageUse use,
+                              TextLayout layout) {
+  if (use == MessageUse::Choice && static_cast<int>(lines.size()) != originalCount)
+    return "has " + std::to_string(lines.size()) + " rows, where the choice has " + std::to_string(originalCount);
+  if (lines.size() > static_cast<size_t>(kMessageLines))
+    return "has " + std::to_string(lines.size()) + " lines, where the window holds " + std::to_string(kMessageLines);
+  if (layout == TextLayout::FullWidth)
+    for (size_t r = 0; r < lines.size(); ++r)
+      if (lines[r].size() > static_cast<size_t>(kMessageLineUnits))
+        return "has " + std::to_string(lines[r].size()) + " characters on line " + std::to_string(r + 1) +
+               ", where a line holds " + std::to_string(kMessageLineUnits);
+  return {};
+}
+
+MessageText ReadMessage(Game& g, int32_t number, MessageUse use) {
+  MessageText out = ReadOriginalMessage(g, number);
+  const std::u16string* text = TranslatedMessage(g, number);
+  if (!text || !out.ok()) return out;
+  std::vector<std::u16string> lines = SplitLines(*text);
+  if (std::string misfit = TranslationMisfit(lines, out.count, use, g.translation->layout); !misfit.empty()) {
+    ReportOnce(g, "The translation of message " + std::to_string(number) + " " + misfit +
+                      "; the original is shown.");
+    return out;
+  }
+  out.count = static_cast<int32_t>(lines.size());
+  for (size_t r = 0; r < out.lines.size(); ++r) out.lines[r] = r < lines.size() ? lines[r] : std::u16string();
   return out;
 }
 

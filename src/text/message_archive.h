@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/translation.h"
 
 namespace polmea {
 
@@ -48,9 +51,28 @@ struct MessageText {
   bool ok() const { return error.empty(); }
 };
 
+// What a message is read for: a choice's lines are its rows, so a
+// translation must keep their number.
+enum class MessageUse { Message, Choice };
+
 // Message `number` from the archive in the game folder, both files opened
 // anew for this call. A bad entry, a range past the end of a file or a
-// missing file gives no lines and an error.
-MessageText ReadMessage(const Game& g, int32_t number);
+// missing file gives no lines and an error. With a translation pack in use,
+// its text for the message takes the original's place, unless it does not
+// fit (more than five lines; a full-width line longer than 24 units; a
+// choice with other than its original rows): then the original is shown,
+// and the player told once.
+MessageText ReadMessage(Game& g, int32_t number, MessageUse use = MessageUse::Message);
+// The archive's own text, never a translation.
+MessageText ReadOriginalMessage(const Game& g, int32_t number);
+
+// Why translated `lines` cannot take the place of a message of
+// `originalCount` lines, empty when they can: more than five lines, a
+// full-width line longer than 24 units, a choice with other rows.
+std::string TranslationMisfit(const std::vector<std::u16string>& lines, int originalCount, MessageUse use,
+                              TextLayout layout);
+
+// `text` split at its line breaks into the lines of a message.
+std::vector<std::u16string> SplitLines(const std::u16string& text);
 
 }  // namespace polmea

@@ -7,6 +7,7 @@
 
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/single_instance.h"
+#include "hosts/desktop/user_settings.h"
 
 namespace polmea {
 
@@ -34,6 +35,7 @@ int RunDesktop(const DesktopOptions& options) {
   instance.OnRaise([&host] { host.RaiseWindow(); });
   host.OnClosed([] { QCoreApplication::exit(0); });
   if (!options.recordFile.empty() && !host.Record(options.recordFile)) return 1;
+  host.SetLanguage(options.lang.empty() ? StoredLanguage() : options.lang);
   host.Start(options.gameDir, options.saveDir);
   if (host.Closed()) return 0;
   return QApplication::exec();

@@ -13,6 +13,7 @@ struct DesktopOptions {
   int scale = 0;    // the window's scale, 1 to 3; 0 for the one remembered
   std::string recordFile;  // non-empty: the play is recorded into this events file
   int skipReadOnly = -1;   // "skip read text only": 0 off, 1 on, kept for the user; -1 as it was
+  std::string lang;        // the translation pack for this run; empty: the one the settings keep
 };
 
 // Runs the game in its window until it closes; returns the exit status.

@@ -47,6 +47,8 @@ class DesktopHost final : public Host {
   // The game's start-up in `gameDir`, then the window is shown. False when
   // start-up stopped on a missing file (reported; the window stays empty).
   bool Start(const std::string& gameDir, const std::string& saveDir = {});
+  // The translation pack Start loads; empty for the game's own language.
+  void SetLanguage(const std::string& lang) { session_.SetLanguage(lang); }
   // Runs once the game has allowed a close and closed.
   void OnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
   // Runs after every tick of the game, once the window shows its picture:

@@ -71,6 +71,16 @@ void RememberScale(int scale) {
   settings.setValue(kScaleKey, scale);
 }
 
+std::string StoredLanguage() {
+  return DesktopSettings().value(QStringLiteral("lang"), QString()).toString().toStdString();
+}
+
+void StoreLanguage(const std::string& lang) {
+  QSettings settings = DesktopSettings();
+  if (lang.empty()) settings.remove(QStringLiteral("lang"));
+  else settings.setValue(QStringLiteral("lang"), QString::fromStdString(lang));
+}
+
 bool SkipReadOnlySetting() { return DesktopSettings().value(kSkipReadOnlyKey, false).toBool(); }
 
 void SetSkipReadOnlySetting(bool on) {

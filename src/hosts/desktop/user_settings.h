@@ -24,6 +24,11 @@ void RememberScale(int scale);
 PlayerSettings StoredPlayerSettings();
 void StorePlayerSettings(const PlayerSettings& settings);
 
+// The translation pack the game is shown in ("en"), empty for the game's own
+// language: the settings key "lang".
+std::string StoredLanguage();
+void StoreLanguage(const std::string& lang);
+
 bool SkipReadOnlySetting();
 void SetSkipReadOnlySetting(bool on);
 

@@ -220,6 +220,7 @@ int RunHeadless(const HeadlessOptions& options) {
   // Files named by events are relative to the folder the run started in; the
   // game itself works in its game folder.
   HeadlessHost host(options.tickMs, options.maxTicks, std::move(*events), std::filesystem::current_path());
+  host.session().SetLanguage(options.lang);
   return host.Run(options.gameDir, options.saveDir);
 }
 

@@ -22,6 +22,7 @@ struct HeadlessOptions {
   // ticks last) is an error, and so is a run that reaches this many ticks or
   // that much time on its virtual clock, even inside one tick.
   uint64_t maxTicks = kDefaultMaxTicks;
+  std::string lang;  // the translation pack ("en"); empty for the game's own language
 };
 
 // Runs the game from start-up through the events file. Returns the exit
