@@ -146,7 +146,7 @@ int Build(const std::vector<std::string>& args) {
   fs::create_directories(dir, ec);
   auto target = [&](const std::string& name) { return FindGameFile(dir, name).value_or(dir / name); };
   for (auto [name, bytes] : {std::pair{"MESSAGE.HED", &b.archive.hed}, std::pair{"MESSAGE.DAT", &b.archive.dat}})
-    if (std::string err = WriteFileAtomic(target(name), bytes->data(), bytes->size()); !err.empty())
+    if (std::string err = WriteFileSafely(target(name), bytes->data(), bytes->size()); !err.empty())
       return Fail((dir / name).string() + ": " + err);
   return 0;
 }
