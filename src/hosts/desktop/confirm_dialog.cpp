@@ -56,6 +56,12 @@ ConfirmDialog::ConfirmDialog(QWidget* parent)
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void ConfirmDialog::SetTexts(const std::function<std::string(std::string_view)>& text) {
+  setWindowTitle(QString::fromStdString(text("dialog confirm")));
+  ok_->setText(QString::fromStdString(text("dialog ok")));
+  cancel_->setText(QString::fromStdString(text("dialog cancel")));
+}
+
 bool ConfirmDialog::Ask(const QString& question) {
   question_->setText(question);
   CentreOnScreen(this);

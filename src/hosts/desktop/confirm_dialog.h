@@ -3,6 +3,9 @@
 // The small confirmation dialog of quitting and of returning to the title.
 
 #include <QDialog>
+#include <functional>
+#include <string>
+#include <string_view>
 
 class QLabel;
 class QPushButton;
@@ -16,6 +19,9 @@ class ConfirmDialog : public QDialog {
   // Shows `question` modally at the centre of the screen. True only for
   // "ＯＫ"; "キャンセル" and the close box answer false.
   bool Ask(const QString& question);
+  // The title and buttons in the words `text` gives for the ids of the
+  // game's texts ("dialog ok"): a translation pack's, or the originals.
+  void SetTexts(const std::function<std::string(std::string_view)>& text);
 
   QLabel* Question() const { return question_; }
   QPushButton* OkButton() const { return ok_; }

@@ -82,6 +82,9 @@ bool DesktopHost::Start(const std::string& gameDir, const std::string& saveDir) 
   readMessages_.Load(gameDir);
   bool ok = false;
   Guarded("start-up", [&] { ok = session_.Start(gameDir, saveDir); });
+  auto text = [this](std::string_view id) { return session_.Text(id); };
+  query_->SetTexts(text);
+  options_->SetTexts(text);
   if (!window_->isVisible()) ShowWindowed();
   window_->raise();
   window_->activateWindow();

@@ -65,6 +65,20 @@ OptionsDialog::OptionsDialog(QWidget* parent)
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void OptionsDialog::SetTexts(const std::function<std::string(std::string_view)>& text) {
+  auto q = [&](const std::string& id) { return QString::fromStdString(text(id)); };
+  setWindowTitle(q("options title"));
+  for (int b = 0; b < kBoxes; ++b) {
+    const BoxDesign& d = kBoxDesign[b];
+    boxes_[b]->setTitle(q(std::string("options ") + d.name));
+    if (d.option == &OptionSettings::FullScreenOn) continue;
+    const bool speed = d.option == &OptionSettings::MsgSpeedNormal;
+    first_[b]->setText(q(speed ? std::string("options ") + d.firstName : "options on"));
+    second_[b]->setText(q(speed ? std::string("options ") + d.secondName : "options off"));
+  }
+  cancel_->setText(q("options cancel"));
+}
+
 void OptionsDialog::LoadButtons(const OptionSettings& settings) {
   for (int b = 0; b < kBoxes; ++b) {
     bool on = settings.*kBoxDesign[b].option;

@@ -3,6 +3,9 @@
 // The options dialog with its six pairs of radio buttons.
 
 #include <QDialog>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "core/host.h"
 
@@ -23,6 +26,10 @@ class OptionsDialog : public QDialog {
   // and, for "OK", stores the first button of every box into `settings`.
   // Returns true for "OK"; "ｷｬﾝｾﾙ" and the close box leave `settings` alone.
   bool Edit(OptionSettings& settings);
+  // The title, boxes and buttons in the words `text` gives for the ids of
+  // the game's texts ("options GroupBox2"): a translation pack's, or the
+  // originals. The full-screen box's ON and OFF stay as they are.
+  void SetTexts(const std::function<std::string(std::string_view)>& text);
 
   QGroupBox* GroupBox(Box b) const { return boxes_[b]; }
   QRadioButton* First(Box b) const { return first_[b]; }
