@@ -3,6 +3,7 @@
 
 #include "core/engine_flags.h"
 #include "core/game.h"
+#include "core/pack_text.h"
 #include "core/tasks.h"
 #include "graphics/effects.h"
 #include "map/place_name.h"
@@ -28,7 +29,12 @@ void FinishReveal(Game& g, bool shake) {
   else g.st.TaskNo = kTaskMessageWait;
 }
 
-void CopyCell(Game& g, int line, int column) { g.img.DispImage.CopyRect(g.img.WindowImage, MessageCell(line, column)); }
+// A reveal step uncovers a cell, or half of one in half-width layout, where
+// the line state counts half cells.
+void CopyCell(Game& g, int line, int column) {
+  const Rect cell = HalfWidthLayout(g) ? MessageHalfCell(line, column) : MessageCell(line, column);
+  g.img.DispImage.CopyRect(g.img.WindowImage, cell);
+}
 
 int32_t LineLength(const GameState& s, int32_t line) {
   return line >= 1 && line <= kMessageLines ? s.MsgLineLengths[line] : 0;
