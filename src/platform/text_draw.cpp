@@ -122,14 +122,20 @@ const LatinFont& LatinFontOf(const std::string& family) {
   f.setKerning(false);
   f.setHintingPreference(QFont::PreferVerticalHinting);
   f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-  // A letter may not reach into the next half cell, the narrower of two.
+  // A letter may not reach into the next half cell, the narrower of two,
+  // nor, with its accent or descender and its shadow, out of its line.
   constexpr qreal kHalfCell = kCellPixels / 2;
+  const QString tallest = QStringLiteral("ÉÅÇÑÀgjpqy|");
+  auto fits = [&] {
+    const QRectF ink = QFontMetricsF(f).tightBoundingRect(tallest);
+    return WidestLetter(f) <= kHalfCell && ink.height() + 1 <= kCellPixels;
+  };
   int size = kPixelSize;
-  for (f.setPixelSize(size); size > 8 && WidestLetter(f) > kHalfCell; f.setPixelSize(--size)) {
+  for (f.setPixelSize(size); size > 8 && !fits(); f.setPixelSize(--size)) {
   }
-  // The descenders and their shadow stay inside the line's 21 pixels.
-  const int descent = static_cast<int>(std::ceil(QFontMetricsF(f).descent()));
-  const int baseline = std::min(Ascent(), kCellPixels - 1 - descent);
+  const QRectF ink = QFontMetricsF(f).tightBoundingRect(tallest);
+  const int above = static_cast<int>(std::ceil(-ink.top())), below = static_cast<int>(std::ceil(ink.bottom()));
+  const int baseline = std::clamp(Ascent(), above, std::max(above, kCellPixels - 1 - below));
   return latinFonts->emplace(family, LatinFont{f, baseline}).first->second;
 }
 
