@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's own texts, compiled in: menu captions, dialog texts, slot
 // captions, date labels, place names and the program's error texts. Each has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A translation pack: translations/<lang>/ in the game folder, or in the
 // user's data folder for a game that cannot be written to. It holds

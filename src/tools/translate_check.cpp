@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-tool translate check: what a pack leaves untranslated, what it
 // cannot fit into the window, and what it no longer needs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The templates of a translation pack, made from the game's files.
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // polmea-tool translate: translation packs as translators' tools (Poedit,
 // Weblate, Lokalize) take them, PO files with the context a translator

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a translation pack: which entries of its PO files count, what
 // pack.ini says, which pictures it replaces, where the pack is found; and
 // the table of the game's own texts that game.po translates.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Translation packs in play: a pack that translates nothing leaves the whole
 # demo play as it was, shot for shot and state for state; a pack with one
 # message changed shows it in the window and nowhere else, and shows the

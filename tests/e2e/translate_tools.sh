@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # polmea-tool translate on the demo: the templates carry each message's
 # context (choice, speaker, voice) and every text of the game's own; check
 # finds each kind of fault of a pack, with its context and the exit status

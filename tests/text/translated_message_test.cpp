@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A translation pack's text in the message window and the choice rows, and
 // the original where the translation cannot fit.
 
