@@ -2,8 +2,11 @@
 #include "core/translation.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "core/game.h"
 #include "core/game_texts.h"
@@ -128,6 +131,19 @@ fs::path TranslationFolder(const fs::path& gameDir, const std::string& lang, con
   if (name.empty()) name = gameDir.parent_path().filename();
   if (name.empty()) name = "game";
   return base / "polmea" / "translations" / name / lang;
+}
+
+std::vector<std::string> AvailableTranslations(const fs::path& gameDir, const char* xdgDataHome,
+                                               const char* home) {
+  std::set<std::string> names;
+  // The user's folder of a pack no game folder holds: any name leads there.
+  const fs::path user = TranslationFolder(gameDir, "-", xdgDataHome, home).parent_path();
+  for (const fs::path& dir : {gameDir / "translations", user}) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
+      if (e.is_directory(ec) && ValidLanguageName(e.path().filename().string())) names.insert(e.path().filename());
+  }
+  return {names.begin(), names.end()};
 }
 
 TranslationLoad ReadTranslation(const fs::path& dir, const std::string& lang,

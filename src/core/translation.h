@@ -48,6 +48,11 @@ struct Translation {
 std::filesystem::path TranslationFolder(const std::filesystem::path& gameDir, const std::string& lang,
                                         const char* xdgDataHome, const char* home);
 
+// The packs there are for the game in `gameDir`, in either place, by name
+// in order (for a settings dialog to offer).
+std::vector<std::string> AvailableTranslations(const std::filesystem::path& gameDir, const char* xdgDataHome,
+                                               const char* home);
+
 // Whether `lang` may name a folder: letters, digits, '-', '_' and '@' only,
 // so that it can never lead out of translations/.
 bool ValidLanguageName(const std::string& lang);

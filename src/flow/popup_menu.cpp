@@ -79,6 +79,12 @@ void TranslateMenuCaptions(Game& g) {
     const char* id = MenuItemTextId(item);
     if (id && g.translation->texts.contains(std::string_view(id))) g.host.SetMenuItem(item, GameTextUtf8(g, id), true);
   }
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    const char* id = slot == 1 ? "caption quick-save" : "caption unread-slot";
+    if (!g.translation->texts.contains(std::string_view(id))) continue;
+    for (SlotMenu menu : {SlotMenu::Save, SlotMenu::Load, SlotMenu::TitleLoad})
+      g.host.SetMenuItem(SlotMenuItem(menu, slot), GameTextUtf8(g, id), true);
+  }
 }
 
 void GameMenuOpening(Game& g) {

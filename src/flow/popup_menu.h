@@ -25,8 +25,9 @@ const char* MenuItemCaption(MenuItem item);
 // The id in the table of the game's texts of a fixed item's caption
 // ("menu N1"); nullptr for the rules and the slots.
 const char* MenuItemTextId(MenuItem item);
-// With a translation pack in use, the fixed items take its captions; the
-// slots' captions are made as their submenus open.
+// With a translation pack in use, the fixed items and the slots not yet
+// read take its captions; the slots' own captions are made as their
+// submenus open.
 void TranslateMenuCaptions(Game& g);
 
 // "オプション": the options dialog. "OK" stores the six settings, applies

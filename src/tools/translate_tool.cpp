@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <iostream>
 
 #include "core/translation.h"
@@ -84,9 +86,9 @@ int RunProgram(const std::vector<std::string>& words) {
 int Update(const std::vector<std::string>& args) {
   if (args.size() != 3) return Usage();
   const fs::path pack = args[2];
-  char tmpl[] = "/tmp/polmea-translate-XXXXXX";
-  if (!mkdtemp(tmpl)) return Fail("cannot make a temporary folder");
-  const fs::path templates = tmpl;
+  std::string pattern = (fs::temp_directory_path() / "polmea-translate-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return Fail("cannot make a temporary folder");
+  const fs::path templates = pattern;
   int status = WriteTemplates(args[1], templates);
   for (const char* name : {"messages", "game"}) {
     if (status) break;

@@ -125,6 +125,16 @@ TEST(TranslationPack, TheGameFolderIsLookedInFirstThenTheUsersDataFolder) {
             fs::path("/home/u/.local/share/polmea/translations/polmea/de"));
 }
 
+TEST(TranslationPack, ThePacksOfBothPlacesAreOffered) {
+  TempDir d;
+  for (const char* dir : {"game/translations/en", "game/translations/de", "data/polmea/translations/game/fr",
+                          "data/polmea/translations/game/en", "data/polmea/translations/other/it"})
+    fs::create_directories(d / dir);
+  WriteText(d / "game" / "translations" / "notes.txt", "not a pack");
+  EXPECT_EQ(AvailableTranslations(d / "game", (d / "data").c_str(), "/home/u"),
+            (std::vector<std::string>{"de", "en", "fr"}));
+}
+
 TEST(TranslationPack, ALanguageNameCannotLeadOutOfTheTranslationsFolder) {
   for (const char* ok : {"en", "pt_BR", "sr@latin", "zh-Hant"}) EXPECT_TRUE(ValidLanguageName(ok)) << ok;
   for (const char* bad : {"", "..", "../en", "en/..", "/tmp", ".hidden", "a b"}) EXPECT_FALSE(ValidLanguageName(bad)) << bad;

@@ -77,6 +77,9 @@ until task 3011
 ticks 2
 shot shots/m2.png
 state shots/m2.json
+menu N2
+ticks 30
+shot shots/rewind.png
 EV
 play short "$tmp/short.events" -
 
@@ -110,6 +113,8 @@ if min(changed) < 320:
     sys.exit(f"pixels above the message window changed (row {min(changed)})")
 PY
 cmp -s "$tmp/runs/short/shots/m2.png" "$tmp/runs/one/shots/m2.png" || fail "a message the pack lacks is not the original"
+# The rewind lays message 1 out again: in the pack's words.
+cmp -s "$tmp/runs/short/shots/rewind.png" "$tmp/runs/one/shots/rewind.png" && fail "the rewind shows the original"
 cmp -s "$tmp/runs/short/shots/title.png" "$tmp/runs/one/shots/title.png" || fail "the title changed in the pack"
 for f in m1.json m2.json; do
   diff <(state "$tmp/runs/short/shots/$f") <(state "$tmp/runs/one/shots/$f") >/dev/null || fail "the pack changed the state ($f)"
@@ -117,7 +122,8 @@ done
 # Saves are shared between languages: the same game saved is the same file.
 diff -r -x translations "$tmp/runs/short/game" "$tmp/runs/one/game" >/dev/null || fail "a save made in the pack differs"
 
-# game.po: the room's label and the skip item in the pack's words.
+# game.po: the room's label, the skip item and the empty slots' caption in
+# the pack's words.
 mkdir -p "$tmp/texts"
 cat > "$tmp/texts/game.po" <<'PO'
 msgid ""
@@ -131,6 +137,14 @@ msgstr "My room"
 msgctxt "menu N1"
 msgid "メッセージスキップ"
 msgstr "Skip messages"
+
+msgctxt "caption empty-slot"
+msgid "        未登録        "
+msgstr "(empty)"
+
+msgctxt "caption unread-slot"
+msgid "--未登録--"
+msgstr "(not read)"
 PO
 play texts "$tmp/short.events" "$tmp/texts" --lang texts
 python3 - "$tmp/runs/short/shots/m1.png" "$tmp/runs/texts/shots/m1.png" "$src/tests/e2e" <<'PY' || fail "the place label in the pack"
@@ -148,6 +162,8 @@ if outside:
 PY
 grep -q '"N1":{"caption":"Skip messages"' "$tmp/runs/texts/shots/m1.json" || fail "the menu item keeps its original caption"
 grep -q '"N2":{"caption":"テキストの巻き戻し"' "$tmp/runs/texts/shots/m1.json" || fail "an item the pack lacks lost its caption"
+grep -q '"S3":{"caption":"(empty)"' "$tmp/runs/texts/shots/m2.json" || fail "an empty slot keeps its original caption"
+grep -q '"L3":{"caption":"(not read)"' "$tmp/runs/texts/shots/m1.json" || fail "a slot not read yet keeps its original caption"
 
 # --- bad packs: each said once, the original shown
 mkdir -p "$tmp/broken"
