@@ -14,6 +14,8 @@ packages=(
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
+  # the Latin font of half-width translation packs (the English demo's)
+  fonts-dejavu-core
   xvfb xdotool imagemagick x11-utils
   espeak-ng python3
   # self-voicing (libspeechd; the tests start their own daemon) and

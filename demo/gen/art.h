@@ -19,6 +19,7 @@ namespace demo {
 struct Person {
   QString name;        // plate text
   QString shortName;   // album captions
+  QString englishName; // the same in the English pack's pictures
   QColor hair, clothes, eyes, accent;
   enum Hair { Long, Bob, Short, Ponytail } hairStyle;
   enum Extra { None, Beret, Ribbon, Glasses } extra;
@@ -46,6 +47,18 @@ std::map<int, QImage> AddAlbumPictures(Catalog& c);
 
 // Engine pictures: 30 to 61, 80 to 88, 91 to 93, 97, 98.
 void AddEnginePictures(Catalog& c, const std::map<int, QImage>& thumbnails);
+
+// The language of the words drawn in the pictures. The English translation
+// pack's pictures are the same pictures drawn again with English words.
+void SetEnglish(bool english);
+bool InEnglish();
+inline QString Words(const char* japanese, const char* english) {
+  return QString::fromUtf8(InEnglish() ? english : japanese);
+}
+// The pictures that carry words, for the English pack: the window, the
+// menus and their sheets, the town map and the end card.
+void AddWordedPictures(Catalog& c);
+void AddEndCard(Catalog& c);
 
 // The program's icon for the desktop, a 256x256 PNG.
 bool WriteIcon(const QString& path, std::string& error);

@@ -30,7 +30,12 @@ const QRect kLabel(452, 18, 184, 27);    // place label plate
 const QRect kButtonCells[3] = {{584, 402, 56, 24}, {584, 428, 56, 24}, {584, 454, 56, 24}};
 const QPoint kButtonInCell(3, 2);
 const QSize kButtonSize(49, 20);
-const char* kButtonText[3] = {"セーブ", "戻る", "スキップ"};
+QString ButtonText(int i) {
+  const char* ja[3] = {"セーブ", "戻る", "スキップ"};
+  const char* en[3] = {"Save", "Back", "Skip"};
+  return Words(ja[i], en[i]);
+}
+QString BackText() { return Words("戻る", "Back"); }
 constexpr int kButtonTextPixels = 10;
 constexpr int kFillMask = 176;    // the panel lets the scene through a little
 constexpr int kButtonMask = 232;
@@ -145,7 +150,7 @@ void AddWindow(Catalog& c) {
   // The three buttons of the window.
   for (int i = 0; i < 3; ++i) {
     const QRect b = ButtonIn(kButtonCells[i]);
-    WindowButton(p, b, kButtonText[i], false);
+    WindowButton(p, b, ButtonText(i), false);
     m.setPen(QPen(QColor(255, 255, 255), 2));
     m.setBrush(QColor(kButtonMask, kButtonMask, kButtonMask));
     m.drawRoundedRect(QRectF(b).adjusted(1, 1, -1, -1), 6, 6);
@@ -228,15 +233,15 @@ void AddPartsSheet(Catalog& c) {
   for (int i = 0; i < 3; ++i) {
     QRect r(64 * i, 64, 56, 24);
     p.fillRect(r, kKey);
-    WindowButton(p, ButtonIn(r), kButtonText[i], true, false);
+    WindowButton(p, ButtonIn(r), ButtonText(i), true, false);
   }
   // Return button of the extras menu (transparent), and the opaque ones.
   p.fillRect(QRect(192, 0, 68, 40), kKey);
-  Plate(p, QRect(192, 0, 68, 40), "戻る", Look::Lit, true, 18, false);
-  Plate(p, QRect(192, 48, 68, 40), "戻る", Look::Lit, false);
-  Plate(p, QRect(264, 0, 68, 40), "戻る", Look::Lit, false);
-  Plate(p, QRect(464, 0, 68, 40), "再生", Look::Lit, false);
-  Plate(p, QRect(464, 48, 68, 40), "停止", Look::Lit, false);
+  Plate(p, QRect(192, 0, 68, 40), BackText(), Look::Lit, true, 18, false);
+  Plate(p, QRect(192, 48, 68, 40), BackText(), Look::Lit, false);
+  Plate(p, QRect(264, 0, 68, 40), BackText(), Look::Lit, false);
+  Plate(p, QRect(464, 0, 68, 40), Words("再生", "Play"), Look::Lit, false);
+  Plate(p, QRect(464, 48, 68, 40), Words("停止", "Stop"), Look::Lit, false);
   // Placeholder of a picture not seen yet.
   QRect ph(336, 0, 120, 88);
   Gradient(p, ph, QColor(70, 70, 82), QColor(44, 44, 54));
@@ -251,8 +256,17 @@ void AddPartsSheet(Catalog& c) {
 
 // ---- menus ------------------------------------------------------------------
 
-const char* kTitleItems[4] = {"はじめから", "つづきから", "おまけ", "終了"};
-const char* kExtrasItems[2] = {"CGアルバム", "音楽鑑賞"};
+QString TitleItem(int i) {
+  const char* ja[4] = {"はじめから", "つづきから", "おまけ", "終了"};
+  const char* en[4] = {"New Game", "Continue", "Extras", "Quit"};
+  return Words(ja[i], en[i]);
+}
+QString ExtrasItem(int i) {
+  const char* ja[2] = {"CGアルバム", "音楽鑑賞"};
+  const char* en[2] = {"Pictures", "Music"};
+  return Words(ja[i], en[i]);
+}
+QString NameOf(int row) { return InEnglish() ? PersonOfRow(row).englishName : PersonOfRow(row).name; }
 
 void TitleArt(QPainter& p) {
   PaintFountain(p, Sky::Evening, true);
@@ -261,8 +275,8 @@ void TitleArt(QPainter& p) {
   shade.setColorAt(0, QColor(16, 20, 50, 190));
   shade.setColorAt(1, QColor(16, 20, 50, 0));
   p.fillRect(QRect(0, 40, 400, 130), shade);
-  Text(p, QRect(36, 50, 400, 70), "はじまりの噴水", kGold, 50, true, Qt::AlignLeft | Qt::AlignVCenter);
-  Text(p, QRect(40, 118, 400, 30), "polmea デモ", kInk, 20, true, Qt::AlignLeft | Qt::AlignVCenter);
+  Text(p, QRect(36, 50, 400, 70), Words("はじまりの噴水", "The Fountain Begins"), kGold, InEnglish() ? 40 : 50, true, Qt::AlignLeft | Qt::AlignVCenter);
+  Text(p, QRect(40, 118, 400, 30), Words("polmea デモ", "a polmea demo"), kInk, 20, true, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void AddMenus(Catalog& c) {
@@ -280,8 +294,8 @@ void AddMenus(Catalog& c) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(12, 16, 40, 150));
     p.drawRoundedRect(QRect(386, 146, 222, 188), 12, 12);
-    for (int i = 0; i < 4; ++i) Plate(p, QRect(427, 156 + 42 * i, 168, 42), kTitleItems[i], Look::Normal, false, 20);
-    Text(p, QRect(0, 446, 630, 24), "polmea デモ版", QColor(220, 210, 230), 14, false, Qt::AlignRight);
+    for (int i = 0; i < 4; ++i) Plate(p, QRect(427, 156 + 42 * i, 168, 42), TitleItem(i), Look::Normal, false, 20);
+    Text(p, QRect(0, 446, 630, 24), Words("polmea デモ版", "polmea demo edition"), QColor(220, 210, 230), 14, false, Qt::AlignRight);
   }
   c.Add(81, menu, Store::Jpeg, 92, false);
 
@@ -296,11 +310,11 @@ void AddMenus(Catalog& c) {
       p.setBrush(QColor(255, 255, 255, 18 + i * 4));
       p.drawEllipse(QPointF(140 + i * 20, 260 - i * 14), 110 - i * 12, 110 - i * 12);
     }
-    Text(p, QRect(40, 40, 560, 60), "おまけ", kGold, 40, true, Qt::AlignLeft | Qt::AlignVCenter);
-    Text(p, QRect(44, 100, 360, 30), "見た絵と聴いた曲が、ここに集まります", kInk, 16, false,
+    Text(p, QRect(40, 40, 560, 60), Words("おまけ", "Extras"), kGold, 40, true, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRect(44, 100, 360, 30), Words("見た絵と聴いた曲が、ここに集まります", "The pictures you have seen and the music you have heard"), kInk, 16, false,
          Qt::AlignLeft | Qt::AlignVCenter);
-    for (int i = 0; i < 2; ++i) Plate(p, QRect(428, 173 + 48 * i, 168, 40), kExtrasItems[i], Look::Normal, true, 20);
-    Plate(p, QRect(461, 404, 68, 40), "戻る", Look::Normal, true);
+    for (int i = 0; i < 2; ++i) Plate(p, QRect(428, 173 + 48 * i, 168, 40), ExtrasItem(i), Look::Normal, true, 20);
+    Plate(p, QRect(461, 404, 68, 40), BackText(), Look::Normal, true);
   }
   c.Add(82, extras, Store::Jpeg, 92, false);
 
@@ -309,11 +323,11 @@ void AddMenus(Catalog& c) {
   {
     QPainter p(&chars);
     Gradient(p, QRect(0, 0, 640, 480), QColor(40, 30, 70), QColor(90, 60, 100));
-    Text(p, QRect(40, 40, 330, 60), "キャラクター", kGold, 36, true, Qt::AlignLeft | Qt::AlignVCenter);
-    Text(p, QRect(44, 100, 330, 60), "アルバムを見る人を\n選んでください", kInk, 18, false,
+    Text(p, QRect(40, 40, 330, 60), Words("キャラクター", "Characters"), kGold, 36, true, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRect(44, 100, 330, 60), Words("アルバムを見る人を\n選んでください", "Whose album would\nyou like to see?"), kInk, 18, false,
          Qt::AlignLeft | Qt::AlignTop);
     for (int k = 0; k < 8; ++k) Plate(p, QRect(422, 67 + 40 * k, 168, 32), "？？？", Look::Locked, false);
-    Plate(p, QRect(469, 404, 68, 40), "戻る", Look::Normal, false);
+    Plate(p, QRect(469, 404, 68, 40), BackText(), Look::Normal, false);
   }
   c.Add(83, chars, Store::Jpeg, 92, false);
 
@@ -322,7 +336,7 @@ void AddMenus(Catalog& c) {
   {
     QPainter p(&music);
     Gradient(p, QRect(0, 0, 640, 480), QColor(20, 40, 70), QColor(50, 80, 110));
-    Text(p, QRect(40, 16, 560, 60), "音楽鑑賞", kGold, 32, true, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRect(40, 16, 560, 60), Words("音楽鑑賞", "Music"), kGold, 32, true, Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(QPen(QColor(110, 130, 170), 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     for (int k = 0; k < 16; ++k) {
@@ -332,9 +346,9 @@ void AddMenus(Catalog& c) {
     p.setPen(QPen(kGold, 2));
     p.drawRect(QRect(42, 417, 251, 35));
     Text(p, QRect(42, 417, 252, 36), "♪", QColor(120, 130, 160), 20);
-    Plate(p, QRect(374, 416, 68, 40), "再生", Look::Normal, false);
-    Plate(p, QRect(458, 416, 68, 40), "停止", Look::Normal, false);
-    Plate(p, QRect(542, 416, 68, 40), "戻る", Look::Normal, false);
+    Plate(p, QRect(374, 416, 68, 40), Words("再生", "Play"), Look::Normal, false);
+    Plate(p, QRect(458, 416, 68, 40), Words("停止", "Stop"), Look::Normal, false);
+    Plate(p, QRect(542, 416, 68, 40), BackText(), Look::Normal, false);
   }
   c.Add(84, music, Store::Jpeg, 92, false);
 
@@ -342,14 +356,14 @@ void AddMenus(Catalog& c) {
   QImage sheet = NewImage(520, 408, QColor(40, 40, 48));
   {
     QPainter p(&sheet);
-    for (int i = 0; i < 4; ++i) Plate(p, QRect(0, 96 + 42 * i, 168, 42), kTitleItems[i], Look::Lit, false, 20);
+    for (int i = 0; i < 4; ++i) Plate(p, QRect(0, 96 + 42 * i, 168, 42), TitleItem(i), Look::Lit, false, 20);
     for (int i = 0; i < 2; ++i) {
       QRect r(0, 272 + 48 * i, 168, 40);
       p.fillRect(r, kKey);
-      Plate(p, r, kExtrasItems[i], Look::Lit, true, 20, false);
+      Plate(p, r, ExtrasItem(i), Look::Lit, true, 20, false);
     }
     for (int k = 0; k < 8; ++k) {
-      const QString name = PersonOfRow(k + 1).name;
+      const QString name = NameOf(k + 1);
       Plate(p, QRect(176, 96 + 40 * k, 168, 32), name, Look::Lit, false);
       Plate(p, QRect(352, 96 + 40 * k, 168, 32), name, Look::Normal, false);
     }
@@ -389,14 +403,15 @@ void AddMenus(Catalog& c) {
 struct Place {
   int n;
   const char* name;
+  const char* englishName;
   QRect hit;
   QColor colour;
 };
 const Place kPlaces[8] = {
-    {1, "自宅", {455, 200, 48, 48}, {236, 150, 120}},      {2, "病院", {31, 239, 48, 48}, {236, 236, 240}},
-    {3, "ヴェルダ邸", {216, 96, 48, 48}, {190, 150, 210}}, {4, "大学", {70, 56, 49, 48}, {200, 170, 120}},
-    {5, "公園", {191, 289, 48, 48}, {110, 190, 110}},      {7, "商店街", {330, 272, 48, 48}, {240, 190, 90}},
-    {8, "駅", {294, 222, 49, 48}, {150, 170, 200}},        {9, "住宅街", {472, 87, 49, 48}, {210, 200, 160}},
+    {1, "自宅", "Home", {455, 200, 48, 48}, {236, 150, 120}},      {2, "病院", "Hospital", {31, 239, 48, 48}, {236, 236, 240}},
+    {3, "ヴェルダ邸", "Verda House", {216, 96, 48, 48}, {190, 150, 210}}, {4, "大学", "University", {70, 56, 49, 48}, {200, 170, 120}},
+    {5, "公園", "Park", {191, 289, 48, 48}, {110, 190, 110}},      {7, "商店街", "Shops", {330, 272, 48, 48}, {240, 190, 90}},
+    {8, "駅", "Station", {294, 222, 49, 48}, {150, 170, 200}},        {9, "住宅街", "Houses", {472, 87, 49, 48}, {210, 200, 160}},
 };
 
 void AddMap(Catalog& c, int number, Sky sky) {
@@ -432,10 +447,10 @@ void AddMap(Catalog& c, int number, Sky sky) {
     p.setBrush(pl.colour.darker(140));
     p.drawPolygon(roof);
     QRect tag(pl.hit.center().x() - 48, pl.hit.bottom() + 2, 96, 18);
-    Text(p, tag, pl.name, QColor(40, 40, 40), 13, true);
+    Text(p, tag, Words(pl.name, pl.englishName), QColor(40, 40, 40), InEnglish() ? 11 : 13, true);
   }
   // Title and the plate for the place names.
-  Text(p, QRect(16, 8, 300, 36), "ひだまり町", QColor(60, 70, 50), 26, true, Qt::AlignLeft | Qt::AlignVCenter);
+  Text(p, QRect(16, 8, 300, 36), Words("ひだまり町", "Hidamari Town"), QColor(60, 70, 50), 26, true, Qt::AlignLeft | Qt::AlignVCenter);
   p.setPen(QPen(kGold, 2));
   p.setBrush(kNavy);
   p.drawRoundedRect(QRectF(449, 16, 189, 29), 9, 9);
@@ -479,7 +494,7 @@ void AddAlbumPages(Catalog& c, const std::map<int, QImage>& thumbs) {
       }
       Plate(p, QRect(18, 218, 22, 38), "◀", Look::Normal, false, 12);
       Plate(p, QRect(604, 218, 22, 38), "▶", Look::Normal, false, 12);
-      Plate(p, QRect(286, 435, 68, 40), "戻る", Look::Normal, false);
+      Plate(p, QRect(286, 435, 68, 40), BackText(), Look::Normal, false);
       p.end();
       c.Add(29 + 4 * (row - 1) + page, im, Store::Jpeg, 82, false);
     }
@@ -489,11 +504,33 @@ void AddAlbumPages(Catalog& c, const std::map<int, QImage>& thumbs) {
 }  // namespace
 
 QString TrackTitle(int track) {
+  static const char* english[16] = {"The Fountain Begins", "Morning Light", "Station Square", "Side by Side",
+                                    "Murmurs", "Song of the Water", "Sunset Street", "Mina's Theme",
+                                    "A Quiet Afternoon", "Sora's Theme", "A Secret Promise", "After the Rain",
+                                    "Counting Stars", "Box of Memories", "Epilogue", "A Little Extra"};
+  if (InEnglish()) return english[(track - 1) & 15];
   static const char* titles[16] = {"はじまりの噴水", "朝のひかり",   "駅前ロータリー", "ふたりの歩幅",
                                    "ざわめき",       "水のうた",     "夕焼け通り",     "ミナのテーマ",
                                    "おだやかな午後", "ソラのテーマ", "ひみつの約束",   "雨あがり",
                                    "星をかぞえて",   "思い出の箱",   "エピローグ",     "おまけの小品"};
   return titles[(track - 1) & 15];
+}
+
+namespace {
+bool english = false;
+}  // namespace
+
+void SetEnglish(bool on) { english = on; }
+bool InEnglish() { return english; }
+
+void AddWordedPictures(Catalog& c) {
+  AddWindow(c);
+  AddPartsSheet(c);
+  AddMenus(c);
+  AddMap(c, 91, Sky::Day);
+  AddMap(c, 92, Sky::Evening);
+  AddMap(c, 93, Sky::Night);
+  AddEndCard(c);
 }
 
 void AddEnginePictures(Catalog& c, const std::map<int, QImage>& thumbnails) {

@@ -37,21 +37,21 @@ QColor Shade(Dice& d, int redLo, int redHi, int lo, int hi) {
 }
 
 const Person kPeople[8] = {
-    {"柚木 ミナ", "ミナ", QColor(122, 74, 52), QColor(236, 150, 170), QColor(118, 66, 40), QColor(206, 52, 70),
+    {"柚木 ミナ", "ミナ", "Mina Yuzuki", QColor(122, 74, 52), QColor(236, 150, 170), QColor(118, 66, 40), QColor(206, 52, 70),
      Person::Ponytail, Person::Ribbon},
-    {"白石 ソラ", "ソラ", QColor(46, 52, 78), QColor(112, 176, 196), QColor(70, 96, 140), QColor(150, 40, 52),
+    {"白石 ソラ", "ソラ", "Sora Shiraishi", QColor(46, 52, 78), QColor(112, 176, 196), QColor(70, 96, 140), QColor(150, 40, 52),
      Person::Bob, Person::Beret},
-    {"森野 カエデ", "カエデ", QColor(168, 88, 40), QColor(120, 150, 90), QColor(120, 80, 30), QColor(230, 190, 80),
+    {"森野 カエデ", "カエデ", "Kaede Morino", QColor(168, 88, 40), QColor(120, 150, 90), QColor(120, 80, 30), QColor(230, 190, 80),
      Person::Long, Person::None},
-    {"高瀬 ハルト", "ハルト", QColor(40, 40, 46), QColor(70, 90, 140), QColor(60, 60, 70), QColor(200, 200, 210),
+    {"高瀬 ハルト", "ハルト", "Haruto Takase", QColor(40, 40, 46), QColor(70, 90, 140), QColor(60, 60, 70), QColor(200, 200, 210),
      Person::Short, Person::Glasses},
-    {"朝倉 ユウ", "ユウ", QColor(92, 60, 44), QColor(240, 190, 90), QColor(100, 70, 40), QColor(90, 140, 200),
+    {"朝倉 ユウ", "ユウ", "Yu Asakura", QColor(92, 60, 44), QColor(240, 190, 90), QColor(100, 70, 40), QColor(90, 140, 200),
      Person::Short, Person::None},
-    {"水島 シオリ", "シオリ", QColor(30, 30, 40), QColor(150, 120, 180), QColor(60, 50, 90), QColor(240, 220, 120),
+    {"水島 シオリ", "シオリ", "Shiori Mizushima", QColor(30, 30, 40), QColor(150, 120, 180), QColor(60, 50, 90), QColor(240, 220, 120),
      Person::Long, Person::Glasses},
-    {"七瀬 ナナミ", "ナナミ", QColor(200, 150, 90), QColor(230, 120, 90), QColor(150, 90, 40), QColor(120, 200, 160),
+    {"七瀬 ナナミ", "ナナミ", "Nanami Nanase", QColor(200, 150, 90), QColor(230, 120, 90), QColor(150, 90, 40), QColor(120, 200, 160),
      Person::Ponytail, Person::None},
-    {"風間 ツバサ", "ツバサ", QColor(80, 50, 40), QColor(90, 150, 110), QColor(90, 60, 40), QColor(240, 120, 60),
+    {"風間 ツバサ", "ツバサ", "Tsubasa Kazama", QColor(80, 50, 40), QColor(90, 150, 110), QColor(90, 60, 40), QColor(240, 120, 60),
      Person::Bob, Person::Ribbon},
 };
 
@@ -599,9 +599,10 @@ void PaintEndCard(QPainter& p) {
     const int y = d.In(0, 479);
     p.drawEllipse(QPointF(d.In(0, 639), y), 1.4, 1.4);
   }
-  Text(p, QRect(0, 150, 640, 80), "おわり", kGold, 56);
-  Text(p, QRect(0, 240, 640, 40), "はじまりの噴水 ― polmea デモ", kInk, 22);
-  Text(p, QRect(0, 400, 640, 30), "クリックすると、はじめにもどります", QColor(180, 190, 220), 16, false);
+  Text(p, QRect(0, 150, 640, 80), Words("おわり", "The End"), kGold, 56);
+  Text(p, QRect(0, 240, 640, 40), Words("はじまりの噴水 ― polmea デモ", "The Fountain Begins ― a polmea demo"), kInk, 22);
+  Text(p, QRect(0, 400, 640, 30), Words("クリックすると、はじめにもどります", "Click to return to the beginning"),
+       QColor(180, 190, 220), 16, false);
 }
 
 // The summer three years ago, as the one who tells the story remembers it:
@@ -644,6 +645,8 @@ void AddMemory(Catalog& c, int number) {
 
 }  // namespace
 
+void AddEndCard(Catalog& c) { AddBackground(c, 205, Store::Jpeg, PaintEndCard); }
+
 void AddStoryPictures(Catalog& c) {
   AddCharacter(c, 100, PersonOfRow(1), Face::Calm, Store::Png);
   AddCharacter(c, 102, PersonOfRow(1), Face::Smile, Store::Png);
@@ -654,7 +657,7 @@ void AddStoryPictures(Catalog& c) {
   AddBackground(c, 202, Store::Jpeg, PaintParkGate);
   AddBackground(c, 203, Store::Jpeg, [](QPainter& p) { PaintFountain(p, Sky::Day, false); });
   AddBackground(c, 204, Store::Jpeg, [](QPainter& p) { PaintStreet(p, Sky::Evening); });
-  AddBackground(c, 205, Store::Jpeg, PaintEndCard);
+  AddEndCard(c);
   AddMemory(c, 206);
 }
 

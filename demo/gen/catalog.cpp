@@ -30,10 +30,17 @@ bool Flat(const QImage& im, int x, int y, int radius, int slack) {
 
 Catalog::Catalog(QString dir) : dir_(std::move(dir)) { QDir().mkpath(dir_ + "/pictures"); }
 
+Catalog Catalog::ForPack(QString dir) {
+  Catalog c(std::move(dir));
+  c.pack_ = true;
+  return c;
+}
+
 QImage Catalog::Add(int number, const QImage& image, Store store, int quality, bool readBack) {
   QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  if (pack_) store = Store::Png;
   const char* ext = store == Store::Bmp ? "bmp" : store == Store::Jpeg ? "jpg" : "png";
-  QString name = QString("pictures/p%1.%2").arg(number, 4, 10, QChar('0')).arg(ext);
+  QString name = QString(pack_ ? "pictures/%1.%2" : "pictures/p%1.%2").arg(number, 4, 10, QChar('0')).arg(ext);
   QString path = dir_ + "/" + name;
   bool ok = store == Store::Jpeg ? rgb.save(path, "JPEG", quality) : rgb.save(path, ext);
   if (!ok) {

@@ -25,6 +25,8 @@ struct Probe {
 class Catalog {
  public:
   explicit Catalog(QString dir);
+  // A translation pack's pictures: every picture written as pictures/NNNN.png.
+  static Catalog ForPack(QString dir);
 
   // Writes the picture under its number. Returns the image as the game will
   // decode it (a JPEG is read back when `readBack` is set), for probing.
@@ -43,6 +45,7 @@ class Catalog {
 
  private:
   QString dir_;
+  bool pack_ = false;
   std::map<int, std::pair<QString, Store>> files_;
   std::map<int, std::vector<Probe>> probes_;
   std::map<int, QSize> sizes_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // polmea-demo-gen: draws the demo game's pictures and synthesises its sounds.
 //
-//   polmea-demo-gen --work DIR --game DIR --voices FILE
+//   polmea-demo-gen --work DIR --game DIR --voices FILE [--english-pack DIR]
 //
 // DIR of --work receives pictures/, pictures.lst (for `polmea-tool pictures
 // build`), probes.json (points of known colour, for the play test) and
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   // Qt splits large image conversions over its thread pool; for pictures
   // this small the hand-offs cost more than they save.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
-  QString work, game, voices;
+  QString work, game, voices, englishPack;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string opt = argv[i];
     QString val = QString::fromLocal8Bit(argv[i + 1]);
@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
       game = val;
     else if (opt == "--voices")
       voices = val;
+    else if (opt == "--english-pack")
+      englishPack = val;
     else
       return Fail("unknown option " + opt);
   }
@@ -72,6 +74,14 @@ int main(int argc, char** argv) {
   std::string error;
   if (!catalog.Finish(error)) return Fail(error);
   if (!demo::WriteIcon(work + "/polmea.png", error)) return Fail(error);
+  // The English pack's pictures: the ones with words, drawn again in English.
+  if (!englishPack.isEmpty()) {
+    if (!FreshDir(englishPack + "/pictures")) return Fail("cannot prepare " + englishPack.toStdString() + "/pictures");
+    demo::SetEnglish(true);
+    demo::Catalog pack = demo::Catalog::ForPack(englishPack);
+    demo::AddWordedPictures(pack);
+    demo::SetEnglish(false);
+  }
   qint64 pictureMs = clock.restart();
 
   const QString sound = game + "/Sound", voice = game + "/Voice/00000";

@@ -3,8 +3,8 @@
 
 #include "core/engine_flags.h"
 #include "core/game.h"
+#include "core/pack_text.h"
 #include "core/game_texts.h"
-#include "platform/text_draw.h"
 
 namespace polmea {
 
@@ -19,14 +19,14 @@ std::u16string GetPlaceName(int32_t code) { return OriginalText(PlaceTextId(code
 void MakePlace(Game& g) {
   g.img.WindowImage.CopyRect(g.img.FrameImage, kPlaceLabel);
   // Shadow at (481, 23), name at (480, 22).
-  DrawShadowedText(g.img.WindowImage, 480, 22, GameText(g, PlaceTextId(g.st.Flg(kFlgPlace))), kLabelWhite);
+  DrawLaidOutText(g, g.img.WindowImage, 480, 22, GameText(g, PlaceTextId(g.st.Flg(kFlgPlace))), kLabelWhite, true);
 }
 
 void MakePlace2(Game& g) {
   const int32_t code = g.st.Flg(kFlgPlace);
   if (code < 1 || code > 9) return;
   g.img.DispImage.CopyRect(g.img.SceneImage, kPlaceLabel);
-  DrawShadowedText(g.img.DispImage, 480, 22, GameText(g, PlaceTextId(code)), kLabelWhite);
+  DrawLaidOutText(g, g.img.DispImage, 480, 22, GameText(g, PlaceTextId(code)), kLabelWhite, true);
 }
 
 }  // namespace polmea

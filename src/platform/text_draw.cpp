@@ -9,8 +9,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+
+#include "platform/half_width.h"
 
 namespace polmea {
 
@@ -83,6 +88,57 @@ int Ascent() {
   return ascent;
 }
 
+// The Latin fonts of half-width layout by family, dropped with the game's
+// font and for the same reason.
+struct LatinFont {
+  QFont font;
+  int baseline = 0;  // from the top of the cell
+};
+std::map<std::string, LatinFont>* latinFonts = nullptr;
+
+void DropLatinFonts() {
+  delete latinFonts;
+  latinFonts = nullptr;
+}
+
+// The widest printable ASCII letter in `f`.
+qreal WidestLetter(const QFont& f) {
+  QFontMetricsF m(f);
+  qreal widest = 0;
+  for (char16_t c = 0x21; c < 0x7F; ++c) widest = std::max(widest, m.horizontalAdvance(QChar(c)));
+  return widest;
+}
+
+const LatinFont& LatinFontOf(const std::string& family) {
+  const QFont& game = GameFont();
+  if (!latinFonts) {
+    latinFonts = new std::map<std::string, LatinFont>;
+    qAddPostRoutine(DropLatinFonts);
+  }
+  auto it = latinFonts->find(family);
+  if (it != latinFonts->end()) return it->second;
+  QFont f = family.empty() ? game : QFont(QString::fromStdString(family));
+  f.setBold(true);
+  f.setKerning(false);
+  f.setHintingPreference(QFont::PreferVerticalHinting);
+  f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  // A letter may not reach into the next half cell, the narrower of two,
+  // nor, with its accent or descender and its shadow, out of its line.
+  constexpr qreal kHalfCell = kCellPixels / 2;
+  const QString tallest = QStringLiteral("ÉÅÇÑÀgjpqy|");
+  auto fits = [&] {
+    const QRectF ink = QFontMetricsF(f).tightBoundingRect(tallest);
+    return WidestLetter(f) <= kHalfCell && ink.height() + 1 <= kCellPixels;
+  };
+  int size = kPixelSize;
+  for (f.setPixelSize(size); size > 8 && !fits(); f.setPixelSize(--size)) {
+  }
+  const QRectF ink = QFontMetricsF(f).tightBoundingRect(tallest);
+  const int above = static_cast<int>(std::ceil(-ink.top())), below = static_cast<int>(std::ceil(ink.bottom()));
+  const int baseline = std::clamp(Ascent(), above, std::max(above, kCellPixels - 1 - below));
+  return latinFonts->emplace(family, LatinFont{f, baseline}).first->second;
+}
+
 QString ToQString(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
@@ -103,6 +159,20 @@ class Canvas {
     painter_.setPen(QColor(colour.r, colour.g, colour.b));
     painter_.drawText(QPoint(x, y + Ascent()), text);
   }
+  // Half-width layout: each character in its half cell.
+  void HalfWidth(int x, int y, const std::u16string& text, Color colour, const LatinFont& latin) {
+    painter_.setPen(QColor(colour.r, colour.g, colour.b));
+    for (const PlacedChar& c : PlaceOnHalfCells(text)) {
+      const int cx = x + HalfCellOffset(c.column);
+      if (c.wide) {
+        painter_.setFont(GameFont());
+        painter_.drawText(QPoint(cx, y + Ascent()), ToQString(c.text));
+      } else {
+        painter_.setFont(latin.font);
+        painter_.drawText(QPoint(cx, y + latin.baseline), ToQString(c.text));
+      }
+    }
+  }
 
  private:
   QImage image_;
@@ -122,6 +192,22 @@ void DrawShadowedText(Image& image, int x, int y, const std::u16string& text, Co
   QString q = ToQString(text);
   canvas.Text(x + 1, y + 1, q, kBlack);
   canvas.Text(x, y, q, colour);
+}
+
+void DrawHalfWidthText(Image& image, int x, int y, const std::u16string& text, Color colour,
+                       const std::string& latinFamily) {
+  if (text.empty()) return;
+  const LatinFont& latin = LatinFontOf(latinFamily);
+  Canvas(image).HalfWidth(x, y, text, colour, latin);
+}
+
+void DrawShadowedHalfWidthText(Image& image, int x, int y, const std::u16string& text, Color colour,
+                               const std::string& latinFamily) {
+  if (text.empty()) return;
+  const LatinFont& latin = LatinFontOf(latinFamily);
+  Canvas canvas(image);
+  canvas.HalfWidth(x + 1, y + 1, text, kBlack, latin);
+  canvas.HalfWidth(x, y, text, colour, latin);
 }
 
 std::string GameTextFamily() { return QFontInfo(GameFont()).family().toStdString(); }

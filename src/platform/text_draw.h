@@ -19,6 +19,15 @@ void DrawGameText(Image& image, int x, int y, const std::u16string& text, Color 
 // The black shadow one pixel right of and below (x, y), then the text at (x, y).
 void DrawShadowedText(Image& image, int x, int y, const std::u16string& text, Color colour);
 
+// Half-width layout (platform/half_width.h): each character of `text` in
+// its place on the half-cell grid from (x, y), the full-width ones in the
+// game's font, the others in `latinFamily` (the game's font when empty),
+// bold, at the largest size up to the game's whose letters fit a half cell.
+void DrawHalfWidthText(Image& image, int x, int y, const std::u16string& text, Color colour,
+                       const std::string& latinFamily);
+void DrawShadowedHalfWidthText(Image& image, int x, int y, const std::u16string& text, Color colour,
+                               const std::string& latinFamily);
+
 // The family the font substitution settled on ("IPAGothic" where installed).
 std::string GameTextFamily();
 

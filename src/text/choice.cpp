@@ -6,10 +6,10 @@
 
 #include "core/engine_flags.h"
 #include "core/game.h"
+#include "core/pack_text.h"
 #include "core/tasks.h"
 #include "graphics/effects.h"
 #include "map/place_name.h"
-#include "platform/text_draw.h"
 #include "text/message_archive.h"
 #include "text/message_compose.h"
 #include "text/message_log.h"
@@ -30,7 +30,8 @@ void CopyChoiceRows(Image& to, const Image& from, int32_t count) {
 }
 
 void DrawChoice(Game& g, int k, Color colour) {
-  DrawGameText(g.img.DispImage, ChoiceTextX(k), ChoiceTextY(k), g.st.SelectTexts[static_cast<size_t>(k)], colour);
+  DrawLaidOutText(g, g.img.DispImage, ChoiceTextX(k), ChoiceTextY(k), g.st.SelectTexts[static_cast<size_t>(k)], colour,
+                  false);
 }
 
 void Decide(Game& g, int selection) {
@@ -66,7 +67,7 @@ void MakeSelect(Game& g, int32_t entry) {
   for (int k = 1; k <= s.SelectCount; ++k) {
     std::u16string& text = s.SelectTexts[static_cast<size_t>(k)];
     text = m.lines[static_cast<size_t>(k - 1)];
-    DrawShadowedText(img.WindowImage, ChoiceTextX(k), ChoiceTextY(k), text, kChoiceSilver);
+    DrawLaidOutText(g, img.WindowImage, ChoiceTextX(k), ChoiceTextY(k), text, kChoiceSilver, true);
   }
 }
 

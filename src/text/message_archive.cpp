@@ -3,6 +3,7 @@
 
 
 #include "core/game.h"
+#include "platform/half_width.h"
 #include "platform/files.h"
 
 namespace polmea {
@@ -79,17 +80,32 @@ std::vector<std::u16string> SplitLines(const std::u16string& text) {
   return lines;
 }
 
+std::vector<std::u16string> LayOutLines(const std::vector<std::u16string>& lines, MessageUse use,
+                                        TextLayout layout) {
+  if (layout == TextLayout::FullWidth || use == MessageUse::Choice) return lines;
+  std::vector<std::u16string> out;
+  for (const std::u16string& line : lines)
+    for (std::u16string& part : WrapAtSpaces(line)) out.push_back(std::move(part));
+  return out;
+}
+
 std::string TranslationMisfit(const std::vector<std::u16string>& lines, int originalCount, MessageUse use,
                               TextLayout layout) {
   if (use == MessageUse::Choice && static_cast<int>(lines.size()) != originalCount)
     return "has " + std::to_string(lines.size()) + " rows, where the choice has " + std::to_string(originalCount);
-  if (lines.size() > static_cast<size_t>(kMessageLines))
-    return "has " + std::to_string(lines.size()) + " lines, where the window holds " + std::to_string(kMessageLines);
-  if (layout == TextLayout::FullWidth)
-    for (size_t r = 0; r < lines.size(); ++r)
-      if (lines[r].size() > static_cast<size_t>(kMessageLineUnits))
-        return "has " + std::to_string(lines[r].size()) + " characters on line " + std::to_string(r + 1) +
-               ", where a line holds " + std::to_string(kMessageLineUnits);
+  const std::vector<std::u16string> laid = LayOutLines(lines, use, layout);
+  if (laid.size() > static_cast<size_t>(kMessageLines))
+    return (layout == TextLayout::HalfWidth && use == MessageUse::Message ? "wrapped to the window takes "
+                                                                          : "has ") +
+           std::to_string(laid.size()) + " lines, where the window holds " + std::to_string(kMessageLines);
+  const bool half = layout == TextLayout::HalfWidth;
+  const int limit = half ? kLineHalfCells : kMessageLineUnits;
+  for (size_t r = 0; r < laid.size(); ++r) {
+    const int width = half ? LineHalfCells(laid[r]) : static_cast<int>(laid[r].size());
+    if (width > limit)
+      return "has " + std::to_string(width) + (half ? " half cells" : " characters") + " on line " +
+             std::to_string(r + 1) + ", where a line holds " + std::to_string(limit);
+  }
   return {};
 }
 
@@ -103,6 +119,7 @@ MessageText ReadMessage(Game& g, int32_t number, MessageUse use) {
                       "; the original is shown.");
     return out;
   }
+  lines = LayOutLines(lines, use, g.translation->layout);
   out.count = static_cast<int32_t>(lines.size());
   for (size_t r = 0; r < out.lines.size(); ++r) out.lines[r] = r < lines.size() ? lines[r] : std::u16string();
   return out;

@@ -59,16 +59,22 @@ enum class MessageUse { Message, Choice };
 // anew for this call. A bad entry, a range past the end of a file or a
 // missing file gives no lines and an error. With a translation pack in use,
 // its text for the message takes the original's place, unless it does not
-// fit (more than five lines; a full-width line longer than 24 units; a
-// choice with other than its original rows): then the original is shown,
+// fit (TranslationMisfit): then the original is shown,
 // and the player told once.
 MessageText ReadMessage(Game& g, int32_t number, MessageUse use = MessageUse::Message);
 // The archive's own text, never a translation.
 MessageText ReadOriginalMessage(const Game& g, int32_t number);
 
+// Translated `lines` as the window shows them: in half-width layout a
+// message's lines are wrapped at spaces to the window's 48 half cells (a
+// choice's rows are not: each stays one row).
+std::vector<std::u16string> LayOutLines(const std::vector<std::u16string>& lines, MessageUse use,
+                                        TextLayout layout);
+
 // Why translated `lines` cannot take the place of a message of
-// `originalCount` lines, empty when they can: more than five lines, a
-// full-width line longer than 24 units, a choice with other rows.
+// `originalCount` lines, empty when they can: more than five lines once laid
+// out, a line longer than 24 units full-width or 48 half cells half-width, a
+// choice with other rows.
 std::string TranslationMisfit(const std::vector<std::u16string>& lines, int originalCount, MessageUse use,
                               TextLayout layout);
 

@@ -2,7 +2,7 @@
 #include "text/message_compose.h"
 
 #include "core/game.h"
-#include "platform/text_draw.h"
+#include "core/pack_text.h"
 #include "text/message_archive.h"
 #include "text/message_window.h"
 
@@ -29,9 +29,9 @@ void MakeMessage(Game& g, int32_t number) {
   const Color colour = s.ShowingLog ? kTextSilver : kTextWhite;
   for (int r = 1; r <= m.count; ++r) {
     const std::u16string& line = m.lines[r - 1];
-    s.MsgLineLengths[r] = static_cast<int32_t>(line.size());
+    s.MsgLineLengths[r] = LaidOutWidth(g, line);
     Rect cell = MessageCell(r, 1);
-    DrawShadowedText(g.img.WindowImage, cell.x, cell.y, line, colour);
+    DrawLaidOutText(g, g.img.WindowImage, cell.x, cell.y, line, colour, true);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/engine_flags.h"
 #include "core/game.h"
+#include "core/pack_text.h"
 #include "core/tasks.h"
 #include "graphics/effects.h"
 #include "map/place_name.h"
@@ -30,7 +31,12 @@ void FinishReveal(Game& g, bool shake) {
   else g.st.TaskNo = kTaskMessageWait;
 }
 
-void CopyCell(Game& g, int line, int column) { g.img.DispImage.CopyRect(g.img.WindowImage, MessageCell(line, column)); }
+// A reveal step uncovers a cell, or half of one in half-width layout, where
+// the line state counts half cells.
+void CopyCell(Game& g, int line, int column) {
+  const Rect cell = HalfWidthLayout(g) ? MessageHalfCell(line, column) : MessageCell(line, column);
+  g.img.DispImage.CopyRect(g.img.WindowImage, cell);
+}
 
 // The screen and both sources at the versions the last wait cursor left
 // them (versions are unique to a picture's content): the same frame is on

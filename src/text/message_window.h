@@ -3,6 +3,7 @@
 // Where the message window's parts lie on the 640x480 picture.
 
 #include "graphics/pointer_frames.h"
+#include "platform/half_width.h"
 #include "platform/image.h"
 
 namespace polmea {
@@ -36,5 +37,10 @@ constexpr Rect ButtonHitArea(const WindowButton& b) {
 
 // Text cell of line r (1..5) and column k (1..), 21x21.
 constexpr Rect MessageCell(int r, int k) { return {20 + (k - 1) * 21, 372 + (r - 1) * 21, 21, 21}; }
+// Half cell k (1..) of line r in half-width layout: 10 or 11 pixels wide.
+constexpr Rect MessageHalfCell(int r, int k) {
+  const int left = 20 + HalfCellOffset(k - 1);
+  return {left, 372 + (r - 1) * 21, 20 + HalfCellOffset(k) - left, 21};
+}
 
 }  // namespace polmea

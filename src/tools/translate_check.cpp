@@ -6,6 +6,7 @@
 
 #include "core/game_texts.h"
 #include "core/translation.h"
+#include "platform/half_width.h"
 #include "platform/utf.h"
 #include "text/message_archive.h"
 #include "tools/translate_tool.h"
@@ -18,38 +19,27 @@ namespace {
 
 constexpr int kChoiceRows = 4;  // of a message of five lines, the first four are rows
 
-// Half-width letters (ASCII and half-width kana) take half a cell.
-bool IsHalfWidth(char16_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xFF61 && c <= 0xFF9F); }
-
 // A line's width in half cells for a half-width pack, in units (cells) for
-// a full-width one, and what a line holds in the same measure.
+// a full-width one, and what a line holds in the same measure; measured and
+// wrapped as the game lays the line out.
 int Width(const std::u16string& line, TextLayout layout) {
-  if (layout == TextLayout::FullWidth) return static_cast<int>(line.size());
-  int w = 0;
-  for (char16_t c : line) w += IsHalfWidth(c) ? 1 : 2;
-  return w;
+  return layout == TextLayout::FullWidth ? static_cast<int>(line.size()) : LineHalfCells(line);
 }
-int LineLimit(TextLayout layout) { return layout == TextLayout::FullWidth ? kMessageLineUnits : 2 * kMessageLineUnits; }
+int LineLimit(TextLayout layout) { return layout == TextLayout::FullWidth ? kMessageLineUnits : kLineHalfCells; }
 
 // The lines a half-width message takes once its lines are wrapped at spaces
 // to the window; a word wider than a line counts as too long (-1).
 int WrappedLines(const std::vector<std::u16string>& lines, TextLayout layout) {
-  int total = 0;
   for (const std::u16string& line : lines) {
-    int used = 0, count = 1;
     size_t start = 0;
     while (start <= line.size()) {
       size_t end = line.find(u' ', start);
       if (end == std::u16string::npos) end = line.size();
-      const int w = Width(line.substr(start, end - start), layout);
-      if (w > LineLimit(layout)) return -1;
-      if (used > 0 && used + 1 + w > LineLimit(layout)) ++count, used = w;
-      else used += (used > 0 ? 1 : 0) + w;
+      if (Width(line.substr(start, end - start), layout) > LineLimit(layout)) return -1;
       start = end + 1;
     }
-    total += count;
   }
-  return total;
+  return static_cast<int>(LayOutLines(lines, MessageUse::Message, layout).size());
 }
 
 struct Checker {
