@@ -154,7 +154,7 @@ std::string ChoiceRowsWords(const GameState& s) {
 }  // namespace
 
 std::string MessageWords(const Game& g, int32_t number) {
-  const MessageText m = ReadMessage(g, number);
+  const MessageText m = ShownMessage(g, number);
   std::u16string speaker, text;
   for (int i = 0; i < m.count; ++i) {
     const std::u16string_view line = Trimmed(m.lines[i]);

@@ -109,19 +109,26 @@ std::string TranslationMisfit(const std::vector<std::u16string>& lines, int orig
   return {};
 }
 
-MessageText ReadMessage(Game& g, int32_t number, MessageUse use) {
+MessageText ShownMessage(const Game& g, int32_t number, MessageUse use, std::string* misfit) {
   MessageText out = ReadOriginalMessage(g, number);
   const std::u16string* text = TranslatedMessage(g, number);
   if (!text || !out.ok()) return out;
   std::vector<std::u16string> lines = SplitLines(*text);
-  if (std::string misfit = TranslationMisfit(lines, out.count, use, g.translation->layout); !misfit.empty()) {
-    ReportOnce(g, "The translation of message " + std::to_string(number) + " " + misfit +
-                      "; the original is shown.");
+  if (std::string why = TranslationMisfit(lines, out.count, use, g.translation->layout); !why.empty()) {
+    if (misfit) *misfit = why;
     return out;
   }
   lines = LayOutLines(lines, use, g.translation->layout);
   out.count = static_cast<int32_t>(lines.size());
   for (size_t r = 0; r < out.lines.size(); ++r) out.lines[r] = r < lines.size() ? lines[r] : std::u16string();
+  return out;
+}
+
+MessageText ReadMessage(Game& g, int32_t number, MessageUse use) {
+  std::string misfit;
+  MessageText out = ShownMessage(g, number, use, &misfit);
+  if (!misfit.empty())
+    ReportOnce(g, "The translation of message " + std::to_string(number) + " " + misfit + "; the original is shown.");
   return out;
 }
 

@@ -62,6 +62,11 @@ enum class MessageUse { Message, Choice };
 // fit (TranslationMisfit): then the original is shown,
 // and the player told once.
 MessageText ReadMessage(Game& g, int32_t number, MessageUse use = MessageUse::Message);
+// The same without telling the player: what the screen shows of a message,
+// for those who only describe it (the history, self-voicing); `misfit` gets
+// why a translation was not used.
+MessageText ShownMessage(const Game& g, int32_t number, MessageUse use = MessageUse::Message,
+                         std::string* misfit = nullptr);
 // The archive's own text, never a translation.
 MessageText ReadOriginalMessage(const Game& g, int32_t number);
 

@@ -60,7 +60,7 @@ TEST_F(SelfVoicingTest, AServiceOutOfReachIsNoticedOnceAndThePlayGoesOn) {
   g().settings.speech = true;
   Show(1);
   Show(2);
-  EXPECT_EQ(f.host.noticesShown, std::vector<std::string>{"読み上げのサービスに接続できません"});
+  EXPECT_EQ(f.host.notices, std::vector<std::string>{"読み上げのサービスに接続できません"});
   EXPECT_EQ(s().TaskNo, kTaskMessageWait);
   EXPECT_EQ(s().Save.CurrentMessage, 2);
 }

@@ -106,7 +106,6 @@ class FakeHost : public Host {
   std::unique_ptr<RecordedSpeech> speech;
   std::string speechUnavailable;
   int speechAsks = 0;
-  std::vector<std::string> noticesShown;
 
   uint32_t TickCount() override { return clock; }
   bool KeyDown(Key key) override { return keys[static_cast<int>(key)]; }
@@ -153,7 +152,6 @@ class FakeHost : public Host {
                                          : std::make_unique<RecordedSpeech>(speechUnavailable);
     return speech.get();
   }
-  void ShowNotice(const std::string& text) override { noticesShown.push_back(text); }
   bool StopSkipAt(int32_t number) override {
     for (auto it = unread.begin(); it != unread.end(); ++it)
       if (*it == number) {
