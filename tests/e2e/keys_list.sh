@@ -13,7 +13,7 @@ fail() { echo "keys list: $*" >&2; exit 1; }
 "$build/polmea" --help-keys >"$tmp/table" || fail "--help-keys failed"
 grep -q '^| F5 |' "$tmp/table" || fail "--help-keys has no row for F5"
 sed -n '/^<!-- keys: /,/^<!-- end of keys -->/p' "$source_dir/README.md" | sed '1d;$d' >"$tmp/readme"
-diff -u "$tmp/readme" "$tmp/table" >&2 || fail "the README's keys differ from polmea --help-keys (scripts/readme_keys.sh rewrites them)"
+diff -u "$tmp/readme" "$tmp/table" >&2 || fail "the README's keys differ from polmea --help-keys (scripts/readme_tables.sh rewrites them)"
 
 "$build/polmea" --help >"$tmp/help" || fail "--help failed"
 tail -n +3 "$tmp/table" | while IFS='|' read -r _ keyboard pad _; do
