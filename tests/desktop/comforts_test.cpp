@@ -146,6 +146,9 @@ TEST(Comforts, TheSettingsDialogOpensFromTheTitleAndEachChangeTakesEffectAtOnceA
     s->AutoForwardDelay()->setValue(2500);
     s->SkipReadOnly()->setChecked(true);
     s->Confirm()->setChecked(false);
+    // Self-voicing itself would reach for the desktop's speech service; its
+    // companion box is the same kind of switch.
+    s->SpeechVoicedBox()->setChecked(true);
     whileOpen = f.host.Settings();
     ClickButton(d, "CloseButton");
   });
@@ -163,6 +166,8 @@ TEST(Comforts, TheSettingsDialogOpensFromTheTitleAndEachChangeTakesEffectAtOnceA
   EXPECT_EQ(kept.volumeMusic, 40);
   EXPECT_TRUE(kept.skipReadOnly);
   EXPECT_FALSE(kept.confirm);
+  EXPECT_TRUE(kept.speechVoiced);
+  EXPECT_FALSE(kept.speech);
 
   // Alt+S and the dialog agree the other way too.
   f.Key(Qt::Key_S, Qt::AltModifier);

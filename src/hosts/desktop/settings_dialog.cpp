@@ -86,6 +86,10 @@ SettingsDialog::SettingsDialog(Change change, QWidget* parent)
           [this](bool on) { Changed({"skip-read-only", OnOff(on)}); });
   confirm_ = AddCheck(form, Texts::tr("Ask before overwriting or loading a save"), "confirm");
   connect(confirm_, &QCheckBox::toggled, this, [this](bool on) { Changed({"confirm", OnOff(on)}); });
+  speech_ = AddCheck(form, Texts::tr("Read the screen aloud (V)"), "speech");
+  connect(speech_, &QCheckBox::toggled, this, [this](bool on) { Changed({"speech", OnOff(on)}); });
+  speechVoiced_ = AddCheck(form, Texts::tr("Read voiced lines aloud too"), "speech-voiced");
+  connect(speechVoiced_, &QCheckBox::toggled, this, [this](bool on) { Changed({"speech-voiced", OnOff(on)}); });
 
   close_ = new QPushButton(Texts::tr("Close"));
   close_->setObjectName("CloseButton");
@@ -109,6 +113,8 @@ void SettingsDialog::Load(const PlayerSettings& s) {
   for (int v = 0; v < kVolumes; ++v) volumes_[v]->setValue(levels[v]);
   skipReadOnly_->setChecked(s.skipReadOnly);
   confirm_->setChecked(s.confirm);
+  speech_->setChecked(s.speech);
+  speechVoiced_->setChecked(s.speechVoiced);
   loading_ = false;
 }
 

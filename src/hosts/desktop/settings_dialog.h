@@ -38,6 +38,8 @@ class SettingsDialog : public QDialog {
   QSlider* VolumeSlider(Volume v) const { return volumes_[v]; }
   QCheckBox* SkipReadOnly() const { return skipReadOnly_; }
   QCheckBox* Confirm() const { return confirm_; }
+  QCheckBox* SpeechBox() const { return speech_; }
+  QCheckBox* SpeechVoicedBox() const { return speechVoiced_; }
   QPushButton* CloseButton() const { return close_; }
 
  private:
@@ -53,6 +55,8 @@ class SettingsDialog : public QDialog {
   QSlider* volumes_[kVolumes];
   QCheckBox* skipReadOnly_;
   QCheckBox* confirm_;
+  QCheckBox* speech_;
+  QCheckBox* speechVoiced_;
   QPushButton* close_;
 };
 
