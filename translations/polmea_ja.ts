@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>polmea::Messages</name>
+    <message>
+        <source>There is no home folder to keep the saves in (HOME is unset and the password database has none for this user). Saving will fail.</source>
+        <translation>セーブを置くホームフォルダがありません（HOME が設定されておらず、パスワードデータベースにもこのユーザーのものがありません）。セーブはできません。</translation>
+    </message>
+    <message>
+        <source>The game was not saved: %1. The slot keeps what it held.</source>
+        <translation>セーブできませんでした: %1。スロットの内容は元のままです。</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: %1.</source>
+        <translation>設定を保存できませんでした: %1。</translation>
+    </message>
+</context>
+<context>
     <name>polmea::Texts</name>
     <message>
         <source>Confirm</source>
