@@ -15,6 +15,14 @@
         <source>The settings could not be saved: %1.</source>
         <translation>The settings could not be saved: %1.</translation>
     </message>
+    <message>
+        <source>cannot enter the game folder %1: %2</source>
+        <translation>cannot enter the game folder %1: %2</translation>
+    </message>
+    <message>
+        <source>The game in %1 cannot start: %2: %3</source>
+        <translation>The game in %1 cannot start: %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>polmea::Texts</name>

@@ -20,6 +20,8 @@ namespace polmea {
 struct Game;
 
 enum class ProgramMessage {
+  GameFolderUnreachable,
+  GameCannotStart,
   NoHomeFolder,
   GameNotSaved,
   SettingsNotSaved,
@@ -35,6 +37,10 @@ struct ProgramMessageRow {
 inline constexpr const char* kProgramMessagesContext = "polmea::Messages";
 
 inline constexpr std::array kProgramMessageRows = {
+    ProgramMessageRow{ProgramMessage::GameFolderUnreachable, "game-folder-unreachable",
+                      POLMEA_PROGRAM_TEXT("polmea::Messages", "cannot enter the game folder %1: %2")},
+    ProgramMessageRow{ProgramMessage::GameCannotStart, "game-cannot-start",
+                      POLMEA_PROGRAM_TEXT("polmea::Messages", "The game in %1 cannot start: %2: %3")},
     ProgramMessageRow{ProgramMessage::NoHomeFolder, "no-home-folder",
                       POLMEA_PROGRAM_TEXT("polmea::Messages", "There is no home folder to keep the saves in (HOME is unset and the "
                                           "password database has none for this user). Saving will fail.")},
