@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>polmea::Messages</name>
+    <message>
+        <source>There is no home folder to keep the saves in (HOME is unset and the password database has none for this user). Saving will fail.</source>
+        <translation>There is no home folder to keep the saves in (HOME is unset and the password database has none for this user). Saving will fail.</translation>
+    </message>
+    <message>
+        <source>The game was not saved: %1. The slot keeps what it held.</source>
+        <translation>The game was not saved: %1. The slot keeps what it held.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: %1.</source>
+        <translation>The settings could not be saved: %1.</translation>
+    </message>
+    <message>
+        <source>cannot enter the game folder %1: %2</source>
+        <translation>cannot enter the game folder %1: %2</translation>
+    </message>
+    <message>
+        <source>The game in %1 cannot start: %2: %3</source>
+        <translation>The game in %1 cannot start: %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>polmea::Texts</name>
     <message>
         <source>Confirm</source>

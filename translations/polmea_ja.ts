@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>polmea::Messages</name>
+    <message>
+        <source>There is no home folder to keep the saves in (HOME is unset and the password database has none for this user). Saving will fail.</source>
+        <translation>セーブを置くホームフォルダがありません（HOME が設定されておらず、パスワードデータベースにもこのユーザーのものがありません）。セーブはできません。</translation>
+    </message>
+    <message>
+        <source>The game was not saved: %1. The slot keeps what it held.</source>
+        <translation>セーブできませんでした: %1。スロットの内容は元のままです。</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: %1.</source>
+        <translation>設定を保存できませんでした: %1。</translation>
+    </message>
+    <message>
+        <source>cannot enter the game folder %1: %2</source>
+        <translation>ゲームのフォルダ %1 に入れません: %2</translation>
+    </message>
+    <message>
+        <source>The game in %1 cannot start: %2: %3</source>
+        <translation>%1 のゲームを開始できません: %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>polmea::Texts</name>
     <message>
         <source>Confirm</source>

@@ -2,7 +2,10 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 namespace polmea {
 
@@ -120,10 +123,23 @@ std::string OptionsHelp(const std::vector<CommandOption>& options) {
     head += head.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - head.size(), ' ')
                                            : "\n" + std::string(kHelpColumn, ' ');
     out += head;
-    for (char c : o.help) out += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+    for (char c : Translated(std::string(o.help).c_str())) out += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
     out += "\n";
   }
   return out;
+}
+
+std::string Translated(const char* source) {
+  return QCoreApplication::translate(kCommandLineTexts, source).toStdString();
+}
+
+std::unique_ptr<QCoreApplication> TextsApplication(int& argc, char** argv) {
+  auto app = std::make_unique<QCoreApplication>(argc, argv);
+  auto* translator = new QTranslator(app.get());
+  if (!translator->load(QLocale(), QStringLiteral("polmea_help"), QStringLiteral("_"), QStringLiteral(":/i18n")) ||
+      !QCoreApplication::installTranslator(translator))
+    delete translator;
+  return app;
 }
 
 std::string VersionText(std::string_view program) {

@@ -6,9 +6,12 @@
 // one row.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QCoreApplication;
 
 namespace polmea {
 
@@ -54,6 +57,18 @@ std::string OptionsUsage(std::string_view program, const std::vector<CommandOpti
 
 // The options' part of --help: each option with its value, its lines beside it.
 std::string OptionsHelp(const std::vector<CommandOption>& options);
+
+// The context the command line's texts are translated under.
+inline constexpr const char* kCommandLineTexts = "polmea::CommandLine";
+
+// `source` (one of the texts marked for kCommandLineTexts) in the player's
+// language once TextsApplication() has made the application; as it is before.
+std::string Translated(const char* source);
+
+// An application that holds the translation of the player's languages, for
+// the answers the program gives before its game starts (--help, a wrong
+// command line); none lives while it does. English where there is none.
+std::unique_ptr<QCoreApplication> TextsApplication(int& argc, char** argv);
 
 // The --version text, with the copyright.
 std::string VersionText(std::string_view program);

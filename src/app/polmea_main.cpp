@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <filesystem>
@@ -35,13 +36,13 @@ struct Args {
 std::string TickMs(const std::string& v, Args& args) {
   char* end = nullptr;
   long n = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end || n < 1 || n > 1000) return "--tick-ms takes a number of milliseconds from 1 to 1000";
+  if (v.empty() || *end || n < 1 || n > 1000) return QT_TRANSLATE_NOOP("polmea::CommandLine", "--tick-ms takes a number of milliseconds from 1 to 1000");
   args.tickMs = static_cast<int>(n);
   return {};
 }
 
 std::string Scale(const std::string& v, Args& args) {
-  if (v != "1" && v != "2" && v != "3") return "--scale takes 1, 2 or 3";
+  if (v != "1" && v != "2" && v != "3") return QT_TRANSLATE_NOOP("polmea::CommandLine", "--scale takes 1, 2 or 3");
   args.scale = v[0] - '0';
   return {};
 }
@@ -51,13 +52,13 @@ std::string MaxTicks(const std::string& v, Args& args) {
   unsigned long long n = std::strtoull(v.c_str(), &end, 10);
   // Up to 2^31 ticks of 1000 ms still fits the clock's 64-bit sum.
   if (v.empty() || *end || v[0] == '-' || n < 1 || n > (1ull << 31))
-    return "--max-ticks takes a number of ticks from 1 to 2147483648";
+    return QT_TRANSLATE_NOOP("polmea::CommandLine", "--max-ticks takes a number of ticks from 1 to 2147483648");
   args.maxTicks = n;
   return {};
 }
 
 std::string SkipReadOnly(const std::string& v, Args& args) {
-  if (v != "on" && v != "off") return "--skip-read-only takes on or off";
+  if (v != "on" && v != "off") return QT_TRANSLATE_NOOP("polmea::CommandLine", "--skip-read-only takes on or off");
   args.skipReadOnly = v == "on" ? 1 : 0;
   return {};
 }
@@ -73,84 +74,86 @@ std::vector<polmea::CommandOption> Options(Args& a) {
   };
   return {
       {"game", "DIR",
-       "the game folder (SCRIPT.DAT, DATA.IFC, MESSAGE.*, Sound/,\n"
+       QT_TRANSLATE_NOOP("polmea::CommandLine", "the game folder (SCRIPT.DAT, DATA.IFC, MESSAGE.*, Sound/,\n"
        "Voice/); without it, the folder of the program when it\n"
-       "holds a game, otherwise the demo game",
+       "holds a game, otherwise the demo game"),
        OptionUse::kAlways, TakeText(a.game)},
       {"save-dir", "DIR",
-       "the folder of the saves and the settings instead of the\n"
+       QT_TRANSLATE_NOOP("polmea::CommandLine", "the folder of the saves and the settings instead of the\n"
        "game folder (or of the per-user folder, where the game\n"
        "folder is not yours to write); relative to where polmea\n"
-       "was started",
+       "was started"),
        OptionUse::kAlways, TakeText(a.saveDir)},
-      {"tick-ms", "N", "the tick period in milliseconds, 1 to 1000 (default 16)", OptionUse::kAlways, with(TickMs)},
+      {"tick-ms", "N", QT_TRANSLATE_NOOP("polmea::CommandLine", "the tick period in milliseconds, 1 to 1000 (default 16)"), OptionUse::kAlways, with(TickMs)},
       {"scale", "N",
-       "the window at N times the picture's size, 1 to 3; kept\n"
-       "for the next start (Alt+1, Alt+2, Alt+3 in the window)",
+       QT_TRANSLATE_NOOP("polmea::CommandLine", "the window at N times the picture's size, 1 to 3; kept\n"
+       "for the next start (Alt+1, Alt+2, Alt+3 in the window)"),
        OptionUse::kWindow, with(Scale)},
       {"record", "FILE",
-       "write what the player does as an events file that\n"
+       QT_TRANSLATE_NOOP("polmea::CommandLine", "write what the player does as an events file that\n"
        "--headless --events FILE replays to the same state; the\n"
        "window's own state and picture at the end go beside it\n"
        "(FILE.desktop.json, FILE.desktop.png), the replay's to\n"
-       "FILE.state.json and FILE.png; no sound while recording",
+       "FILE.state.json and FILE.png; no sound while recording"),
        OptionUse::kWindow, TakeText(a.record)},
       {"skip-read-only", "on|off",
-       "skipping stops at the first message never shown before\n"
+       QT_TRANSLATE_NOOP("polmea::CommandLine", "skipping stops at the first message never shown before\n"
        "on this computer (off unless set; kept for the next start;\n"
-       "Alt+S in the window)",
+       "Alt+S in the window)"),
        OptionUse::kWindow, with(SkipReadOnly)},
       {"lang", "LANG",
-       "show the game in the translation pack translations/LANG/\n"
+       QT_TRANSLATE_NOOP("polmea::CommandLine", "show the game in the translation pack translations/LANG/\n"
        "of the game folder (or of the user's data folder); in\n"
-       "the window, without it, the pack the settings keep",
+       "the window, without it, the pack the settings keep"),
        OptionUse::kAlways, TakeText(a.lang)},
-      {"headless", "", "no window and no sound device, on a virtual clock", OptionUse::kHeadless,
+      {"headless", "", QT_TRANSLATE_NOOP("polmea::CommandLine", "no window and no sound device, on a virtual clock"), OptionUse::kHeadless,
        TakeSwitch(a.headless), true},
       {"events", "FILE",
-       "the events to run headless: a file or a pipe, one event a\n"
-       "line (see --help-events)",
+       QT_TRANSLATE_NOOP("polmea::CommandLine", "the events to run headless: a file or a pipe, one event a\n"
+       "line (see --help-events)"),
        OptionUse::kHeadless, TakeText(a.events), true},
       {"max-ticks", "N",
-       "headless: an events file that asks for more ticks, or a\n"
-       "run that reaches them, is an error (default 1000000)",
+       QT_TRANSLATE_NOOP("polmea::CommandLine", "headless: an events file that asks for more ticks, or a\n"
+       "run that reaches them, is an error (default 1000000)"),
        OptionUse::kHeadless, with(MaxTicks)},
-      {"help", "", "show this help and exit", OptionUse::kAlone, TakeSwitch(a.help), false, 'h'},
-      {"help-events", "", "list the events a headless run reads, and exit", OptionUse::kAlone,
+      {"help", "", QT_TRANSLATE_NOOP("polmea::CommandLine", "show this help and exit"), OptionUse::kAlone, TakeSwitch(a.help), false, 'h'},
+      {"help-events", "", QT_TRANSLATE_NOOP("polmea::CommandLine", "list the events a headless run reads, and exit"), OptionUse::kAlone,
        TakeSwitch(a.helpEvents)},
-      {"help-keys", "", "the keys and gamepad buttons as a Markdown table, and exit", OptionUse::kAlone,
+      {"help-keys", "", QT_TRANSLATE_NOOP("polmea::CommandLine", "the keys and gamepad buttons as a Markdown table, and exit"), OptionUse::kAlone,
        TakeSwitch(a.helpKeys)},
-      {"version", "", "show the version and exit", OptionUse::kAlone, TakeSwitch(a.version)},
+      {"version", "", QT_TRANSLATE_NOOP("polmea::CommandLine", "show the version and exit"), OptionUse::kAlone, TakeSwitch(a.version)},
   };
 }
 
 // What --help says after the options: the keys (from the one table of
 // them), then the exit status.
-constexpr const char* kHelpKeys =
+constexpr const char* kHelpKeys = QT_TRANSLATE_NOOP("polmea::CommandLine",
     "\n"
     "A right-click on the picture opens the game's menu. The keys and gamepad\n"
-    "buttons in the window:\n";
-constexpr const char* kHelpAfter =
+    "buttons in the window:\n");
+constexpr const char* kHelpAfter = QT_TRANSLATE_NOOP("polmea::CommandLine",
     "\n"
     "Exit status: 0 when the game ended normally (headless: every event ran and\n"
     "every expectation held); 1 when the game cannot start, or an event, a save\n"
     "or an expectation failed; 2 for a wrong command line or an events file\n"
     "that is not a file or a pipe, cannot be read, or holds a line that cannot\n"
-    "be split or is longer than 64 KiB.\n";
+    "be split or is longer than 64 KiB.\n");
+constexpr const char* kHelpAbout = QT_TRANSLATE_NOOP("polmea::CommandLine",
+    "Plays the visual novel in the game folder DIR, in its window, or headless\n"
+    "from an events file that plays the part of the player.\n");
 
 void Help(const std::vector<polmea::CommandOption>& options) {
-  std::cout << polmea::OptionsUsage("polmea", options)
-            << "\n"
-               "Plays the visual novel in the game folder DIR, in its window, or headless\n"
-               "from an events file that plays the part of the player.\n"
-               "\n"
-            << polmea::OptionsHelp(options) << kHelpKeys << polmea::KeysHelp() << kHelpAfter;
+  using polmea::Translated;
+  std::cout << polmea::OptionsUsage("polmea", options) << "\n"
+            << Translated(kHelpAbout) << "\n"
+            << polmea::OptionsHelp(options) << Translated(kHelpKeys) << polmea::KeysHelp() << Translated(kHelpAfter);
 }
 
 // A wrong command line: what is wrong and the usage on standard error, exit status 2.
 int Wrong(const std::string& what, const std::vector<polmea::CommandOption>& options) {
-  std::cerr << "polmea: " << what << "\n"
-            << polmea::OptionsUsage("polmea", options) << "Try 'polmea --help' for more information.\n";
+  std::cerr << "polmea: " << polmea::Translated(what.c_str()) << "\n"
+            << polmea::OptionsUsage("polmea", options)
+            << polmea::Translated(QT_TRANSLATE_NOOP("polmea::CommandLine", "Try 'polmea --help' for more information.\n"));
   return 2;
 }
 
@@ -190,14 +193,19 @@ RunDesktopFn LoadDesktop() {
 int ParseArgs(int argc, char** argv, Args& args) {
   const std::vector<polmea::CommandOption> options = Options(args);
   const polmea::ParsedLine parsed = polmea::ParseCommandLine(argc, argv, options);
+  // Only what ends the program here is said in the player's language: the
+  // game's own application is made later, and two cannot live at once.
+  std::unique_ptr<QCoreApplication> texts;
+  if (!parsed.error.empty() || args.help || (args.headless && (!args.record.empty() || args.events.empty())))
+    texts = polmea::TextsApplication(argc, argv);
   if (!parsed.error.empty()) return Wrong(parsed.error, options);
   if (args.help) return Help(options), 0;
   if (args.helpEvents) return std::cout << polmea::EventsHelp(), 0;
   if (args.helpKeys) return std::cout << polmea::KeysMarkdown(), 0;
   if (args.version) return std::cout << polmea::VersionText("polmea"), 0;
   if (args.headless && !args.record.empty())
-    return Wrong("--record is for the window; a headless run already reads its events", options);
-  if (args.headless && args.events.empty()) return Wrong("--headless needs --events FILE, the events to run", options);
+    return Wrong(QT_TRANSLATE_NOOP("polmea::CommandLine", "--record is for the window; a headless run already reads its events"), options);
+  if (args.headless && args.events.empty()) return Wrong(QT_TRANSLATE_NOOP("polmea::CommandLine", "--headless needs --events FILE, the events to run"), options);
   return -1;
 }
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/program_messages.h"
 
 namespace polmea {
 
@@ -99,6 +102,11 @@ class Host {
 
   // A modal box with the text and one OK button.
   virtual void MessageBox(const std::string& text) = 0;
+  // One of the program's own messages: in English unless the host knows
+  // the player's language.
+  virtual void ProgramMessageBox(const ProgramMessageRow& row, const std::vector<std::string>& args) {
+    MessageBox(FillProgramMessage(row.text, args));
+  }
   // The confirmation dialog with its question: true for OK.
   virtual bool Confirm(const std::string& question) = 0;
   // The options dialog: true for OK, with `settings` holding the choices.

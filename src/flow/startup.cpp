@@ -87,15 +87,14 @@ std::string CdRootFromMounts(const std::string& mounts) {
 
 namespace {
 
-// A file the game cannot start without, as the player knows it: the game
+// Says which file the game cannot start without, as the player knows it: the game
 // folder, and the file's name on disk (or the usual one when it is missing).
-std::string StartError(const Game& g, const std::string& gameName, const char* usualName,
-                       const std::string& error) {
+void ReportStartError(Game& g, const std::string& gameName, const char* usualName, const std::string& error) {
   std::optional<std::filesystem::path> found = FindGameFile(g.st.ExeDir, gameName);
   std::string folder = g.st.ExeDir;
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return "The game in " + folder + " cannot start: " + (found ? found->filename().string() : usualName) + ": " +
-         error;
+  ReportMessage(g, ProgramMessage::GameCannotStart,
+                {folder, found ? found->filename().string() : std::string(usualName), error});
 }
 
 }  // namespace
@@ -113,7 +112,7 @@ bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir) 
   std::filesystem::path dir = std::filesystem::absolute(gameDir, ec);
   if (!ec) std::filesystem::current_path(dir, ec);
   if (ec) {
-    Report(g, "cannot enter the game folder " + gameDir + ": " + ec.message());
+    ReportMessage(g, ProgramMessage::GameFolderUnreachable, {gameDir, ec.message()});
     return false;
   }
   s.ExeDir = dir.string();
@@ -129,13 +128,13 @@ bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir) 
   // The picture index and the script index: without them nothing can play.
   FileBytes index = ReadFileRange(GamePath(g, "\\Data.ifc"), 0, kGraphicIndexBytes);
   if (!index.ok()) {
-    Report(g, StartError(g, "\\Data.ifc", "DATA.IFC", index.error));
+    ReportStartError(g, "\\Data.ifc", "DATA.IFC", index.error);
     return false;
   }
   std::memcpy(s.GraphicIndex.data(), index.bytes.data(), kGraphicIndexBytes);
   if (std::string err = LoadScriptIndex(g); !err.empty()) {
     // The index's own words, less the game's name for the file.
-    Report(g, StartError(g, "\\Script.dat", "SCRIPT.DAT", err.substr(err.find(": ") + 2)));
+    ReportStartError(g, "\\Script.dat", "SCRIPT.DAT", err.substr(err.find(": ") + 2));
     return false;
   }
 

@@ -51,7 +51,7 @@ void RefreshSlotCaptions(Game& g, SlotMenu menu) {
 
 bool SaveGame(Game& g, int slot) {
   if (std::string err = CreateSaveFile(g, slot); !err.empty()) {
-    Report(g, "The game was not saved: " + err + ". The slot keeps what it held.");
+    ReportMessage(g, ProgramMessage::GameNotSaved, {err});
     ++g.failedSaves;
     return false;
   }

@@ -142,8 +142,7 @@ void ChooseSaveFolder(Game& g, const std::string& chosen) {
     const fs::path home = HomeFolder(std::getenv("HOME"));
     const fs::path folder = PerUserSaveFolder(s.ExeDir, xdg, home);
     if (folder.empty()) {
-      Report(g, "There is no home folder to keep the saves in (HOME is unset and the password database has none "
-                "for this user). Saving will fail.");
+      ReportMessage(g, ProgramMessage::NoHomeFolder);
       // A path no file can ever be made under: nothing lands in the game
       // folder or in a shared one.
       s.SaveDir = "/dev/null/";

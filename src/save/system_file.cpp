@@ -73,7 +73,7 @@ std::string ReadSystemFile(Game& g) {
 
 bool SaveSystemFile(Game& g) {
   std::string err = CreateSystemFile(g);
-  if (!err.empty()) Report(g, "The settings could not be saved: " + err + ".");
+  if (!err.empty()) ReportMessage(g, ProgramMessage::SettingsNotSaved, {err});
   return err.empty();
 }
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTranslator>
@@ -233,6 +234,33 @@ TEST(Comforts, TheProgramsTextsAreInThePlayersLanguageAndEnglishWhereThereIsNone
     QTranslator* t = InstallProgramTexts(QLocale(QString::fromLatin1(c.locale)));
     EXPECT_EQ(Texts::tr("Settings"), QString::fromUtf8(c.settings));
     EXPECT_EQ(Texts::tr("Overwrite slot %1?").arg(4).contains('4'), true);
+    if (t) {
+      QCoreApplication::removeTranslator(t);
+      delete t;
+    }
+  }
+}
+
+// The program's own message box says its text in the player's language,
+// what is filled into it as it is; English where there is no translation.
+TEST(Comforts, TheProgramsMessageBoxesAreInThePlayersLanguage) {
+  struct Case {
+    const char* locale;
+    const char* said;
+  };
+  ComfortFixture f;
+  for (const Case& c : {Case{"ja_JP", "設定を保存できませんでした: disk %2 full。"},
+                        Case{"fr_FR", "The settings could not be saved: disk %2 full."}}) {
+    SCOPED_TRACE(c.locale);
+    QTranslator* t = InstallProgramTexts(QLocale(QString::fromLatin1(c.locale)));
+    QString shown;
+    auto opened = WhenModalOpens([&](QWidget* d) {
+      if (auto* box = qobject_cast<QMessageBox*>(d)) shown = box->text();
+      if (auto* box = qobject_cast<QMessageBox*>(d)) box->accept();
+    });
+    ReportMessage(f.host.game(), ProgramMessage::SettingsNotSaved, {"disk %2 full"});
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(shown, QString::fromUtf8(c.said));
     if (t) {
       QCoreApplication::removeTranslator(t);
       delete t;

@@ -26,7 +26,7 @@ printf 'ticks 10\nstate %s\n' "$work/default.json" > "$work/default.events"
 [ -e "$work/s2/Save00.dat" ] || fail "--save-dir=DIR was not used"
 
 # --help: every option on a line of its own with what it does.
-"$polmea" --help > "$work/help"
+LANGUAGE= LC_ALL=C "$polmea" --help > "$work/help"
 for opt in "game DIR" "save-dir DIR" "tick-ms N" "scale N" "record FILE" "skip-read-only on|off" headless \
            "events FILE" "max-ticks N" help help-events version; do
   grep -Eq -- "^  --$opt( +[a-z]|$)" "$work/help" || fail "--help does not describe --$opt"
@@ -54,6 +54,20 @@ wrong "$polmea" "polmea: --skip-read-only takes on or off" --skip-read-only=yes
 wrong "$polmea" "polmea: --record is for the window" --headless --events "$work/joined.events" --record=x
 wrong "$tool" "polmea-tool: unknown option --frobnicate" --frobnicate
 wrong "$tool" "usage: polmea-tool " --version script
+
+# The player's language: Japanese under a Japanese locale, English where
+# the program has no translation, the same bytes as with no locale at all.
+LANGUAGE=ja "$polmea" --help > "$work/help.ja"
+grep -qF -- "このヘルプを表示して終了します" "$work/help.ja" || fail "--help under LANGUAGE=ja is not in Japanese"
+grep -Eq -- "^  --game DIR +ゲームのフォルダ" "$work/help.ja" || fail "--help under LANGUAGE=ja lost its layout"
+LANGUAGE=fr LANG=fr_FR.UTF-8 "$polmea" --help > "$work/help.fr"
+cmp -s "$work/help" "$work/help.fr" || fail "--help under LANGUAGE=fr is not the English one"
+set +e
+LANGUAGE=ja "$polmea" --scale=4 2> "$work/err.ja"
+set -e
+grep -qF -- "polmea: --scale には 1、2、3 のどれかを指定します" "$work/err.ja" &&
+  grep -qF -- "詳しくは 'polmea --help' を実行してください。" "$work/err.ja" ||
+  fail "a wrong command line under LANGUAGE=ja is not said in Japanese: $(cat "$work/err.ja")"
 
 # A subcommand's own options are its own: they reach it untouched.
 "$tool" check "$build/demo" --json | head -c 14 | grep -qF '{"findings": ' ||

@@ -198,6 +198,10 @@ void DesktopHost::MessageBox(const std::string& text) {
   box.exec();
 }
 
+void DesktopHost::ProgramMessageBox(const ProgramMessageRow& row, const std::vector<std::string>& args) {
+  MessageBox(FillProgramMessage(QCoreApplication::translate(kProgramMessagesContext, row.text).toStdString(), args));
+}
+
 bool DesktopHost::Confirm(const std::string& question) {
   Blocked blocked(*this);
   ScalePopup(query_);
