@@ -126,5 +126,13 @@
         <source>Ask before overwriting or loading a save</source>
         <translation>Ask before overwriting or loading a save</translation>
     </message>
+    <message>
+        <source>Read the screen aloud (V)</source>
+        <translation>Read the screen aloud (V)</translation>
+    </message>
+    <message>
+        <source>Read voiced lines aloud too</source>
+        <translation>Read voiced lines aloud too</translation>
+    </message>
 </context>
 </TS>

@@ -126,5 +126,13 @@
         <source>Ask before overwriting or loading a save</source>
         <translation>上書き・ロードの前に確認する</translation>
     </message>
+    <message>
+        <source>Read the screen aloud (V)</source>
+        <translation>画面を読み上げる (V)</translation>
+    </message>
+    <message>
+        <source>Read voiced lines aloud too</source>
+        <translation>音声付きの台詞も読み上げる</translation>
+    </message>
 </context>
 </TS>
