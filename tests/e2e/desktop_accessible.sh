@@ -57,7 +57,10 @@ problems = []
 if first not in texts: problems.append("the first message never showed")
 elif second not in texts[texts.index(first):]: problems.append("the message did not change to the second")
 rows = [s["rows"] for s in seen if s.get("rows")]
-if not rows or rows[0] != msgs[40]: problems.append("the choice rows: %r" % (rows[:1],))
+# The client reads the tree while the game renames it: a snapshot taken in the
+# middle of the choice's rows being named may hold some of them; the rows
+# must all be there, in order, once the choice waits.
+if msgs[40] not in rows: problems.append("the choice rows: %r" % (rows[-1:],))
 menu = [s["menu"] for s in seen if s.get("opened")]
 want = {"メッセージスキップ", "テキストの巻き戻し", "ウィンドウ消去", "オプション", "タイトルへ戻る", "終了"}
 if not menu or not want <= set(menu[0]): problems.append("the game menu's items: %r" % (menu[:1],))
