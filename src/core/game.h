@@ -92,7 +92,7 @@ struct Game {
   // The translation pack asked for (--lang, the program's settings); empty
   // for the game's own language.
   std::string lang;
-  // The pack in use, loaded at start-up from `lang`; none: the original.
+  // The pack in use, loaded at start-up from `lang`; none: the game's own texts.
   std::optional<Translation> translation;
 };
 

@@ -18,7 +18,7 @@ struct Game;
 
 struct GameTextEntry {
   std::string id;
-  std::u16string text;  // the original
+  std::u16string text;  // as the game has it
   std::string note;     // for the translator: where the player meets it
 };
 
@@ -31,7 +31,7 @@ std::u16string OriginalText(std::string_view id);
 const char* OriginalTextUtf8(std::string_view id);
 
 // The text of `id` as the player is shown it: the pack's translation when a
-// pack is in use and translates it, the original otherwise.
+// pack is in use and translates it, the game's own otherwise.
 std::u16string GameText(const Game& g, std::string_view id);
 std::string GameTextUtf8(const Game& g, std::string_view id);
 

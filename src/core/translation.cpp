@@ -61,7 +61,7 @@ void ReadPackIni(const fs::path& path, Translation& t, std::vector<std::string>&
 }
 
 // A PO file of the pack: its translated entries, or nothing when it cannot
-// be read (all its texts then fall back to the original).
+// be read (all its texts then fall back to the game's own).
 std::optional<PoFile> ReadPackPo(const fs::path& path, std::vector<std::string>& problems) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::nullopt;

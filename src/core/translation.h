@@ -60,7 +60,7 @@ bool ValidLanguageName(const std::string& lang);
 struct TranslationLoad {
   std::optional<Translation> pack;  // empty when there is no usable pack
   // Each problem in words for the player, naming the file; what it concerns
-  // falls back to the original.
+  // falls back to the game's own.
   std::vector<std::string> problems;
 };
 

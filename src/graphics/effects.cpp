@@ -64,7 +64,7 @@ void DissolvePixels(Image& work, const Image& to, int step) {
 
 // What the last dissolve step left: the work image and the screen alike, at
 // these versions. Versions are unique to a picture's content (a copy shares
-// its original's), so while both still have them the screen holds the work
+// the version of the picture it copies), so while both still have them the screen holds the work
 // image, and a step need write only its own pixels into both.
 struct DissolveMark {
   const Image* work = nullptr;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "flow/state_json.h"
+#include "platform/files.h"
 #include "platform/utf.h"
 #include "script/command_table.h"
 
@@ -155,8 +156,7 @@ std::string EventsText(const Request& r, const Explored& e, const Found& f, cons
 }
 
 std::string WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  if (!(out << text) || !(out.close(), out)) return "cannot write " + path.string();
+  if (std::string err = WriteFileSafely(path, text); !err.empty()) return path.string() + ": " + err;
   return "";
 }
 

@@ -16,16 +16,7 @@ fail() {
   exit 1
 }
 
-[ -e "$build/demo/SCRIPT.DAT" ] || fail "build/demo is missing: the demo target did not build"
-cp -r "$build/demo" "$work/game"
-rm -f "$work"/game/Save*.dat
-# Every option on but full screen, so that the window keeps its frame.
-python3 - "$work/game/Save00.dat" <<'PY'
-import sys
-rec = bytearray(1296)
-rec[1289:1295] = bytes([1, 1, 1, 1, 1, 0])
-open(sys.argv[1], "wb").write(bytes(rec))
-PY
+windowed_demo "$work/game"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_PICTURES_DIR=$work/pictures HOME=$work/home
 mkdir -p "$work/run1" "$work/run2" "$HOME"
 chmod 700 "$work/run1" "$work/run2"

@@ -50,3 +50,17 @@ wait_window() {
   done
   return 1
 }
+
+# A fresh copy of the built demo at DEST with no slots and a system file that
+# has every option on but full screen, so that the window keeps its frame.
+windowed_demo() {
+  [ -e "$build/demo/SCRIPT.DAT" ] || fail "build/demo is missing: the demo target did not build"
+  cp -r "$build/demo" "$1"
+  rm -f "$1"/Save*.dat
+  python3 - "$1/Save00.dat" <<'PY'
+import sys
+rec = bytearray(1296)
+rec[1289:1295] = bytes([1, 1, 1, 1, 1, 0])
+open(sys.argv[1], "wb").write(bytes(rec))
+PY
+}
