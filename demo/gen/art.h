@@ -60,9 +60,6 @@ inline QString Words(const char* japanese, const char* english) {
 void AddWordedPictures(Catalog& c);
 void AddEndCard(Catalog& c);
 
-// The program's icon for the desktop, a 256x256 PNG.
-bool WriteIcon(const QString& path, std::string& error);
-
 // The sixteen music titles, for the music album's plates.
 QString TrackTitle(int track);
 

@@ -4,8 +4,7 @@
 //   polmea-demo-gen --work DIR --game DIR --voices FILE [--english-pack DIR]
 //
 // DIR of --work receives pictures/, pictures.lst (for `polmea-tool pictures
-// build`), probes.json (points of known colour, for the play test) and
-// polmea.png (the program's icon for the desktop); the
+// build`) and probes.json (points of known colour, for the play test); the
 // game folder receives Sound/ and Voice/00000/. espeak-ng is used for the
 // voices when it is on the PATH (POLMEA_DEMO_TONES=1 asks for tone patterns).
 
@@ -73,7 +72,6 @@ int main(int argc, char** argv) {
   demo::AddEnginePictures(catalog, thumbnails);
   std::string error;
   if (!catalog.Finish(error)) return Fail(error);
-  if (!demo::WriteIcon(work + "/polmea.png", error)) return Fail(error);
   // The English pack's pictures: the ones with words, drawn again in English.
   if (!englishPack.isEmpty()) {
     if (!FreshDir(englishPack + "/pictures")) return Fail("cannot prepare " + englishPack.toStdString() + "/pictures");
