@@ -27,9 +27,14 @@ inline constexpr std::array kKeyRows = {
     KeyRow{"Ctrl (held)", "right shoulder (held)", "skips"},
     KeyRow{"Esc, Menu", "B, Start",
            "the game's menu, where a right-click would open it; B backs out of an open menu or dialog"},
-    KeyRow{"Page Up, wheel up", "Y", "one message back through the log, as \"テキストの巻き戻し\" does"},
-    KeyRow{"Page Down, wheel down", "", "back to the newest message"},
-    KeyRow{"H", "left shoulder", "the history: the log's messages with their speakers; a click on one plays its voice"},
+    KeyRow{"Page Up, wheel up", "Y",
+           "one message back through the log, as \"テキストの巻き戻し\" does; past the oldest message it holds "
+           "(or where the game menu is off), the history opens"},
+    KeyRow{"Page Down, wheel down", "",
+           "back to the newest message; in the history, past its newest line, back to the game"},
+    KeyRow{"H", "left shoulder",
+           "the history: the log's messages with their speakers; a click on one plays its voice; Esc or a "
+           "right-click closes it"},
     KeyRow{"A", "", "auto-forward on or off: a message read whole goes on by itself"},
     KeyRow{"F5", "", "quick save into slot 1, where the message window's save button could be pressed"},
     KeyRow{"F9", "", "loads slot 1, where the game's load menu could (asks first during play)"},

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/tasks.h"
 #include "core/engine_flags.h"
+#include "flow/history.h"
 #include "flow/player_settings.h"
 #include "flow/popup_menu.h"
 #include "flow/tick.h"
@@ -14,7 +15,8 @@
 namespace polmea {
 
 bool LogBackKey(Game& g, bool menuAttached) {
-  if (g.historyOpen || !menuAttached || !CurrentTask(g.st).readingWait || !CanStepBack(g)) return false;
+  if (g.historyOpen) return false;
+  if (!menuAttached || !CurrentTask(g.st).readingWait || !CanStepBack(g)) return OpenHistory(g);
   RewindItemClick(g);
   return true;
 }
@@ -34,7 +36,11 @@ bool WindowWaits(const GameState& s) {
 
 bool LogForwardKey(Game& g) {
   const GameState& s = g.st;
-  if (g.historyOpen || !s.ShowingLog || !WindowWaits(s)) return false;
+  if (g.historyOpen) {
+    CloseHistory(g);
+    return true;
+  }
+  if (!s.ShowingLog || !WindowWaits(s)) return false;
   ReturnToNewestMsgLog(g);
   return true;
 }

@@ -7,14 +7,18 @@ namespace polmea {
 
 struct Game;
 
-// Page Up, the wheel turned up: one message back through the log, as the
-// game menu's rewind item does; only where that item could be chosen (the
-// menu is attached to the picture and the item is enabled). True when it
-// asked for the step.
+// Page Up, the wheel turned up, the pad's Y: one message back through the
+// log, as the game menu's rewind item does, where that item could be chosen
+// (the menu is attached to the picture and the item is enabled). Where the
+// rewind cannot step (the oldest message the log holds is on screen, or
+// the menu is not attached) the history opens instead, where it can, so
+// that a player scrolling up goes on scrolling into it. True when it asked
+// for the step or opened the history.
 bool LogBackKey(Game& g, bool menuAttached);
 // Page Down, the wheel turned down: from a message of the log back to the
-// newest one, as a click on the message or the choices does then. True
-// when it went back.
+// newest one, as a click on the message or the choices does then; with the
+// history open (its newest line in view: a host that scrolls it asks only
+// then) it closes it, back where the game was. True when it did either.
 bool LogForwardKey(Game& g);
 
 // F5: the quick save into slot 1, as the message window's save button

@@ -110,7 +110,8 @@ class Session {
   bool Choose(MenuItem item);
   // The title load menu is about to open: its captions from the slots.
   void TitleLoadMenuOpening();
-  // Page Up / wheel up (back) and Page Down / wheel down.
+  // Page Up / wheel up (back) and Page Down / wheel down: the rewind, and
+  // the history past where it can step (flow/player_keys.h).
   void LogKey(bool back, bool menuAttached);
   // The pointer at (x, y) to the next hit area in `d`; false when there is
   // none that way.

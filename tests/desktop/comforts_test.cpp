@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTranslator>
+#include <QWheelEvent>
 
 #include "core/tasks.h"
 #include "hosts/desktop/confirm_dialog.h"
@@ -222,6 +225,69 @@ TEST(Comforts, TheHistoryKeyOpensTheWindowWhereThePlayerReadsAndTheGameStandsSti
   EXPECT_TRUE(stillWhileOpen);
   EXPECT_FALSE(f.host.session().HistoryOpen()) << "closed: the game goes on";
   EXPECT_EQ(f.host.game().st.TaskNo, kTaskMessageWait) << "where it was";
+}
+
+// A wheel turned over `target` at its middle; down when `clicks` < 0.
+void Wheel(QWidget* target, int clicks) {
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * clicks), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(target, &e);
+}
+
+TEST(Comforts, TheWheelDownPastTheNewestLineOrARightClickLeavesTheHistory) {
+  HistoryWindow w([](int32_t) {});
+  std::vector<HistoryLine> lines;
+  for (int n = 1; n <= 20; ++n) lines.push_back({n, "", {"行 " + std::to_string(n)}, ""});
+  w.resize(300, 120);
+  w.Fill(lines);
+  w.show();
+  QWidget* view = w.List()->viewport();
+  QScrollBar* bar = w.List()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "twenty lines do not fit: the list scrolls";
+  bar->setValue(0);
+  Wheel(view, -1);
+  EXPECT_TRUE(w.isVisible()) << "older lines in view: the wheel scrolls the list";
+  EXPECT_GT(bar->value(), 0);
+  Wheel(view, 1);
+  bar->setValue(bar->maximum());
+  Wheel(view, 1);
+  EXPECT_TRUE(w.isVisible()) << "up at the newest line scrolls back";
+  bar->setValue(bar->maximum());
+  Wheel(view, -1);
+  EXPECT_FALSE(w.isVisible()) << "down past the newest line: back to the game";
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+
+  w.show();
+  QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &right);
+  EXPECT_FALSE(w.isVisible()) << "a right click leaves it too";
+}
+
+// Scrolling up in the window steps back through the log, then on into the
+// history; scrolling down comes back out onto the same message.
+TEST(Comforts, TheWheelUpPastTheOldestMessageOpensTheHistoryAndDownReturnsToTheGame) {
+  ComfortFixture f;
+  f.host.SetTimer(Timer::MainTick, false);
+  GameState& st = f.host.game().st;
+  st.TaskNo = kTaskMessageWait;
+  st.MsgLog[1] = 3;
+  st.MsgLogPos = 1;
+  f.host.SetPopupAttached(true);
+  bool openOnTask = false;
+  auto opened = WhenModalOpens([&](QWidget* d) {
+    openOnTask = d == &f.host.HistoryWindowWidget() && f.host.session().HistoryOpen() &&
+                 st.TaskNo == kTaskMessageWait;
+    Wheel(f.host.HistoryWindowWidget().List()->viewport(), -1);
+  });
+  Wheel(&f.host.Window(), 1);
+  EXPECT_TRUE(*opened) << "one message in the log: no step back, the history instead";
+  EXPECT_TRUE(openOnTask);
+  EXPECT_EQ(st.RewindRequest, 0);
+  EXPECT_FALSE(f.host.session().HistoryOpen()) << "the wheel down closed it";
+  EXPECT_EQ(st.TaskNo, kTaskMessageWait);
+  EXPECT_EQ(st.MsgLogPos, 1);
 }
 
 TEST(Comforts, TheProgramsTextsAreInThePlayersLanguageAndEnglishWhereThereIsNone) {

@@ -33,6 +33,7 @@
 #include "hosts/desktop/main_window.h"
 #include "hosts/desktop/picture_layout.h"
 #include "hosts/desktop/confirm_dialog.h"
+#include "hosts/desktop/history_window.h"
 #include "ui_support.h"
 
 namespace polmea {
@@ -196,7 +197,7 @@ TEST(DesktopHost, KeysAreHeldFromPressToRelease) {
 // still sees the key down, once.
 TEST(DesktopHost, AKeyTappedBetweenTwoTicksIsSeenByTheNextTick) {
   test::TempDir dir;
-  std::filesystem::path oldCwd = std::filesystem::current_path();
+  const test::WorkingFolderKept workingFolder;
   // Each key ends the wait and counts in Flg[20].
   test::MakeGameFolder(dir.path(), {{1, {test::Cmd(281, 1), test::Cmd(251, 0, 2),
                                          test::Cmd(502, 20, 1, 0, 0, 0, 0, 0x1), test::Cmd(201, 1)}}});
@@ -218,8 +219,6 @@ TEST(DesktopHost, AKeyTappedBetweenTwoTicksIsSeenByTheNextTick) {
       EXPECT_EQ(st.Flg(20), tap) << "seen once";
     }
   }
-  std::error_code ec;
-  std::filesystem::current_path(oldCwd, ec);
 }
 
 TEST(DesktopHost, ClicksReachTheGameAndARightClickOpensTheAttachedMenu) {
@@ -304,7 +303,7 @@ TEST(DesktopHost, TheCloseCommandAsksAndOkEndsTheGameAfterWritingTheSystemFile) 
 // window's close is answered at once, not when the pause would end.
 TEST(DesktopHost, TheCloseIsAnsweredInTheMiddleOfALongPause) {
   test::TempDir dir;
-  std::filesystem::path oldCwd = std::filesystem::current_path();
+  const test::WorkingFolderKept workingFolder;
   test::MakeGameFolder(dir.path(), {{1, {test::Cmd(251, 2147483647, 0), test::Cmd(201, 0)}}});
   SystemRecord sys{};
   sys.MsgSpeedNormal = sys.EffectOn = sys.VoiceOn = sys.BgmOn = sys.SeOn = 1;
@@ -320,8 +319,6 @@ TEST(DesktopHost, TheCloseIsAnsweredInTheMiddleOfALongPause) {
     EXPECT_TRUE(*asked);
     EXPECT_EQ(test::ReadBytes(dir / "Save00.dat").size(), 1296u);
   }
-  std::error_code ec;
-  std::filesystem::current_path(oldCwd, ec);
 }
 
 TEST(DesktopHost, RequestCloseIsQueuedAndAsksEvenWhileCloseIsGreyed) {
@@ -459,7 +456,7 @@ TEST(DesktopHost, DialogsAndMenusOpenAtThePicturesScale) {
 // same words go to standard error, for a start from a terminal.
 TEST(DesktopHost, AStartUpErrorNamesTheFolderAndTheFileAndGoesToStandardErrorToo) {
   test::TempDir dir;
-  std::filesystem::path oldCwd = std::filesystem::current_path();
+  const test::WorkingFolderKept workingFolder;
   std::ostringstream err;
   std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
   QString shown;
@@ -473,8 +470,6 @@ TEST(DesktopHost, AStartUpErrorNamesTheFolderAndTheFileAndGoesToStandardErrorToo
     EXPECT_TRUE(*box);
   }
   std::cerr.rdbuf(old);
-  std::error_code ec;
-  std::filesystem::current_path(oldCwd, ec);
   const std::string want = "The game in " + std::filesystem::absolute(dir.path()).string() +
                            " cannot start: DATA.IFC: cannot open";
   EXPECT_EQ(shown.toStdString(), want);
@@ -544,8 +539,13 @@ TEST(DesktopHostKeys, ArrowsPointEscOpensTheMenuPageUpAndTheWheelRewind) {
   }
   f.st().RewindRequest = 0;
   f.host.SetPopupAttached(false);
+  auto history = WhenModalOpens([&](QWidget* d) {
+    EXPECT_EQ(d, &f.host.HistoryWindowWidget());
+    d->close();
+  });
   Press(w, Qt::Key_PageUp, 112, true);
   EXPECT_EQ(f.st().RewindRequest, 0) << "no menu, no rewind item";
+  EXPECT_TRUE(*history) << "but the history, where the player reads";
 }
 
 TEST(DesktopHostKeys, TheSkipMarkIsDrawnOverThePictureNeverIntoIt) {
@@ -620,6 +620,7 @@ TEST(DesktopHostKeys, SkipReadTextOnlyIsOffByDefaultAndKeepsWhatWasReadPerGame) 
   const QByteArray old = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.path().string()));
   test::TempDir game, other;
+  const test::WorkingFolderKept workingFolder;
   test::MakeGameFolder(game.path());
   test::MakeGameFolder(other.path());
   auto started = [](DesktopHost& h, const test::TempDir& dir) {

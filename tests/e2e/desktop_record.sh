@@ -3,7 +3,8 @@
 # A play of the demo in the window, recorded with --record while real keys,
 # a click and game menu choices drive it on an X server: the arrow keys
 # point at the title's first button, Return starts and advances the story,
-# Page Up, Page Down and the wheel step through the log, Esc opens the game menu for the
+# Page Up, Page Down and the wheel step through the log and the wheel on into
+# the history and out again, Esc opens the game menu for the
 # options dialog and for 終了. A headless run of the recording ends in the
 # same state and on the same picture as the window did.
 set -euo pipefail
@@ -46,11 +47,29 @@ xdotool mousemove --window "$win" 300 200 click 1
 sleep 1.2
 key Prior
 key Next
-# The wheel: up a message, down to the newest.
-xdotool click 4
+# The wheel: up through the log to its oldest message, and on into the
+# history; down past its newest line, back onto that message; down to the
+# newest.
+is_history() { xdotool search --onlyvisible --name '^(History|履歴)$' 2>/dev/null | head -n1 || true; }
+ups=0
+history=""
+while [ -z "$history" ] && [ $ups -lt 25 ]; do
+  xdotool click 4
+  ups=$((ups + 1))
+  sleep 0.4
+  history=$(is_history)
+done
+[ -n "$history" ] || fail "the wheel up past the oldest message did not open the history"
+[ $ups -gt 1 ] || fail "the first turn of the wheel opened the history instead of stepping back"
+xdotool mousemove --window "$history" 60 40 click 5
+for _ in $(seq 50); do [ -z "$(is_history)" ] && break; sleep 0.1; done
+[ -z "$(is_history)" ] || fail "the wheel down did not leave the history"
+xdotool mousemove --window "$win" 300 200
 sleep 0.4
-xdotool click 5
-sleep 0.4
+for _ in $(seq $((ups - 1))); do
+  xdotool click 5
+  sleep 0.4
+done
 key Return
 sleep 1
 # The game menu from the keyboard: オプション (third from the bottom), OK.
@@ -76,8 +95,9 @@ for what in 'hold return' click 'key pageup' 'key pagedown' 'menu N8' 'options '
   grep -q "^$what" rec.events || fail "the recording has no '$what': $(cat rec.events)"
 done
 grep -q '^mouse ' rec.events || fail "the recording has no pointer moves"
-[ "$(grep -c '^key pageup' rec.events)" = 2 ] || fail "Page Up and the wheel up are not both steps back: $(cat rec.events)"
-[ "$(grep -c '^key pagedown' rec.events)" = 2 ] || fail "Page Down and the wheel down are not both steps forward"
+[ "$(grep -c '^key pageup' rec.events)" = $((ups + 1)) ] || fail "Page Up and the wheel up are not both steps back: $(cat rec.events)"
+[ "$(grep -c '^key pagedown' rec.events)" = "$ups" ] || fail "Page Down and the wheel down are not both steps forward"
+[ "$(grep -c '^history close' rec.events)" = 1 ] || fail "leaving the history is not in the recording: $(cat rec.events)"
 
 "$build/polmea" --headless --game "$work/replay" --events rec.events 2>"$work/replay.log" ||
   fail "the replay failed: $(cat "$work/replay.log")"

@@ -4,7 +4,8 @@
 # Page Up (and the wheel up) steps back through the log exactly as the game
 # menu's rewind item does, Page Down (and the wheel down) returns to the
 # newest message exactly as a click on a message of the log does, and both
-# do nothing where the mouse equivalent would do nothing.
+# do nothing where the mouse equivalent would do nothing. Past the oldest
+# message Page Up goes on into the history, and Page Down comes back out.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -71,6 +72,20 @@ run key_forward message 'key pageup' 'ticks 3' 'key pagedown'
 same click_forward key_forward
 [ "$(field key_forward ShowingLog)" = 0 ] || fail "Page Down did not return to the newest message"
 [ "$(field key_forward TaskNo)" = 3011 ] || fail "Page Down went on past the newest message"
+
+# Page Up past the oldest message the log holds opens the history, with the
+# game where it was; Page Down leaves it onto the same older message.
+oldest=('key pageup' 'ticks 3' 'key pageup' 'ticks 3')
+run at_oldest message "${oldest[@]}"
+[ "$(field at_oldest MsgLogPos)" = 3 ] || fail "two steps back did not reach message 1"
+run past_oldest message "${oldest[@]}" 'key pageup' 'state under.json' 'key pagedown'
+python3 - <<'PY' || fail "Page Up past the oldest message did not open the history over the waiting message"
+import json
+s = json.load(open("under.json"))
+raise SystemExit(0 if s["history_open"] and s["TaskNo"] == 3011 and s["MsgLogPos"] == 3 else 1)
+PY
+[ "$(field past_oldest history_open)" = False ] || fail "Page Down in the history did not close it"
+same at_oldest past_oldest
 
 # Nothing where the mouse would do nothing: Page Down on the newest message
 # (a click there would go on), both keys on the title (no game menu).

@@ -93,6 +93,65 @@ TEST_F(HistoryTest, OpenTheGameStandsStillAndClosingReturnsWhereItWas) {
   EXPECT_EQ(s().TaskNo, 0) << "and the game goes on from there";
 }
 
+// The wheel up steps back while the rewind can, then goes on into the
+// history; the wheel down comes out of it onto the same older message, and
+// then returns to the newest as before.
+TEST_F(HistoryTest, TheWheelUpPastTheOldestMessageOpensTheHistoryAndDownLeavesItWhereTheGameWas) {
+  s().Save.PopupMenuOn = 1;
+  ShowAndReveal(1);
+  ShowAndReveal(2);
+  ASSERT_TRUE(LogBackKey(g(), true));
+  EXPECT_FALSE(HistoryOpen(g())) << "a step back is there: the rewind takes it";
+  MainTick(g());
+  ASSERT_EQ(s().MsgLogPos, 2);
+  ASSERT_EQ(s().ShowingLog, 1);
+  const Image& pic = g().img.DispImage;
+  const std::vector<uint8_t> shown(pic.Data(), pic.Data() + pic.Size());
+  ASSERT_TRUE(LogBackKey(g(), true)) << "message 1 is the oldest: on into the history";
+  EXPECT_TRUE(HistoryOpen(g()));
+  EXPECT_EQ(s().RewindRequest, 0) << "no step asked past the end of the log";
+  EXPECT_FALSE(LogBackKey(g(), true)) << "further up is the history's own scrolling";
+  for (int i = 0; i < 5; ++i) MainTick(g());
+  ASSERT_TRUE(LogForwardKey(g()));
+  EXPECT_FALSE(HistoryOpen(g()));
+  EXPECT_EQ(s().TaskNo, 3011);
+  EXPECT_EQ(s().MsgLogPos, 2) << "still on the older message";
+  EXPECT_EQ(s().ShowingLog, 1);
+  EXPECT_EQ(std::vector<uint8_t>(pic.Data(), pic.Data() + pic.Size()), shown) << "the same picture";
+  ASSERT_TRUE(LogForwardKey(g()));
+  EXPECT_EQ(s().ShowingLog, 0) << "the next turn down returns to the newest";
+  EXPECT_EQ(s().MsgLogPos, 1);
+  EXPECT_FALSE(HistoryOpen(g()));
+}
+
+TEST_F(HistoryTest, TheWheelUpOpensTheHistoryOnlyWhereThePlayerReads) {
+  struct Case {
+    const char* what;
+    bool menuAttached;
+    int32_t task;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"one message only: no step back", true, 3011, true},
+      {"the game menu not attached", false, 3011, true},
+      {"the choices waiting", true, 3111, true},
+      {"the message typing out", true, 3010, false},
+      {"the title", true, 9011, false},
+  };
+  s().Save.PopupMenuOn = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMsgLog(g());
+    ShowAndReveal(2);
+    s().TaskNo = c.task;
+    EXPECT_EQ(LogBackKey(g(), c.menuAttached), c.opens);
+    EXPECT_EQ(HistoryOpen(g()), c.opens);
+    EXPECT_EQ(s().RewindRequest, 0);
+    EXPECT_EQ(s().TaskNo, c.task);
+    CloseHistory(g());
+  }
+}
+
 TEST_F(HistoryTest, QuickSaveKeySavesOnlyWhereTheSaveButtonCouldBePressed) {
   struct Case {
     const char* what;

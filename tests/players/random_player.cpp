@@ -282,7 +282,8 @@ bool RandomHost::Step() {
     Emit(hold ? "hold ctrl" : "release ctrl");
     held_[static_cast<int>(Key::Ctrl)] = hold;
   } else if (roll < 77) {
-    // The wheel: back and forth through the log.
+    // The wheel: back and forth through the log, and into the history
+    // past its oldest message and out again.
     const bool back = Chance(60);
     Emit(back ? "key pageup" : "key pagedown");
     if (back) LogBackKey(*game_, popupAttached_);
@@ -294,7 +295,8 @@ bool RandomHost::Step() {
     Emit(std::string("key ") + a.first);
     StepPointer(PointerAreas(*game_), mouseX_, mouseY_, a.second);
   } else if (roll < 95) {
-    if (!popupAttached_) return false;
+    // The history window is modal: no menu opens over it.
+    if (!popupAttached_ || game_->historyOpen) return false;
     ChooseFromMenu();
     if (closeRequested_) {  // the quit item: its confirmation comes at once
       closeRequested_ = false;

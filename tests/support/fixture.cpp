@@ -31,6 +31,13 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
+WorkingFolderKept::WorkingFolderKept() : old_(fs::current_path()) {}
+
+WorkingFolderKept::~WorkingFolderKept() {
+  std::error_code ec;
+  fs::current_path(old_, ec);
+}
+
 FileSizeLimit::FileSizeLimit(uint64_t bytes) {
   struct rlimit lim {};
   getrlimit(RLIMIT_FSIZE, &lim);

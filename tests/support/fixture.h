@@ -30,6 +30,21 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The working folder when the object was made, made the working folder
+// again when it goes, however the test ends: a game's start moves into the
+// game folder, and a later test cannot even ask for its working folder
+// once that temporary folder is removed.
+class WorkingFolderKept {
+ public:
+  WorkingFolderKept();
+  ~WorkingFolderKept();
+  WorkingFolderKept(const WorkingFolderKept&) = delete;
+  WorkingFolderKept& operator=(const WorkingFolderKept&) = delete;
+
+ private:
+  std::filesystem::path old_;
+};
+
 // A disk that fills up after `bytes` bytes of any one file, for this
 // process while the object lives (the file size limit; its signal is
 // ignored, so writes past it fail with EFBIG). It holds for root too.

@@ -224,6 +224,8 @@ void DesktopHost::LogKey(bool back) {
   if (closed_) return;
   clock_->PlayerAction(back ? "key pageup" : "key pagedown", [this, back] {
     Guarded("log key", [&] { session_.LogKey(back, shown_.popupAttached); });
+    // Wheeled up past the oldest message: the history it went into.
+    if (session_.HistoryOpen()) ShowHistory();
   });
 }
 

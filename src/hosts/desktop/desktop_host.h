@@ -73,7 +73,8 @@ class DesktopHost final : public Host {
   void StepPointer(Direction d);
   // Esc or the Menu key: a right click where the pointer is.
   void MenuKey();
-  // Page Up / wheel up (true), Page Down / wheel down (false).
+  // Page Up / wheel up (true), Page Down / wheel down (false); up where
+  // the rewind can step no further opens the history (flow/player_keys.h).
   void LogKey(bool back);
   // F5, F9 and A as the events language names them ("key f5"): quick save,
   // quick load (asked first), auto-forward on or off (kept for the user).
@@ -181,6 +182,9 @@ class DesktopHost final : public Host {
   // A right click on the picture, and the game menu when it opens: the item
   // chosen, none when it is dismissed or does not open.
   QAction* RightClick(QPoint global);
+  // The history window over a game whose history is open, until the player
+  // leaves it; then the game's history closes.
+  void ShowHistory();
   // Saving over a used slot or loading over a game in progress: the
   // player's yes, when confirmations are on. True to go on.
   bool ConfirmChoice(MenuItem item);

@@ -154,14 +154,22 @@ void DesktopHost::OpenSettings() {
 
 void DesktopHost::OpenHistory() {
   if (closed_) return;
-  bool open = false;
-  Guarded("history", [&] { open = session_.OpenHistory(); });
-  if (!open) return;
+  clock_->PlayerAction("history open", [this] {
+    bool open = false;
+    Guarded("history", [&] { open = session_.OpenHistory(); });
+    if (open) ShowHistory();
+  });
+}
+
+void DesktopHost::ShowHistory() {
   {
     Blocked blocked(*this);
     ScalePopup(history_);
     history_->Show(session_.History());
   }
+  // However the window was left (the wheel down past its newest line,
+  // Escape, a right click, Close), the game is back where it was.
+  clock_->Reply("history close");
   Guarded("history", [&] { session_.CloseHistory(); });
 }
 

@@ -3,8 +3,11 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "hosts/desktop/confirm_dialog.h"
 #include "hosts/desktop/fonts.h"
@@ -54,6 +57,37 @@ HistoryWindow::HistoryWindow(std::function<void(int32_t)> playVoice, QWidget* pa
   };
   connect(list_, &QListWidget::itemClicked, this, play);
   connect(list_, &QListWidget::itemActivated, this, play);
+  list_->viewport()->installEventFilter(this);
+}
+
+bool HistoryWindow::PastNewest(const QWheelEvent& event) const {
+  const QScrollBar* bar = list_->verticalScrollBar();
+  return event.angleDelta().y() < 0 && bar->value() >= bar->maximum();
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport()) {
+    if (event->type() == QEvent::Wheel && PastNewest(*static_cast<QWheelEvent*>(event))) {
+      accept();
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      reject();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void HistoryWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) reject();
+  else QDialog::mousePressEvent(event);
+}
+
+void HistoryWindow::wheelEvent(QWheelEvent* event) {
+  if (PastNewest(*event)) accept();
+  else QDialog::wheelEvent(event);
 }
 
 void HistoryWindow::Fill(const std::vector<HistoryLine>& lines) {

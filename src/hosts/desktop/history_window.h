@@ -2,7 +2,9 @@
 #pragma once
 // The history window: the message log as a scrolling list, oldest at the
 // top and newest at the bottom, each with its speaker; a click on a line
-// with a voice plays that voice again.
+// with a voice plays that voice again. The wheel turned down past the
+// newest line leaves it, as Escape, a right click and Close do, so that a
+// player who scrolled up into it scrolls back down out of it.
 
 #include <QDialog>
 #include <functional>
@@ -28,7 +30,15 @@ class HistoryWindow : public QDialog {
   QListWidget* List() const { return list_; }
   QPushButton* CloseButton() const { return close_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
+  // The wheel turned down with the newest line in view.
+  bool PastNewest(const QWheelEvent& event) const;
+
   std::function<void(int32_t)> playVoice_;
   QListWidget* list_;
   QPushButton* close_;

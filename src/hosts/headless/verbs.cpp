@@ -188,7 +188,8 @@ constexpr std::array kVerbs = {
          Menu},
     Verb{"rightclick", "rightclick", "the right button on the picture; an opened menu is dismissed", RightClick},
     Verb{"key", "key pageup|pagedown|left|right|up|down|f5|f9|a|v|r",
-         "a key of the window: the log, the pointer to the next thing to\n"
+         "a key of the window: the log (pageup past its oldest message opens\n"
+         "the history, pagedown closes it), the pointer to the next thing to\n"
          "click, quick save (f5), quick load of slot 1 (f9), auto-forward (a),\n"
          "self-voicing on or off (v), the last thing said again (r)", DesktopKey},
     Verb{"history", "history open|close", "the history window; the game stands still while it is open", History},
