@@ -21,8 +21,20 @@ std::string FillProgramMessage(std::string_view text, const std::vector<std::str
   return out;
 }
 
+std::string EnglishText(const ProgramNote& note) {
+  return FillProgramMessage(ProgramMessageOf(note.message).text, note.args);
+}
+
+std::string ProgramText(const Game& g, ProgramMessage m, const std::vector<std::string>& args) {
+  return g.host.ProgramText(ProgramMessageOf(m), args);
+}
+
 void ReportMessage(Game& g, ProgramMessage m, const std::vector<std::string>& args) {
   g.host.ProgramMessageBox(ProgramMessageOf(m), args);
+}
+
+void ReportMessageOnce(Game& g, ProgramMessage m, const std::vector<std::string>& args) {
+  if (g.reportedOnce.insert(EnglishText({m, args})).second) ReportMessage(g, m, args);
 }
 
 }  // namespace polmea

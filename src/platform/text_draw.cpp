@@ -212,13 +212,11 @@ void DrawShadowedHalfWidthText(Image& image, int x, int y, const std::u16string&
 
 std::string GameTextFamily() { return QFontInfo(GameFont()).family().toStdString(); }
 
-std::string GameFontProblem() {
+std::optional<std::string> GameFontStandIn() {
   const std::string family = GameTextFamily();
   for (const char* meant : {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"})
-    if (family == meant) return {};
-  const std::string wanted = "the game's font IPAGothic (Debian package fonts-ipafont-gothic)";
-  if (family.empty()) return "No font could be read, nor " + wanted + ": messages show no letters.";
-  return "Without " + wanted + ", messages are drawn in " + family + "; their letters may not fit the window.";
+    if (family == meant) return std::nullopt;
+  return family;
 }
 
 int GameTextAdvance(const std::u16string& text) {

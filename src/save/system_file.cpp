@@ -97,9 +97,10 @@ std::string LoadSystemFileAtStart(Game& g) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, aside, ec);
   const bool moved = !ec && std::filesystem::exists(aside, ec);
-  Report(g, std::string(kSystemFile) + " is damaged (" + err + ")" +
-                (moved ? "; it was moved aside as " + aside.filename().string() : std::string()) +
-                " and the settings start afresh.");
+  if (moved)
+    ReportMessage(g, ProgramMessage::SystemFileDamagedMovedAside, {kSystemFile, err, aside.filename().string()});
+  else
+    ReportMessage(g, ProgramMessage::SystemFileDamaged, {kSystemFile, err});
   g.st.System = SystemRecord{};
   SetDefaultOptions(g.st.System);
   return CreateSystemFile(g);

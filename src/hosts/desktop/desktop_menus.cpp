@@ -198,8 +198,8 @@ void DesktopHost::MessageBox(const std::string& text) {
   box.exec();
 }
 
-void DesktopHost::ProgramMessageBox(const ProgramMessageRow& row, const std::vector<std::string>& args) {
-  MessageBox(FillProgramMessage(QCoreApplication::translate(kProgramMessagesContext, row.text).toStdString(), args));
+std::string DesktopHost::ProgramText(const ProgramMessageRow& row, const std::vector<std::string>& args) {
+  return FillProgramMessage(QCoreApplication::translate(kProgramMessagesContext, row.text).toStdString(), args);
 }
 
 bool DesktopHost::Confirm(const std::string& question) {
