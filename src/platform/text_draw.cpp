@@ -212,11 +212,18 @@ void DrawShadowedHalfWidthText(Image& image, int x, int y, const std::u16string&
 
 std::string GameTextFamily() { return QFontInfo(GameFont()).family().toStdString(); }
 
-std::optional<std::string> GameFontStandIn() {
+std::string GameFontProblem() {
   const std::string family = GameTextFamily();
   for (const char* meant : {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"})
-    if (family == meant) return std::nullopt;
-  return family;
+    if (family == meant) return {};
+  const std::string wanted = "the game's font IPAGothic (Debian package fonts-ipafont-gothic)";
+  if (family.empty()) return "No font could be read, nor " + wanted + ": messages show no letters.";
+  return "Without " + wanted + ", messages are drawn in " + family + "; their letters may not fit the window.";
+}
+
+std::optional<std::string> GameFontStandIn() {
+  if (GameFontProblem().empty()) return std::nullopt;
+  return GameTextFamily();
 }
 
 int GameTextAdvance(const std::u16string& text) {

@@ -32,9 +32,13 @@ void DrawShadowedHalfWidthText(Image& image, int x, int y, const std::u16string&
 // The family the font substitution settled on ("IPAGothic" where installed).
 std::string GameTextFamily();
 
-// The face that stands in for the game's font: none when the text is drawn
-// in one of the Japanese Gothic faces the game is made for; empty when no
-// font was found at all (a missing or unreadable font file).
+// What is wrong with the font the text is drawn in, in words for the player:
+// empty when it is one of the Japanese Gothic faces the game is made for;
+// otherwise which face stands in, or that no font was found at all (a
+// missing or unreadable font file).
+std::string GameFontProblem();
+// The same for the program's messages table: no value when the font is
+// right, the face that stands in, or empty when there is none.
 std::optional<std::string> GameFontStandIn();
 
 // Whether a font family of this name is installed (a translation pack may
