@@ -214,8 +214,14 @@ std::string GameTextFamily() { return QFontInfo(GameFont()).family().toStdString
 
 std::string GameFontProblem() {
   const std::string family = GameTextFamily();
-  for (const char* meant : {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"})
-    if (family == meant) return {};
+  // fontconfig names a family in the locale's language where the font has
+  // such a name (IPAGothic is "IPAゴシック" under ja_JP), so the face in use
+  // is compared with what each wanted family resolves to, not with its name.
+  const QString used = QString::fromStdString(family);
+  for (const char* meant : {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"}) {
+    const QString name = QString::fromLatin1(meant);
+    if (used == name || (QFontDatabase::hasFamily(name) && QFontInfo(QFont(name)).family() == used)) return {};
+  }
   const std::string wanted = "the game's font IPAGothic (Debian package fonts-ipafont-gothic)";
   if (family.empty()) return "No font could be read, nor " + wanted + ": messages show no letters.";
   return "Without " + wanted + ", messages are drawn in " + family + "; their letters may not fit the window.";

@@ -72,6 +72,13 @@ CONF
     "the missing font is not said first"
 done
 
+# --- the game's font under a Japanese locale, where fontconfig gives its family
+# in Japanese ("IPAゴシック"): it is the game's font, and nothing is said
+link_game "$work/font-ja"
+LANG=ja_JP.UTF-8 LC_ALL= play font-ja "$work/font-ja"
+[ "$(cat "$work/font-ja.rc")" = 0 ] || { cat "$work/font-ja.err"; exit 1; }
+check font-ja 'not any("font" in b for b in boxes)' "the game's font is said missing under a Japanese locale"
+
 # --- a full file system: the settings and the slots cannot be written, nor a shot
 if unshare -rm true 2>/dev/null; then
   mkdir -p "$work/full"
