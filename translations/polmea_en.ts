@@ -175,6 +175,26 @@
         <source>The translation file %1 cannot be read (%2, and %3 more); the original texts are shown instead.</source>
         <translation>The translation file %1 cannot be read (%2, and %3 more); the original texts are shown instead.</translation>
     </message>
+    <message>
+        <source>cannot open</source>
+        <translation>cannot open</translation>
+    </message>
+    <message>
+        <source>cannot read</source>
+        <translation>cannot read</translation>
+    </message>
+    <message>
+        <source>shorter than %1 bytes</source>
+        <translation>shorter than %1 bytes</translation>
+    </message>
+    <message>
+        <source>range past the end of the file</source>
+        <translation>range past the end of the file</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>cannot write: %1</translation>
+    </message>
 </context>
 <context>
     <name>polmea::Texts</name>

@@ -175,6 +175,26 @@
         <source>The translation file %1 cannot be read (%2, and %3 more); the original texts are shown instead.</source>
         <translation>翻訳ファイル %1 を読み込めません（%2、ほか %3 件）。代わりに原文を表示します。</translation>
     </message>
+    <message>
+        <source>cannot open</source>
+        <translation>開けません</translation>
+    </message>
+    <message>
+        <source>cannot read</source>
+        <translation>読み込めません</translation>
+    </message>
+    <message>
+        <source>shorter than %1 bytes</source>
+        <translation>%1 バイトに足りません</translation>
+    </message>
+    <message>
+        <source>range past the end of the file</source>
+        <translation>範囲がファイルの終わりを越えています</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>書き込めません: %1</translation>
+    </message>
 </context>
 <context>
     <name>polmea::Texts</name>

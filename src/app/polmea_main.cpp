@@ -186,7 +186,8 @@ RunDesktopFn LoadDesktop(int argc, char** argv) {
   }
   const std::unique_ptr<QCoreApplication> texts = polmea::TextsApplication(argc, argv);
   if (why.empty())
-    why = polmea::Translated(QT_TRANSLATE_NOOP("polmea::CommandLine", "polmea-desktop.so is not installed beside polmea"));
+    why = polmea::Translated(
+        QT_TRANSLATE_NOOP("polmea::CommandLine", "polmea-desktop.so is not installed beside polmea"));
   std::cerr << "polmea: "
             << QCoreApplication::translate(polmea::kCommandLineTexts,
                                            QT_TRANSLATE_NOOP("polmea::CommandLine", "cannot open the window: %1"))

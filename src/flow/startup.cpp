@@ -94,7 +94,7 @@ void ReportStartError(Game& g, const std::string& gameName, const char* usualNam
   std::string folder = g.st.ExeDir;
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   ReportMessage(g, ProgramMessage::GameCannotStart,
-                {folder, found ? found->filename().string() : std::string(usualName), error});
+                {folder, found ? found->filename().string() : std::string(usualName), FileReasonText(g, error)});
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ std::string WriteSaveFile(const Game& g, const std::string& name, const std::fun
   FolderLock lock(dir);
   const std::vector<uint8_t> data = bytes();
   std::string err = WriteFileSafely(SaveWritePath(g, name), data.data(), data.size());
-  return err.empty() ? err : name + ": " + err;
+  return err.empty() ? err : name + ": " + FileReasonText(g, err);
 }
 
 std::string CreateSaveFile(Game& g, int slot) {
@@ -251,7 +251,7 @@ std::string ReadSaveRecordFile(const Game& g, const fs::path& path, const std::s
                        {shownName, std::to_string(size), std::to_string(sizeof(SaveRecord))});
   FileBytes f = ReadFileRange(path, 0, sizeof(SaveRecord));
   if (f.error == "cannot open") return ProgramText(g, ProgramMessage::SlotUnopenable, {shownName});
-  if (!f.ok()) return ProgramText(g, ProgramMessage::SlotUnreadable, {shownName, f.error});
+  if (!f.ok()) return ProgramText(g, ProgramMessage::SlotUnreadable, {shownName, FileReasonText(g, f.error)});
   FromBytes(f.bytes.data(), record);
   return {};
 }

@@ -63,9 +63,9 @@ std::string CreateSystemFile(Game& g) {
 std::string ReadSystemFile(Game& g) {
   if (g.st.System.FullScreenOn) FullScreen(g);
   std::optional<std::filesystem::path> path = FindSaveFile(g, kSystemFile);
-  if (!path) return std::string(kSystemFile) + ": cannot open";
+  if (!path) return std::string(kSystemFile) + ": " + ProgramText(g, ProgramMessage::FileUnopenable);
   FileBytes f = ReadFileRange(*path, 0, sizeof(SystemRecord));
-  if (!f.ok()) return std::string(kSystemFile) + ": " + f.error;
+  if (!f.ok()) return std::string(kSystemFile) + ": " + FileReasonText(g, f.error);
   FromBytes(f.bytes.data(), g.st.System);
   g.systemOnDisk = g.st.System;
   return {};

@@ -111,7 +111,8 @@ TEST(TranslationPack, AMissingPackIsSaidAndGivesNone) {
   TranslationLoad load = Read(d / "nothing");
   EXPECT_FALSE(load.pack);
   ASSERT_EQ(load.problems.size(), 1u);
-  EXPECT_NE(EnglishText(load.problems[0]).find("no translation pack \"xx\""), std::string::npos) << EnglishText(load.problems[0]);
+  const std::string said = EnglishText(load.problems[0]);
+  EXPECT_NE(said.find("no translation pack \"xx\""), std::string::npos) << said;
 }
 
 TEST(TranslationPack, TheGameFolderIsLookedInFirstThenTheUsersDataFolder) {

@@ -81,10 +81,31 @@ TEST(ProgramMessages, ALoadThatFailsIsSaidWhollyInJapanese) {
   });
   EXPECT_FALSE(LoadGame(host.game(), 5));
   EXPECT_TRUE(*opened);
-  EXPECT_EQ(shown.toStdString(), "ロードできませんでした: Save05.dat が壊れています: 3 バイトしかありません（セーブデータは " +
-                                     std::to_string(sizeof(SaveRecord)) + " バイト）。ゲームはそのまま続きます。");
+  EXPECT_EQ(shown.toStdString(), "ロードできませんでした: Save05.dat が壊れています: 3 バイトしかありません"
+                                 "（セーブデータは " + std::to_string(sizeof(SaveRecord)) +
+                                     " バイト）。ゲームはそのまま続きます。");
   std::error_code ec;
   std::filesystem::current_path(cwd, ec);
+}
+
+// The file layer's reasons inside a message: in Japanese, the file's name
+// and what the system says as they are; any other text untouched.
+TEST(ProgramMessages, TheFileLayersReasonsAreSaidInJapanese) {
+  DesktopHost host{16, 1};
+  ScopedTexts texts("ja_JP");
+  struct Case {
+    const char* given;
+    const char* said;
+  };
+  for (const Case& c : {Case{"cannot open", "開けません"},
+                        Case{"Save00.dat: shorter than 40 bytes", "Save00.dat: 40 バイトに足りません"},
+                        Case{"Save03.dat: cannot write: No space left on device",
+                             "Save03.dat: 書き込めません: No space left on device"},
+                        Case{"cannot write: Permission denied", "書き込めません: Permission denied"},
+                        Case{"Save03.dat: cannot openly", "Save03.dat: cannot openly"},
+                        Case{"shorter than bytes", "shorter than bytes"}}) {
+    EXPECT_EQ(FileReasonText(host.game(), c.given), c.said) << c.given;
+  }
 }
 
 }  // namespace

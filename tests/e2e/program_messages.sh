@@ -37,8 +37,10 @@ window_says() {  # LANG TEXT
   pid=
   grep -qF -- "$2" "$dir/err" || fail "the window under LANG=$1 did not say \"$2\": $(cat "$dir/err")"
 }
-window_says ja_JP.UTF-8 "polmea: Save00.dat が壊れています（Save00.dat: shorter than"
-grep -qF "という名前で別に残し、設定を初期状態に戻しました。" "$work/window-ja_JP.UTF-8/err" ||
+window_says ja_JP.UTF-8 "polmea: Save00.dat が壊れています（Save00.dat: "
+ja_said="^polmea: Save00.dat が壊れています（Save00.dat: [0-9]+ バイトに足りません）。"
+ja_said+="Save00.dat.bad という名前で別に残し、設定を初期状態に戻しました。$"
+grep -qE "$ja_said" "$work/window-ja_JP.UTF-8/err" ||
   fail "the damaged settings file is only half said in Japanese: $(cat "$work/window-ja_JP.UTF-8/err")"
 window_says C "polmea: Save00.dat is damaged (Save00.dat: shorter than"
 grep -qF "it was moved aside as Save00.dat.bad and the settings start afresh." "$work/window-C/err" ||
