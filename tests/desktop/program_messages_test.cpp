@@ -108,5 +108,17 @@ TEST(ProgramMessages, TheFileLayersReasonsAreSaidInJapanese) {
   }
 }
 
+// A recording is replayed headless to the same end state, its boxes among
+// it: while one is made, the program's messages stay in English.
+TEST(ProgramMessages, WhileRecordingTheMessagesStayInEnglish) {
+  test::TempDir dir;
+  DesktopHost host{16, 1};
+  ScopedTexts texts("ja_JP");
+  const ProgramMessageRow& row = ProgramMessageOf(ProgramMessage::GameNotLoaded);
+  EXPECT_EQ(host.ProgramText(row, {"x"}), "ロードできませんでした: x。ゲームはそのまま続きます。");
+  ASSERT_TRUE(host.Record((dir / "play.events").string()));
+  EXPECT_EQ(host.ProgramText(row, {"x"}), "x. The game goes on as it was.");
+}
+
 }  // namespace
 }  // namespace polmea

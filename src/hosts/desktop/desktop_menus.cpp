@@ -199,6 +199,9 @@ void DesktopHost::MessageBox(const std::string& text) {
 }
 
 std::string DesktopHost::ProgramText(const ProgramMessageRow& row, const std::vector<std::string>& args) {
+  // A recorded play is replayed headless to the same end state, its message
+  // boxes among it: while recording they stay in English.
+  if (Recording()) return FillProgramMessage(row.text, args);
   return FillProgramMessage(QCoreApplication::translate(kProgramMessagesContext, row.text).toStdString(), args);
 }
 
