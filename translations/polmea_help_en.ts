@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Missing value after &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Unexpected value after &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>polmea::CommandLine</name>
     <message>
         <source>--tick-ms takes a number of milliseconds from 1 to 1000</source>
@@ -154,6 +165,34 @@ from an events file that plays the part of the player.
     <message>
         <source>--headless needs --events FILE, the events to run</source>
         <translation>--headless needs --events FILE, the events to run</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>unexpected word %1 (every option begins with --)</source>
+        <translation>unexpected word %1 (every option begins with --)</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 the polmea developers
+License GPL-3.0-or-later &lt;https://gnu.org/licenses/gpl.html&gt;
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</source>
+        <translation>Copyright (C) 2026 the polmea developers
+License GPL-3.0-or-later &lt;https://gnu.org/licenses/gpl.html&gt;
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</translation>
+    </message>
+    <message>
+        <source>polmea-desktop.so is not installed beside polmea</source>
+        <translation>polmea-desktop.so is not installed beside polmea</translation>
+    </message>
+    <message>
+        <source>cannot open the window: %1</source>
+        <translation>cannot open the window: %1</translation>
     </message>
 </context>
 </TS>

@@ -50,9 +50,20 @@ std::vector<std::string> LineWords(const std::vector<CommandOption>& options, Op
   return words;
 }
 
+QString Tr(const char* source) { return QCoreApplication::translate(kCommandLineTexts, source); }
+
 std::string UnknownOption(const QString& name) {
-  return "unknown option " + std::string(name.size() == 1 ? "-" : "--") + name.toStdString();
+  return Tr(QT_TRANSLATE_NOOP("polmea::CommandLine", "unknown option %1"))
+      .arg(QString::fromLatin1(name.size() == 1 ? "-" : "--") + name)
+      .toStdString();
 }
+
+// Qt's parser says these in the player's language through the program's own
+// translations, which keep them under Qt's context for it.
+[[maybe_unused]] constexpr const char* kParserTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
 
 }  // namespace
 
@@ -85,7 +96,9 @@ ParsedLine ParseCommandLine(int argc, char** argv, const std::vector<CommandOpti
   }
   for (const QString& w : parser.positionalArguments()) parsed.words.push_back(w.toLocal8Bit().toStdString());
   if (!wordsEnd && !parsed.words.empty()) {
-    parsed.error = "unexpected word " + parsed.words.front() + " (every option begins with --)";
+    parsed.error = Tr(QT_TRANSLATE_NOOP("polmea::CommandLine", "unexpected word %1 (every option begins with --)"))
+                       .arg(QString::fromLocal8Bit(parsed.words.front()))
+                       .toStdString();
     return parsed;
   }
   for (size_t i = 0; i < options.size(); ++i) {
@@ -93,7 +106,7 @@ ParsedLine ParseCommandLine(int argc, char** argv, const std::vector<CommandOpti
     const std::string value =
         options[i].value.empty() ? std::string() : parser.value(qt[i]).toLocal8Bit().toStdString();
     if (std::string err = options[i].take(value); !err.empty()) {
-      parsed.error = err;
+      parsed.error = Translated(err.c_str());
       return parsed;
     }
   }
@@ -143,12 +156,12 @@ std::unique_ptr<QCoreApplication> TextsApplication(int& argc, char** argv) {
 }
 
 std::string VersionText(std::string_view program) {
-  return std::string(program) + " " POLMEA_VERSION
-                                "\n"
-                                "Copyright (C) 2026 the polmea developers\n"
-                                "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>\n"
-                                "This is free software: you are free to change and redistribute it.\n"
-                                "There is NO WARRANTY, to the extent permitted by law.\n";
+  return std::string(program) + " " POLMEA_VERSION "\n" +
+         Translated(QT_TRANSLATE_NOOP("polmea::CommandLine",
+                                      "Copyright (C) 2026 the polmea developers\n"
+                                      "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>\n"
+                                      "This is free software: you are free to change and redistribute it.\n"
+                                      "There is NO WARRANTY, to the extent permitted by law.\n"));
 }
 
 }  // namespace polmea

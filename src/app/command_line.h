@@ -62,7 +62,9 @@ std::string OptionsHelp(const std::vector<CommandOption>& options);
 inline constexpr const char* kCommandLineTexts = "polmea::CommandLine";
 
 // `source` (one of the texts marked for kCommandLineTexts) in the player's
-// language once TextsApplication() has made the application; as it is before.
+// language once TextsApplication() has made the application; as it is before
+// and for a text that has no translation. ParseCommandLine's errors come
+// through it.
 std::string Translated(const char* source);
 
 // An application that holds the translation of the player's languages, for

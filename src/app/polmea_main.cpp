@@ -149,9 +149,10 @@ void Help(const std::vector<polmea::CommandOption>& options) {
             << polmea::OptionsHelp(options) << Translated(kHelpKeys) << polmea::KeysHelp() << Translated(kHelpAfter);
 }
 
-// A wrong command line: what is wrong and the usage on standard error, exit status 2.
+// A wrong command line: what is wrong (as the player reads it) and the usage
+// on standard error, exit status 2.
 int Wrong(const std::string& what, const std::vector<polmea::CommandOption>& options) {
-  std::cerr << "polmea: " << polmea::Translated(what.c_str()) << "\n"
+  std::cerr << "polmea: " << what << "\n"
             << polmea::OptionsUsage("polmea", options)
             << polmea::Translated(QT_TRANSLATE_NOOP("polmea::CommandLine", "Try 'polmea --help' for more information.\n"));
   return 2;
@@ -171,7 +172,7 @@ std::string DefaultGameDir() {
 // The desktop module: beside the program in the build, in lib/polmea when
 // installed. Null (with the reason said) when it cannot be loaded.
 using RunDesktopFn = int (*)(int, char**, const polmea::DesktopOptions*);
-RunDesktopFn LoadDesktop() {
+RunDesktopFn LoadDesktop(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
   std::string why;
@@ -183,8 +184,16 @@ RunDesktopFn LoadDesktop() {
     why = dlerror();
     break;
   }
-  std::cerr << "polmea: cannot open the window: "
-            << (why.empty() ? "polmea-desktop.so is not installed beside polmea" : why) << "\n";
+  const std::unique_ptr<QCoreApplication> texts = polmea::TextsApplication(argc, argv);
+  if (why.empty())
+    why = polmea::Translated(
+        QT_TRANSLATE_NOOP("polmea::CommandLine", "polmea-desktop.so is not installed beside polmea"));
+  std::cerr << "polmea: "
+            << QCoreApplication::translate(polmea::kCommandLineTexts,
+                                           QT_TRANSLATE_NOOP("polmea::CommandLine", "cannot open the window: %1"))
+                   .arg(QString::fromLocal8Bit(why))
+                   .toStdString()
+            << "\n";
   return nullptr;
 }
 
@@ -192,20 +201,30 @@ RunDesktopFn LoadDesktop() {
 // wrong command line, --help, --version), -1 when it goes on.
 int ParseArgs(int argc, char** argv, Args& args) {
   const std::vector<polmea::CommandOption> options = Options(args);
-  const polmea::ParsedLine parsed = polmea::ParseCommandLine(argc, argv, options);
+  polmea::ParsedLine parsed = polmea::ParseCommandLine(argc, argv, options);
   // Only what ends the program here is said in the player's language: the
   // game's own application is made later, and two cannot live at once.
   std::unique_ptr<QCoreApplication> texts;
-  if (!parsed.error.empty() || args.help || (args.headless && (!args.record.empty() || args.events.empty())))
+  if (!parsed.error.empty() || args.help || args.version ||
+      (args.headless && (!args.record.empty() || args.events.empty())))
     texts = polmea::TextsApplication(argc, argv);
+  // Read again with the translations in place, for Qt's parser says its
+  // errors as it meets them.
+  if (!parsed.error.empty()) parsed = polmea::ParseCommandLine(argc, argv, options);
   if (!parsed.error.empty()) return Wrong(parsed.error, options);
   if (args.help) return Help(options), 0;
   if (args.helpEvents) return std::cout << polmea::EventsHelp(), 0;
   if (args.helpKeys) return std::cout << polmea::KeysMarkdown(), 0;
   if (args.version) return std::cout << polmea::VersionText("polmea"), 0;
   if (args.headless && !args.record.empty())
-    return Wrong(QT_TRANSLATE_NOOP("polmea::CommandLine", "--record is for the window; a headless run already reads its events"), options);
-  if (args.headless && args.events.empty()) return Wrong(QT_TRANSLATE_NOOP("polmea::CommandLine", "--headless needs --events FILE, the events to run"), options);
+    return Wrong(polmea::Translated(QT_TRANSLATE_NOOP("polmea::CommandLine",
+                                                      "--record is for the window; a headless run already reads its "
+                                                      "events")),
+                 options);
+  if (args.headless && args.events.empty())
+    return Wrong(polmea::Translated(QT_TRANSLATE_NOOP("polmea::CommandLine",
+                                                      "--headless needs --events FILE, the events to run")),
+                 options);
   return -1;
 }
 
@@ -220,7 +239,7 @@ int RunWindow(int argc, char** argv, const Args& args) {
   // Qt's own event loop wakes less often than the GLib one it would
   // otherwise share, and the game uses nothing that needs GLib's.
   if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
-  RunDesktopFn runDesktop = LoadDesktop();
+  RunDesktopFn runDesktop = LoadDesktop(argc, argv);
   if (!runDesktop) return 1;
   const polmea::DesktopOptions options{args.game, args.tickMs, args.saveDir, args.scale, args.record,
                                        args.skipReadOnly, args.lang};

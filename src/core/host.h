@@ -102,10 +102,14 @@ class Host {
 
   // A modal box with the text and one OK button.
   virtual void MessageBox(const std::string& text) = 0;
-  // One of the program's own messages: in English unless the host knows
-  // the player's language.
-  virtual void ProgramMessageBox(const ProgramMessageRow& row, const std::vector<std::string>& args) {
-    MessageBox(FillProgramMessage(row.text, args));
+  // One of the program's own messages, filled: in English unless the host
+  // knows the player's language.
+  virtual std::string ProgramText(const ProgramMessageRow& row, const std::vector<std::string>& args) {
+    return FillProgramMessage(row.text, args);
+  }
+  // Its message box.
+  void ProgramMessageBox(const ProgramMessageRow& row, const std::vector<std::string>& args) {
+    MessageBox(ProgramText(row, args));
   }
   // The confirmation dialog with its question: true for OK.
   virtual bool Confirm(const std::string& question) = 0;

@@ -31,7 +31,7 @@ std::string Trim(std::string s) {
 
 // pack.ini: "key=value" lines; "#" and ";" start comments; a [section]
 // line is allowed and ignored. Unknown keys are left for later versions.
-void ReadPackIni(const fs::path& path, Translation& t, std::vector<std::string>& problems,
+void ReadPackIni(const fs::path& path, Translation& t, std::vector<ProgramNote>& problems,
                  const std::function<bool(const std::string&)>& fontInstalled) {
   std::ifstream in(path);
   if (!in) return;  // without pack.ini: full-width and the game's font
@@ -40,9 +40,9 @@ void ReadPackIni(const fs::path& path, Translation& t, std::vector<std::string>&
     line = Trim(line);
     if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
     const size_t eq = line.find('=');
-    const std::string where = path.string() + ":" + std::to_string(number) + ": ";
+    const std::string file = path.string(), at = std::to_string(number);
     if (eq == std::string::npos) {
-      problems.push_back(where + "\"" + line + "\" is not a key=value line; it is ignored.");
+      problems.push_back({ProgramMessage::PackIniNotKeyValue, {file, at, line}});
       continue;
     }
     const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
@@ -52,30 +52,32 @@ void ReadPackIni(const fs::path& path, Translation& t, std::vector<std::string>&
       if (value == "full-width" || value == "half-width")
         t.layout = value == "half-width" ? TextLayout::HalfWidth : TextLayout::FullWidth;
       else
-        problems.push_back(where + "layout is full-width or half-width, not \"" + value + "\"; full-width is used.");
+        problems.push_back({ProgramMessage::PackIniBadLayout, {file, at, value}});
     } else if (key == "font" && !value.empty()) {
       if (fontInstalled(value)) t.font = value;
-      else problems.push_back(where + "the font \"" + value + "\" is not installed; the game's font is used.");
+      else problems.push_back({ProgramMessage::PackIniFontMissing, {file, at, value}});
     }
   }
 }
 
 // A PO file of the pack: its translated entries, or nothing when it cannot
 // be read (all its texts then fall back to the game's own).
-std::optional<PoFile> ReadPackPo(const fs::path& path, std::vector<std::string>& problems) {
+std::optional<PoFile> ReadPackPo(const fs::path& path, std::vector<ProgramNote>& problems) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::nullopt;
   PoReadResult r = ReadPoFile(path);
   if (r.ok()) return std::move(r.file);
-  std::string text = "The translation file " + path.string() + " cannot be read (" + r.errors.front().ToString();
-  if (r.errors.size() > 1) text += ", and " + std::to_string(r.errors.size() - 1) + " more";
-  problems.push_back(text + "); the original texts are shown instead.");
+  if (r.errors.size() > 1)
+    problems.push_back({ProgramMessage::PackFileUnreadableAndMore,
+                        {path.string(), r.errors.front().ToString(), std::to_string(r.errors.size() - 1)}});
+  else
+    problems.push_back({ProgramMessage::PackFileUnreadable, {path.string(), r.errors.front().ToString()}});
   return std::nullopt;
 }
 
 bool Usable(const PoEntry& e) { return !e.obsolete && !e.fuzzy && !e.msgstr.empty() && e.context; }
 
-void ReadMessages(const fs::path& path, Translation& t, std::vector<std::string>& problems) {
+void ReadMessages(const fs::path& path, Translation& t, std::vector<ProgramNote>& problems) {
   std::optional<PoFile> po = ReadPackPo(path, problems);
   if (!po) return;
   for (const PoEntry& e : po->entries) {
@@ -88,7 +90,7 @@ void ReadMessages(const fs::path& path, Translation& t, std::vector<std::string>
   }
 }
 
-void ReadTexts(const fs::path& path, Translation& t, std::vector<std::string>& problems) {
+void ReadTexts(const fs::path& path, Translation& t, std::vector<ProgramNote>& problems) {
   std::optional<PoFile> po = ReadPackPo(path, problems);
   if (!po) return;
   for (const PoEntry& e : po->entries)
@@ -151,8 +153,7 @@ TranslationLoad ReadTranslation(const fs::path& dir, const std::string& lang,
   TranslationLoad out;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    out.problems.push_back("There is no translation pack \"" + lang + "\" (looked for " + dir.string() +
-                           "); the game is shown in its own language.");
+    out.problems.push_back({ProgramMessage::NoTranslationPack, {lang, dir.string()}});
     return out;
   }
   Translation t;
@@ -170,8 +171,7 @@ void LoadTranslation(Game& g) {
   g.translation.reset();
   if (g.lang.empty()) return;
   if (!ValidLanguageName(g.lang)) {
-    ReportOnce(g, "\"" + g.lang + "\" cannot name a translation pack (letters, digits, - and _ only); the game is "
-                  "shown in its own language.");
+    ReportMessageOnce(g, ProgramMessage::BadTranslationPackName, {g.lang});
     return;
   }
   const fs::path gameDir = fs::path(g.st.ExeDir).lexically_normal();
@@ -179,7 +179,7 @@ void LoadTranslation(Game& g) {
       TranslationFolder(gameDir.has_filename() ? gameDir : gameDir.parent_path(), g.lang,
                         std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
       g.lang, FontFamilyInstalled);
-  for (const std::string& p : load.problems) ReportOnce(g, p);
+  for (const ProgramNote& p : load.problems) ReportMessageOnce(g, p.message, p.args);
   g.translation = std::move(load.pack);
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program_messages.h"
+
 namespace polmea {
 
 struct Game;
@@ -59,9 +61,9 @@ bool ValidLanguageName(const std::string& lang);
 
 struct TranslationLoad {
   std::optional<Translation> pack;  // empty when there is no usable pack
-  // Each problem in words for the player, naming the file; what it concerns
-  // falls back to the game's own.
-  std::vector<std::string> problems;
+  // Each problem for the player, naming the file; what it concerns falls
+  // back to the game's own.
+  std::vector<ProgramNote> problems;
 };
 
 // Reads the pack in `dir`. `fontInstalled` says whether a family exists.

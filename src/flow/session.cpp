@@ -213,7 +213,7 @@ bool Session::SlotUsed(int slot) const {
   const std::string name = SaveFileName(slot);
   const auto path = FindSaveFile(*game_, name);
   SaveRecord record{};
-  return path && ReadSaveRecordFile(*path, name, record).empty() && record.Flg[kFlgPlace - 1] != 0;
+  return path && ReadSaveRecordFile(*game_, *path, name, record).empty() && record.Flg[kFlgPlace - 1] != 0;
 }
 
 }  // namespace polmea

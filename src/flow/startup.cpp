@@ -94,7 +94,7 @@ void ReportStartError(Game& g, const std::string& gameName, const char* usualNam
   std::string folder = g.st.ExeDir;
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   ReportMessage(g, ProgramMessage::GameCannotStart,
-                {folder, found ? found->filename().string() : std::string(usualName), error});
+                {folder, found ? found->filename().string() : std::string(usualName), FileReasonText(g, error)});
 }
 
 }  // namespace
@@ -140,14 +140,15 @@ bool StartGame(Game& g, const std::string& gameDir, const std::string& saveDir) 
 
   // The text is drawn in the game's font or in what stands in for it; the
   // player hears of it once, and plays on.
-  if (std::string font = GameFontProblem(); !font.empty()) Report(g, font);
+  if (std::optional<std::string> standIn = GameFontStandIn())
+    ReportMessage(g, standIn->empty() ? ProgramMessage::NoFontAtAll : ProgramMessage::FontStandsIn, {*standIn});
 
   // The settings and the seen marks, and slots 1 to 16, which always exist
   // after start-up. A folder that takes no file is one fault: one report.
   std::vector<std::string> unmade;
   if (std::string err = LoadSystemFileAtStart(g); !err.empty()) unmade.push_back(err);
   for (std::string& err : CreateMissingSlots(g)) unmade.push_back(std::move(err));
-  if (!unmade.empty()) ReportOnce(g, FilesNotMade(unmade));
+  if (!unmade.empty()) ReportMessageOnce(g, ProgramMessage::SaveFilesNotMade, {FilesNotMade(unmade)});
 
   // Bank 1, the image layers, the window, the wait cursor and the parts sheet.
   ReadScript(g, 1, 1);

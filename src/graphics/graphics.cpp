@@ -31,7 +31,7 @@ constexpr Image Images::*kAllImages[] = {
 };
 
 void CannotShow(Game& g, int32_t pictureNo, const std::string& reason) {
-  ReportOnce(g, "Picture " + std::to_string(pictureNo) + " cannot be shown: " + reason + ".");
+  ReportMessageOnce(g, ProgramMessage::PictureCannotShow, {std::to_string(pictureNo), reason});
 }
 
 // The translation pack's picture in place of the archive's `original`, when
@@ -43,15 +43,15 @@ void UseTranslatedPicture(Game& g, int32_t pictureNo, Image& original) {
   if (it == g.translation->pictures.end()) return;
   const std::string file = it->second.string();
   std::optional<Image> replacement = ReadPng(file);
-  const std::string why =
-      !replacement ? "cannot be read"
-      : replacement->Width() != original.Width() || replacement->Height() != original.Height()
-          ? "is " + std::to_string(replacement->Width()) + "x" + std::to_string(replacement->Height()) +
-                ", where picture " + std::to_string(pictureNo) + " is " + std::to_string(original.Width()) + "x" +
-                std::to_string(original.Height())
-          : "";
-  if (!why.empty()) {
-    ReportOnce(g, "The translation's picture " + file + " " + why + "; the original is shown.");
+  if (!replacement) {
+    ReportMessageOnce(g, ProgramMessage::TranslatedPictureUnreadable, {file});
+    return;
+  }
+  if (replacement->Width() != original.Width() || replacement->Height() != original.Height()) {
+    auto n = [](int v) { return std::to_string(v); };
+    ReportMessageOnce(g, ProgramMessage::TranslatedPictureWrongSize,
+                      {file, n(replacement->Width()), n(replacement->Height()), n(pictureNo), n(original.Width()),
+                       n(original.Height())});
     return;
   }
   original = std::move(*replacement);
@@ -88,9 +88,9 @@ void ReadGraphic(Game& g, int32_t layer, int32_t pictureNo, int32_t x, int32_t y
   FileBytes bytes = ReadFileRange(GamePath(g, "\\Data.ifc"), entry.offset, entry.size);
   if (!bytes.ok()) {
     CannotShow(g, pictureNo,
-               bytes.error == "cannot open"   ? "the picture archive Data.ifc cannot be opened"
-               : bytes.error == "cannot read" ? "the picture archive Data.ifc cannot be read"
-                                              : "its data lies past the end of the picture archive Data.ifc");
+               ProgramText(g, bytes.error == "cannot open"   ? ProgramMessage::PictureArchiveUnopenable
+                              : bytes.error == "cannot read" ? ProgramMessage::PictureArchiveUnreadable
+                                                             : ProgramMessage::PicturePastArchive));
     return;
   }
   DecodedPicture picture = entry.kind == kGraphicBitmap ? DecodeBitmap(bytes.bytes.data(), bytes.bytes.size())

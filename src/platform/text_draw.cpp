@@ -227,6 +227,11 @@ std::string GameFontProblem() {
   return "Without " + wanted + ", messages are drawn in " + family + "; their letters may not fit the window.";
 }
 
+std::optional<std::string> GameFontStandIn() {
+  if (GameFontProblem().empty()) return std::nullopt;
+  return GameTextFamily();
+}
+
 int GameTextAdvance(const std::u16string& text) {
   return QFontMetrics(GameFont()).horizontalAdvance(ToQString(text));
 }

@@ -6,6 +6,7 @@
 // letter spacing makes every full-width character advance 21 pixels, the cell
 // of the typewriter reveal.
 
+#include <optional>
 #include <string>
 
 #include "platform/image.h"
@@ -36,6 +37,9 @@ std::string GameTextFamily();
 // otherwise which face stands in, or that no font was found at all (a
 // missing or unreadable font file).
 std::string GameFontProblem();
+// The same for the program's messages table: no value when the font is
+// right, the face that stands in, or empty when there is none.
+std::optional<std::string> GameFontStandIn();
 
 // Whether a font family of this name is installed (a translation pack may
 // name one for its text).

@@ -23,24 +23,25 @@ bool InArchive(const GameState& s, int64_t picture) {
 }
 
 // Pictures the scene of the record names but the archive does not hold.
-void MissingPictures(const GameState& s, std::vector<std::string>& lost) {
-  const SaveRecord& r = s.Save;
+void MissingPictures(const Game& g, std::vector<std::string>& lost) {
+  const SaveRecord& r = g.st.Save;
   // Wide enough for the mask after the largest number a record can hold.
   struct Named {
     int64_t picture;
-    const char* what;
+    ProgramMessage what;
+    const char* character;
   };
   auto mask = [](int32_t picture) { return picture != 0 ? int64_t{picture} + 1 : 0; };
   const Named pictures[] = {
-      {r.BgPicture, "the background"},
-      {r.Char1Picture, "character 1"},
-      {mask(r.Char1Picture), "the mask of character 1"},
-      {r.Char2Picture, "character 2"},
-      {mask(r.Char2Picture), "the mask of character 2"},
+      {r.BgPicture, ProgramMessage::LostBackground, ""},
+      {r.Char1Picture, ProgramMessage::LostCharacter, "1"},
+      {mask(r.Char1Picture), ProgramMessage::LostCharacterMask, "1"},
+      {r.Char2Picture, ProgramMessage::LostCharacter, "2"},
+      {mask(r.Char2Picture), ProgramMessage::LostCharacterMask, "2"},
   };
   for (const Named& p : pictures)
-    if (p.picture != 0 && !InArchive(s, p.picture))
-      lost.push_back("picture " + std::to_string(p.picture) + " (" + p.what + ") is not in the picture archive");
+    if (p.picture != 0 && !InArchive(g.st, p.picture))
+      lost.push_back(ProgramText(g, p.what, {std::to_string(p.picture), p.character}));
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ void RestoreGame(Game& g) {
   SaveRecord& r = s.Save;
   std::vector<std::string> lost;
 
-  MissingPictures(s, lost);
+  MissingPictures(g, lost);
   RestoreGraphic(g);
   PlayBGM(g, s.Flg(kFlgMusicTrack), s.Flg(kFlgMusicLoop), s.Flg(kFlgMusicRewind));
   // Bank 1 always holds script 1; a bank saved as 0 keeps what this run has.
@@ -68,16 +69,15 @@ void RestoreGame(Game& g) {
   // at all.
   const int64_t resume = int64_t{r.ScriptPos} + 1;
   if (resume < 0 || resume >= kScriptPositions) {
-    lost.push_back("the script position " + std::to_string(resume) +
-                   " lies outside the script, so the story starts again from its beginning");
+    lost.push_back(ProgramText(g, ProgramMessage::LostScriptPosition, {std::to_string(resume)}));
     r.ScriptPos = -1;
   }
 
   StartDissolve(g, 0, kTaskScript);
   if (!lost.empty()) {
-    std::string text = "The saved game could not be rebuilt in full: ";
+    std::string text;
     for (size_t i = 0; i < lost.size(); ++i) text += (i ? "; " : "") + lost[i];
-    Report(g, text + ".");
+    ReportMessage(g, ProgramMessage::SavedGameRebuiltInPart, {text});
   }
 }
 

@@ -33,7 +33,8 @@ std::string InitialSlotCaption(int slot) {
 void RefreshSlotCaptions(Game& g, SlotMenu menu) {
   // A slot file deleted while the game runs comes back holding the game; one
   // that cannot is said once a session, not at every opening.
-  if (std::vector<std::string> unmade = CreateMissingSlots(g); !unmade.empty()) ReportOnce(g, FilesNotMade(unmade));
+  if (std::vector<std::string> unmade = CreateMissingSlots(g); !unmade.empty())
+    ReportMessageOnce(g, ProgramMessage::SaveFilesNotMade, {FilesNotMade(unmade)});
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     std::string caption;
     bool loadable = false;
@@ -62,7 +63,7 @@ bool SaveGame(Game& g, int slot) {
 
 bool LoadGame(Game& g, int slot) {
   if (std::string err = ReadSaveFile(g, slot); !err.empty()) {
-    Report(g, err + ". The game goes on as it was.");
+    ReportMessage(g, ProgramMessage::GameNotLoaded, {err});
     return false;
   }
   // The interpreter steps forward before it fetches, so the command the game

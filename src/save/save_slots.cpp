@@ -182,12 +182,12 @@ std::string WriteSaveFile(const Game& g, const std::string& name, const std::fun
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     fs::create_directories(dir, ec);
-    if (ec) return name + ": the save folder " + dir + " cannot be made: " + ec.message();
+    if (ec) return name + ": " + ProgramText(g, ProgramMessage::SaveFolderNotMade, {dir, ec.message()});
   }
   FolderLock lock(dir);
   const std::vector<uint8_t> data = bytes();
   std::string err = WriteFileSafely(SaveWritePath(g, name), data.data(), data.size());
-  return err.empty() ? err : name + ": " + err;
+  return err.empty() ? err : name + ": " + FileReasonText(g, err);
 }
 
 std::string CreateSaveFile(Game& g, int slot) {
@@ -238,18 +238,20 @@ std::string FilesNotMade(const std::vector<std::string>& errors) {
   }
   std::string text;
   for (const auto& [reason, names] : byReason) text += (text.empty() ? "" : "; ") + NameRuns(names) + ": " + reason;
-  return "The save files could not be made (" + text + "). The game plays on; saving there will fail.";
+  return text;
 }
 
-std::string ReadSaveRecordFile(const fs::path& path, const std::string& shownName, SaveRecord& record) {
+std::string ReadSaveRecordFile(const Game& g, const fs::path& path, const std::string& shownName,
+                               SaveRecord& record) {
   std::error_code ec;
   const uintmax_t size = fs::file_size(path, ec);
-  if (ec) return shownName + " cannot be read: " + ec.message();
+  if (ec) return ProgramText(g, ProgramMessage::SlotUnreadable, {shownName, ec.message()});
   if (size < sizeof(SaveRecord))
-    return shownName + " is damaged: " + std::to_string(size) + " bytes, a save holds " +
-           std::to_string(sizeof(SaveRecord));
+    return ProgramText(g, ProgramMessage::SlotTooShort,
+                       {shownName, std::to_string(size), std::to_string(sizeof(SaveRecord))});
   FileBytes f = ReadFileRange(path, 0, sizeof(SaveRecord));
-  if (!f.ok()) return shownName + " cannot be read: " + (f.error == "cannot open" ? "it cannot be opened" : f.error);
+  if (f.error == "cannot open") return ProgramText(g, ProgramMessage::SlotUnopenable, {shownName});
+  if (!f.ok()) return ProgramText(g, ProgramMessage::SlotUnreadable, {shownName, FileReasonText(g, f.error)});
   FromBytes(f.bytes.data(), record);
   return {};
 }
@@ -259,9 +261,9 @@ namespace {
 std::string ReadSlotInto(const Game& g, int slot, SaveRecord& into) {
   const std::string name = SaveFileName(slot);
   std::optional<fs::path> path = FindSaveFile(g, name);
-  if (!path) return name + " cannot be read: it does not exist";
+  if (!path) return ProgramText(g, ProgramMessage::SlotMissing, {name});
   SaveRecord scratch{};
-  if (std::string err = ReadSaveRecordFile(*path, name, scratch); !err.empty()) return err;
+  if (std::string err = ReadSaveRecordFile(g, *path, name, scratch); !err.empty()) return err;
   into = scratch;
   return {};
 }

@@ -59,15 +59,17 @@ std::string CreateSaveFile(Game& g, int slot);
 // Writes every slot that has no file with the live game (at start-up, the
 // empty game; as a slot menu opens, the one in play). Returns the errors.
 std::vector<std::string> CreateMissingSlots(Game& g);
-// The one report of save files that could not be made on one occasion, from
-// the writes' errors: the files of one reason together, in one sentence.
+// What the one report of save files that could not be made on one occasion
+// lists, from the writes' errors: the files of one reason together.
 std::string FilesNotMade(const std::vector<std::string>& errors);
 
 // Reads a slot file into `record`, completely or not at all: a file shorter
 // than a record, or one that cannot be read, leaves `record` untouched and
 // is described in the returned error ("Save05.dat is damaged: 312 bytes, a
-// save holds 1260"). A longer file gives its first 1260 bytes.
-std::string ReadSaveRecordFile(const std::filesystem::path& path, const std::string& shownName, SaveRecord& record);
+// save holds 1260", in the player's language). A longer file gives its
+// first 1260 bytes.
+std::string ReadSaveRecordFile(const Game& g, const std::filesystem::path& path, const std::string& shownName,
+                               SaveRecord& record);
 // Slot `slot` into the live SaveRecord / into PreviewRecord.
 std::string ReadSaveFile(Game& g, int slot);
 std::string ReadSlotPreview(Game& g, int slot);

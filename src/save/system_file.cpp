@@ -63,9 +63,9 @@ std::string CreateSystemFile(Game& g) {
 std::string ReadSystemFile(Game& g) {
   if (g.st.System.FullScreenOn) FullScreen(g);
   std::optional<std::filesystem::path> path = FindSaveFile(g, kSystemFile);
-  if (!path) return std::string(kSystemFile) + ": cannot open";
+  if (!path) return std::string(kSystemFile) + ": " + ProgramText(g, ProgramMessage::FileUnopenable);
   FileBytes f = ReadFileRange(*path, 0, sizeof(SystemRecord));
-  if (!f.ok()) return std::string(kSystemFile) + ": " + f.error;
+  if (!f.ok()) return std::string(kSystemFile) + ": " + FileReasonText(g, f.error);
   FromBytes(f.bytes.data(), g.st.System);
   g.systemOnDisk = g.st.System;
   return {};
@@ -97,9 +97,10 @@ std::string LoadSystemFileAtStart(Game& g) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, aside, ec);
   const bool moved = !ec && std::filesystem::exists(aside, ec);
-  Report(g, std::string(kSystemFile) + " is damaged (" + err + ")" +
-                (moved ? "; it was moved aside as " + aside.filename().string() : std::string()) +
-                " and the settings start afresh.");
+  if (moved)
+    ReportMessage(g, ProgramMessage::SystemFileDamagedMovedAside, {kSystemFile, err, aside.filename().string()});
+  else
+    ReportMessage(g, ProgramMessage::SystemFileDamaged, {kSystemFile, err});
   g.st.System = SystemRecord{};
   SetDefaultOptions(g.st.System);
   return CreateSystemFile(g);

@@ -30,7 +30,7 @@ bool Compare(int16_t code, int32_t a, int32_t b) {
 
 bool ValidPosition(int64_t p) { return p >= 0 && p < kScriptPositions; }
 
-std::string AtPosition(const GameState& s) { return " out of range at script position " + std::to_string(s.Save.ScriptPos); }
+std::string Position(const GameState& s) { return std::to_string(s.Save.ScriptPos); }
 
 // Shows the command fetched at `position` on the flag viewer's labels.
 void ShowCommand(Game& g, int32_t position) {
@@ -55,7 +55,7 @@ bool PushReturn(Game& g) {
   // A negative depth comes only from a damaged save; nothing is ever pushed
   // below the stack.
   if (r.ReturnDepth < 0) {
-    ReportOnce(g, "call stack depth " + std::to_string(r.ReturnDepth) + AtPosition(g.st));
+    ReportMessageOnce(g, ProgramMessage::ScriptCallDepth, {std::to_string(r.ReturnDepth), Position(g.st)});
     return false;
   }
   r.ReturnStack[r.ReturnDepth] = r.ScriptPos;
@@ -106,6 +106,10 @@ class Interpreter {
     // The command may go on changing its parameters (a bad index in the
     // middle of its indirection).
     labelsStale_ = true;
+  }
+  // A value out of range at the position the script is at.
+  void Say(ProgramMessage fault, int64_t value) {
+    Say(ProgramText(g_, fault, {std::to_string(value), Position(s_)}));
   }
 
   void Stop() {
@@ -278,7 +282,7 @@ class Interpreter {
     // One box for a command is enough, however many of its indexes are bad.
     if (!flagReported_) {
       flagReported_ = true;
-      Say("flag index " + std::to_string(index) + AtPosition(s_));
+      Say(ProgramMessage::ScriptFlagIndex, index);
     }
     return nullptr;
   }
@@ -292,7 +296,7 @@ class Interpreter {
     if (int16_t* f = FlagSlot(flags, index)) *f = value;
   }
 
-  void BadPosition(int64_t position) { Say("script position " + std::to_string(position) + AtPosition(s_)); }
+  void BadPosition(int64_t position) { Say(ProgramMessage::ScriptPosition, position); }
 
   // The next fetch adds 1, so position p is reached through p - 1.
   Flow JumpTo(int64_t position) {
@@ -323,7 +327,7 @@ class Interpreter {
     // Only a damaged save brings a depth beyond the stack's slots; where such
     // a return would go is unknown.
     if (depth > kReturnSlots) {
-      Say("call stack depth " + std::to_string(depth) + AtPosition(s_));
+      Say(ProgramMessage::ScriptCallDepth, depth);
       return Flow::Stop;
     }
     const int64_t resume = int64_t{s_.Save.ReturnStack[depth - 1]} + 1;

@@ -33,7 +33,7 @@ void ReadScript(Game& g, int32_t script, int32_t bank) {
   std::error_code ec;
   const uint64_t fileSize = std::filesystem::file_size(path, ec);
   if (ec) {
-    Report(g, "script.dat: cannot open");
+    ReportMessage(g, ProgramMessage::ScriptUnopenable);
     return;
   }
   // The whole entry, not only the bank read from it, must lie in the file.

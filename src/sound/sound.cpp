@@ -41,11 +41,11 @@ std::string VoiceFileName(int32_t n) {
 namespace {
 
 void ReportMissing(Game& g, const std::string& name) {
-  if (g.mixer.FirstFailure(name)) Report(g, "sound file not found: " + name);
+  if (g.mixer.FirstFailure(name)) ReportMessage(g, ProgramMessage::SoundFileNotFound, {name});
 }
 
 void ReportUnplayable(Game& g, const std::string& name, const std::string& why) {
-  if (g.mixer.FirstFailure(name)) Report(g, "cannot play the sound file " + name + ": " + why);
+  if (g.mixer.FirstFailure(name)) ReportMessage(g, ProgramMessage::SoundFileUnplayable, {name, why});
 }
 
 // Loads the effect `name` into buffer `b`; a file that is missing or cannot

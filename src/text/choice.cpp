@@ -61,7 +61,7 @@ void MakeSelect(Game& g, int32_t entry) {
     return;
   }
   if (s.SelectCount == 0) {
-    Report(g, "Choice " + std::to_string(entry) + " has no lines to choose from; the story goes on without a choice.");
+    ReportMessage(g, ProgramMessage::ChoiceWithoutLines, {std::to_string(entry)});
     return;
   }
   for (int k = 1; k <= s.SelectCount; ++k) {

@@ -46,7 +46,7 @@ std::u16string LineTextFromBytes(const uint8_t* bytes) {
 MessageText ReadOriginalMessage(const Game& g, int32_t number) {
   MessageText out;
   auto fail = [&](const std::string& why) {
-    out.error = "Message " + std::to_string(number) + " cannot be shown: " + why + ".";
+    out.error = ProgramText(g, ProgramMessage::MessageCannotShow, {std::to_string(number), why});
     return out;
   };
   if (number < 1) return fail("message numbers start at 1");
@@ -128,7 +128,7 @@ MessageText ReadMessage(Game& g, int32_t number, MessageUse use) {
   std::string misfit;
   MessageText out = ShownMessage(g, number, use, &misfit);
   if (!misfit.empty())
-    ReportOnce(g, "The translation of message " + std::to_string(number) + " " + misfit + "; the original is shown.");
+    ReportMessageOnce(g, ProgramMessage::MessageTranslationMisfit, {std::to_string(number), misfit});
   return out;
 }
 

@@ -123,10 +123,10 @@ std::vector<TranslateFinding> CheckPack(const fs::path& game, const fs::path& pa
   GameMessages messages = ReadGameMessages(game);
   if (!messages.error.empty()) return fatal = messages.error, out;
   TranslationLoad load = ReadTranslation(pack, pack.filename().string(), [](const std::string&) { return true; });
-  if (!load.pack) return fatal = load.problems.front(), out;
+  if (!load.pack) return fatal = EnglishText(load.problems.front()), out;
   Checker c{load.pack->layout, out};
-  for (const std::string& p : load.problems)
-    if (p.find("pack.ini") != std::string::npos) c.Say(false, "pack.ini", "", p);
+  for (const ProgramNote& note : load.problems)
+    if (std::string p = EnglishText(note); p.find("pack.ini") != std::string::npos) c.Say(false, "pack.ini", "", p);
   std::map<std::string, const TemplateMessage*> byContext;
   for (const TemplateMessage& m : messages.messages) byContext["message " + std::to_string(m.number)] = &m;
   const std::pair<const char*, PoFile> files[] = {{"messages.po", MessagesTemplate(messages)},

@@ -140,7 +140,7 @@ int Build(const std::vector<std::string>& args) {
   if (!game.error.empty()) return Fail(game.error);
   TranslationLoad load = ReadTranslation(args[2], fs::path(args[2]).filename().string(),
                                          [](const std::string&) { return true; });
-  for (const std::string& p : load.problems) std::cerr << "polmea-tool: " << p << "\n";
+  for (const ProgramNote& p : load.problems) std::cerr << "polmea-tool: " << EnglishText(p) << "\n";
   if (!load.pack) return 1;
   MessageBuild b = BuildMessages(TranslatedSource(game, *load.pack), "the translated archive");
   if (!b.error.empty()) return Fail(b.error);

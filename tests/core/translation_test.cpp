@@ -61,8 +61,8 @@ TEST(TranslationPack, ABrokenPoFileIsSaidAndOnlyItsTextsFallBack) {
   EXPECT_TRUE(load.pack->messages.empty());
   EXPECT_EQ(load.pack->texts.at("menu N1"), u"Skip");
   ASSERT_EQ(load.problems.size(), 1u);
-  EXPECT_NE(load.problems[0].find((d / "messages.po").string() + " cannot be read"), std::string::npos)
-      << load.problems[0];
+  EXPECT_NE(EnglishText(load.problems[0]).find((d / "messages.po").string() + " cannot be read"), std::string::npos)
+      << EnglishText(load.problems[0]);
 }
 
 TEST(TranslationPack, PackIniGivesLayoutAndAnInstalledFont) {
@@ -91,7 +91,7 @@ TEST(TranslationPack, PackIniGivesLayoutAndAnInstalledFont) {
       EXPECT_TRUE(load.problems.empty()) << c.ini;
     } else {
       ASSERT_EQ(load.problems.size(), 1u) << c.ini;
-      EXPECT_NE(load.problems[0].find(c.problem), std::string::npos) << load.problems[0];
+      EXPECT_NE(EnglishText(load.problems[0]).find(c.problem), std::string::npos) << EnglishText(load.problems[0]);
     }
   }
 }
@@ -111,7 +111,8 @@ TEST(TranslationPack, AMissingPackIsSaidAndGivesNone) {
   TranslationLoad load = Read(d / "nothing");
   EXPECT_FALSE(load.pack);
   ASSERT_EQ(load.problems.size(), 1u);
-  EXPECT_NE(load.problems[0].find("no translation pack \"xx\""), std::string::npos) << load.problems[0];
+  const std::string said = EnglishText(load.problems[0]);
+  EXPECT_NE(said.find("no translation pack \"xx\""), std::string::npos) << said;
 }
 
 TEST(TranslationPack, TheGameFolderIsLookedInFirstThenTheUsersDataFolder) {

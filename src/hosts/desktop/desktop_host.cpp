@@ -97,7 +97,8 @@ DesktopHost::~DesktopHost() {
 bool DesktopHost::Record(const std::string& path) {
   auto recorder = std::make_unique<Recorder>();
   if (!recorder->Open(path)) {
-    std::cerr << "polmea: cannot write the recording " << path << "\n";
+    const QString said = Texts::tr("cannot write the recording %1").arg(QString::fromStdString(path));
+    std::cerr << "polmea: " << said.toStdString() << "\n";
     return false;
   }
   // The game works in its own folder once started: the window's end state

@@ -129,7 +129,7 @@ class DesktopHost final : public Host {
   void SetTimer(Timer timer, bool on) override;
   bool TimerOn(Timer timer) const override;
   void MessageBox(const std::string& text) override;
-  void ProgramMessageBox(const ProgramMessageRow& row, const std::vector<std::string>& args) override;
+  std::string ProgramText(const ProgramMessageRow& row, const std::vector<std::string>& args) override;
   void ShowNotice(const std::string& text) override;
   bool Confirm(const std::string& question) override;
   bool EditOptions(OptionSettings& settings) override;

@@ -206,8 +206,11 @@ void DesktopHost::MessageBox(const std::string& text) {
   box.exec();
 }
 
-void DesktopHost::ProgramMessageBox(const ProgramMessageRow& row, const std::vector<std::string>& args) {
-  MessageBox(FillProgramMessage(QCoreApplication::translate(kProgramMessagesContext, row.text).toStdString(), args));
+std::string DesktopHost::ProgramText(const ProgramMessageRow& row, const std::vector<std::string>& args) {
+  // A recorded play is replayed headless to the same end state, its message
+  // boxes among it: while recording they stay in English.
+  if (Recording()) return FillProgramMessage(row.text, args);
+  return FillProgramMessage(QCoreApplication::translate(kProgramMessagesContext, row.text).toStdString(), args);
 }
 
 bool DesktopHost::Confirm(const std::string& question) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "hosts/desktop/program_texts.h"
+
 namespace polmea {
 
 namespace {
@@ -40,7 +42,8 @@ Gamepads::Gamepads(PadActions actions) : mapper_(std::move(actions)) {
   // Controllers are read from this thread by polling; SDL needs no window.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    std::cerr << "polmea: no gamepads: " << SDL_GetError() << "\n";
+    std::cerr << "polmea: " << Texts::tr("no gamepads: %1").arg(QString::fromUtf8(SDL_GetError())).toStdString()
+              << "\n";
     return;
   }
   ok_ = true;

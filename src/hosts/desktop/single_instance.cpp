@@ -9,6 +9,8 @@
 #include <QLockFile>
 #include <iostream>
 
+#include "hosts/desktop/program_texts.h"
+
 namespace polmea {
 
 namespace {
@@ -75,7 +77,8 @@ bool SingleInstance::AskRunningInstance(int answerMs) {
   // without removing it.
   QLocalServer::removeServer(name_);
   if (!server_.listen(name_))
-    std::cerr << "polmea: cannot keep a single instance (" << server_.errorString().toStdString() << ")\n";
+    std::cerr << "polmea: " << Texts::tr("cannot keep a single instance (%1)").arg(server_.errorString()).toStdString()
+              << "\n";
   return false;
 }
 
