@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/enum_rows.h"
+
 namespace polmea {
 
 struct Game;
@@ -46,12 +48,7 @@ inline constexpr std::array kNoticeRows = {
     NoticeRow{Notice::VolumeAll, "volume-all", "全体音量 %1"},
 };
 
-constexpr bool NoticeRowsInOrder() {
-  for (size_t i = 0; i < kNoticeRows.size(); ++i)
-    if (static_cast<size_t>(kNoticeRows[i].notice) != i) return false;
-  return true;
-}
-static_assert(NoticeRowsInOrder(), "a notice's row stands at its enum's place");
+static_assert(RowsInEnumOrder<&NoticeRow::notice>(kNoticeRows), "a notice's row stands at its enum's place");
 
 const NoticeRow& NoticeOf(Notice n);
 // The text with %1 replaced by `number`.

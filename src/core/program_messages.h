@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/enum_rows.h"
+
 // Marks a text for the translation tools, which read this table; the
 // context is kProgramMessagesContext, spelled out for them.
 #define POLMEA_PROGRAM_TEXT(context, text) text
@@ -206,12 +208,8 @@ inline constexpr std::array kProgramMessageRows = {
                       POLMEA_PROGRAM_TEXT("polmea::Messages", "cannot write: %1")},
 };
 
-constexpr bool ProgramMessageRowsInOrder() {
-  for (size_t i = 0; i < kProgramMessageRows.size(); ++i)
-    if (static_cast<size_t>(kProgramMessageRows[i].message) != i) return false;
-  return true;
-}
-static_assert(ProgramMessageRowsInOrder(), "a message's row stands at its enum's place");
+static_assert(RowsInEnumOrder<&ProgramMessageRow::message>(kProgramMessageRows),
+              "a message's row stands at its enum's place");
 
 // A message and what fills it, for a part of the program that finds a fault
 // but has no host to say it through.

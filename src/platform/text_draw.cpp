@@ -212,7 +212,7 @@ void DrawShadowedHalfWidthText(Image& image, int x, int y, const std::u16string&
 
 std::string GameTextFamily() { return QFontInfo(GameFont()).family().toStdString(); }
 
-std::string GameFontProblem() {
+std::optional<std::string> GameFontStandIn() {
   const std::string family = GameTextFamily();
   // fontconfig names a family in the locale's language where the font has
   // such a name (IPAGothic is "IPAゴシック" under ja_JP), so the face in use
@@ -220,16 +220,10 @@ std::string GameFontProblem() {
   const QString used = QString::fromStdString(family);
   for (const char* meant : {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"}) {
     const QString name = QString::fromLatin1(meant);
-    if (used == name || (QFontDatabase::hasFamily(name) && QFontInfo(QFont(name)).family() == used)) return {};
+    if (used == name || (QFontDatabase::hasFamily(name) && QFontInfo(QFont(name)).family() == used))
+      return std::nullopt;
   }
-  const std::string wanted = "the game's font IPAGothic (Debian package fonts-ipafont-gothic)";
-  if (family.empty()) return "No font could be read, nor " + wanted + ": messages show no letters.";
-  return "Without " + wanted + ", messages are drawn in " + family + "; their letters may not fit the window.";
-}
-
-std::optional<std::string> GameFontStandIn() {
-  if (GameFontProblem().empty()) return std::nullopt;
-  return GameTextFamily();
+  return family;
 }
 
 int GameTextAdvance(const std::u16string& text) {

@@ -32,13 +32,9 @@ void DrawShadowedHalfWidthText(Image& image, int x, int y, const std::u16string&
 // The family the font substitution settled on ("IPAGothic" where installed).
 std::string GameTextFamily();
 
-// What is wrong with the font the text is drawn in, in words for the player:
-// empty when it is one of the Japanese Gothic faces the game is made for;
-// otherwise which face stands in, or that no font was found at all (a
-// missing or unreadable font file).
-std::string GameFontProblem();
-// The same for the program's messages table: no value when the font is
-// right, the face that stands in, or empty when there is none.
+// No value when the text is drawn in one of the Japanese Gothic faces the
+// game is made for; otherwise the face that stands in, or empty when no font
+// was found at all (a missing or unreadable font file).
 std::optional<std::string> GameFontStandIn();
 
 // Whether a font family of this name is installed (a translation pack may
