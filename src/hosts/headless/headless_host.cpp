@@ -89,10 +89,15 @@ void HeadlessHost::CheckAsked(long long count, bool ms, const std::string& what)
 }
 
 void HeadlessHost::AdvanceClock(uint32_t ms) {
-  for (uint32_t i = 0; i < ms; ++i) {
-    // A pause inside one tick (a script can ask for weeks) counts too.
-    if (++elapsedMs_ > maxMs_) OverLimit("the run has reached its time limit");
-    clock_.Step(audio_, [this](Timer timer) { session_.FireTimer(timer); });
+  // A pause inside one tick (a script can ask for weeks) counts too: the
+  // clock runs up to the limit, and the millisecond past it fails the run.
+  const uint64_t room = maxMs_ - std::min(elapsedMs_, maxMs_);
+  const auto run = static_cast<uint32_t>(std::min<uint64_t>(ms, room));
+  elapsedMs_ += run;
+  clock_.Run(run, audio_, [this](Timer timer) { session_.FireTimer(timer); });
+  if (run < ms) {
+    ++elapsedMs_;
+    OverLimit("the run has reached its time limit");
   }
 }
 
