@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <libdeflate.h>
@@ -60,13 +61,19 @@ std::vector<uint8_t> FilterRows(const Image& image) {
 // thread (a headless run writes its shots on a thread of its own already).
 std::string EncodePng(const Image& image) {
   const std::vector<uint8_t> raw = FilterRows(image);
-  // A compressor's tables are large: made once for each thread that writes
-  // shots, not for every shot.
-  thread_local const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> packer(
+  // A compressor's tables are large: made once, not for every shot (a
+  // headless run packs each shot on a new thread), and used by one shot at
+  // a time.
+  static std::mutex packing;
+  static const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> packer(
       libdeflate_alloc_compressor(1), libdeflate_free_compressor);
   if (!packer) return {};
   std::string packed(libdeflate_zlib_compress_bound(packer.get(), raw.size()), '\0');
-  const size_t size = libdeflate_zlib_compress(packer.get(), raw.data(), raw.size(), packed.data(), packed.size());
+  size_t size = 0;
+  {
+    std::lock_guard lock(packing);
+    size = libdeflate_zlib_compress(packer.get(), raw.data(), raw.size(), packed.data(), packed.size());
+  }
   if (size == 0) return {};
 
   std::string header;
