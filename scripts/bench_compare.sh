@@ -9,7 +9,7 @@
 # (old, new, old, new: a machine whose speed drifts disturbs both alike), each
 # on the same core: every google-benchmark program both builds have (median of
 # REPS repetitions), a headless play of the demo with and without its shots
-# (times real time), the headless start, and, with DESKTOP_SECONDS > 0, the
+# (and with them on any core), the headless start, and, with DESKTOP_SECONDS > 0, the
 # window's share of a core from bench/desktop_idle.sh. The last column is
 # new / old for times (below 1 is faster) and for the play's speed new / old.
 # CPU=n picks the core (default: the last); JOBS=n the build's parallel jobs.
@@ -83,12 +83,15 @@ PY
 # The demo's play, as the end-to-end test plays it, and without its shots.
 grep -v '^shot \|^state ' "$src/tests/e2e/demo_play.events" >"$tmp/noshots.events"
 printf 'ticks 1\n' >"$tmp/one.events"
+# "any core": the same play with shots, not pinned, so that the shots'
+# own thread runs beside the play.
 headless() {  # SIDE BUILD
-  for kind in shots noshots; do
+  for kind in shots noshots "shots, any core"; do
     rm -rf "$tmp/play" && mkdir -p "$tmp/play/shots" && cp -r "$2/demo" "$tmp/play/game"
-    local events=$src/tests/e2e/demo_play.events
-    [ $kind = noshots ] && events=$tmp/noshots.events
-    (cd "$tmp/play" && timed "$1" "demo play, $kind (wall)" taskset -c "$cpu" "$2/polmea" --headless --game game --events "$events")
+    local events=$src/tests/e2e/demo_play.events pin=(taskset -c "$cpu")
+    [ "$kind" = noshots ] && events=$tmp/noshots.events
+    [ "$kind" = "shots, any core" ] && pin=()
+    (cd "$tmp/play" && timed "$1" "demo play, $kind (wall)" "${pin[@]}" "$2/polmea" --headless --game game --events "$events")
   done
   rm -rf "$tmp/start" && cp -r "$2/demo" "$tmp/start"
   for _ in 1 2 3 4 5; do

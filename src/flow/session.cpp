@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "flow/session.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/engine_flags.h"
@@ -58,6 +59,24 @@ void VirtualClock::SetTimer(Timer timer, bool on) {
 void VirtualClock::Step(AudioOutput& audio, const std::function<void(Timer)>& fire) {
   ++now_;
   audio.Advance(1);
+  FireDue(fire);
+}
+
+void VirtualClock::Run(uint32_t ms, AudioOutput& audio, const std::function<void(Timer)>& fire) {
+  while (ms > 0) {
+    uint32_t stretch = ms;
+    for (Timer timer : {Timer::Tenths, Timer::Sound}) {
+      const State& t = timers_[static_cast<int>(timer)];
+      if (t.on) stretch = std::min(stretch, static_cast<uint32_t>(std::max(static_cast<int32_t>(t.due - now_), 1)));
+    }
+    now_ += stretch;
+    audio.Advance(stretch);
+    ms -= stretch;
+    FireDue(fire);
+  }
+}
+
+void VirtualClock::FireDue(const std::function<void(Timer)>& fire) {
   for (Timer timer : {Timer::Tenths, Timer::Sound}) {
     State& t = timers_[static_cast<int>(timer)];
     if (!t.on || static_cast<int32_t>(now_ - t.due) < 0) continue;

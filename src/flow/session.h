@@ -62,8 +62,14 @@ class VirtualClock {
   // One millisecond on: `audio` plays it, then `fire` runs for each timer
   // that falls due.
   void Step(AudioOutput& audio, const std::function<void(Timer)>& fire);
+  // `ms` Steps, with each stretch up to the next timer due played by
+  // `audio` in one piece: between two timers nothing of the game runs, so
+  // nothing reads the mixer there, and its samples and positions are those
+  // of Step after Step.
+  void Run(uint32_t ms, AudioOutput& audio, const std::function<void(Timer)>& fire);
 
  private:
+  void FireDue(const std::function<void(Timer)>& fire);
   struct State {
     bool on = false;
     uint32_t interval = 0;

@@ -4,10 +4,10 @@
 // with a reason instead of being half drawn: Qt's reader accepts run-length
 // data that runs past a row, palette indexes past the palette and headers
 // that claim more bytes than the file has, and fills in what it cannot read.
-// Palette pictures and 24-bit pictures are then decoded by Qt's reader. The
-// 16- and 32-bit ones are converted here: Qt widens a 5-bit channel by a
-// shift (31 becomes 248), which leaves white a light grey, while a channel of
-// n bits must scale its largest value to 255.
+// Run-length pictures and those of 1 or 4 bits are then decoded by Qt's
+// reader, the others here. The 16- and 32-bit ones must be: Qt widens a
+// 5-bit channel by a shift (31 becomes 248), which leaves white a light
+// grey, while a channel of n bits must scale its largest value to 255.
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -297,6 +297,31 @@ void ConvertMasked(const uint8_t* d, const Header& h, Image& out) {
   }
 }
 
+// Plain 24-bit rows are the picture's own blue-green-red bytes, and plain
+// 8-bit rows index a palette of blue-green-red entries: both are copied here
+// in one pass, where Qt's reader would widen them to 32 bits first and its
+// conversion narrow them again (the same bytes, three passes later).
+void CopyPlainRows(const uint8_t* d, const Header& h, Image& out) {
+  const size_t rowPixels = static_cast<size_t>(h.width) * 3;
+  for (int y = 0; y < h.height; ++y) {
+    const uint8_t* src = d + h.pixelsAt + static_cast<size_t>(y) * h.rowBytes;
+    std::memcpy(out.Row(h.topDown ? y : h.height - 1 - y), src, rowPixels);
+  }
+}
+
+void MapPaletteRows(const uint8_t* d, const Header& h, Image& out) {
+  // Indexes past the palette were refused before; the rest of the table
+  // stays black.
+  uint8_t palette[256][3] = {};
+  for (uint32_t i = 0; i < h.colours; ++i)
+    std::memcpy(palette[i], d + h.paletteAt + static_cast<size_t>(i) * static_cast<size_t>(h.paletteEntryBytes), 3);
+  for (int y = 0; y < h.height; ++y) {
+    const uint8_t* src = d + h.pixelsAt + static_cast<size_t>(y) * h.rowBytes;
+    uint8_t* dst = out.Row(h.topDown ? y : h.height - 1 - y);
+    for (int x = 0; x < h.width; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 3);
+  }
+}
+
 std::string DecodeWithQt(const uint8_t* d, size_t n, const Header& h, Image& out) {
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(d), static_cast<qsizetype>(n));
   QBuffer buffer(&bytes);
@@ -353,6 +378,8 @@ DecodedPicture DecodeBitmap(const uint8_t* data, size_t size) {
   if (!out.ok()) return out;
   out.image = Image(h.width, h.height);
   if (h.bpp == 16 || h.bpp == 32) ConvertMasked(data, h, out.image);
+  else if (h.bpp == 24) CopyPlainRows(data, h, out.image);
+  else if (h.bpp == 8 && h.compression == kRgb) MapPaletteRows(data, h, out.image);
   else out.error = DecodeWithQt(data, size, h, out.image);
   if (!out.ok()) out.image = Image(0, 0);
   return out;

@@ -148,7 +148,7 @@ std::shared_ptr<const SoundClip> DecodeClip(const std::filesystem::path& path, s
   try {
     // One frame more than the data: the last frame interpolates towards a
     // copy of itself rather than towards silence.
-    std::vector<float> src(static_cast<size_t>(wav.Frames() + 1) * 2);
+    ZeroedVector<float> src(static_cast<size_t>(wav.Frames() + 1) * 2);
     int64_t have = 0;
     while (have < wav.Frames()) {
       int64_t got = wav.Read(have, std::min<int64_t>(wav.Frames() - have, 65536), src.data() + 2 * have);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/zeroed.h"
+
 struct sf_private_tag;  // libsndfile's SNDFILE
 
 namespace polmea {
@@ -58,7 +60,9 @@ class WavFile {
 
 // A whole sound at the device format, for the sound buffers.
 struct SoundClip {
-  std::vector<float> samples;  // interleaved stereo
+  // Interleaved stereo. Written whole once decoded: calloc's fresh pages
+  // spare a pass of zeros before it.
+  ZeroedVector<float> samples;
   size_t frames() const { return samples.size() / kDeviceChannels; }
 };
 

@@ -62,6 +62,14 @@ run save 1 "polmea: line 6: The game was not saved: " "${title}menu N5 S3\nstate
 [ ! -e "$work/after.json" ] || { echo "save: the run went on after the failed save"; exit 1; }
 run save-ok 0 "" "${title}menu N5 S2\n" --game "$demo" --save-dir "$work/saves"
 run shot 1 "polmea: line 2: " "ticks 1\nshot $work/none/x.png\n" --game "$demo"
+# A shot is written while the play goes on; its failure still ends the run
+# with its own line, at the next expectation or at the end, whatever failed
+# after it.
+run shot-then-ticks 1 "polmea: line 2: " "ticks 1\nshot $work/none/x.png\nticks 40\n" --game "$demo"
+run shot-then-expect 1 "polmea: line 2: " \
+  "ticks 1\nshot $work/none/x.png\nticks 2\nexpect task != 99\nstate $work/after-shot.json\n" --game "$demo"
+[ ! -e "$work/after-shot.json" ] || { echo "shot: the run went on past the expectation after a failed shot"; exit 1; }
+run shot-then-fail 1 "polmea: line 2: " "ticks 1\nshot $work/none/x.png\nnonsense\n" --game "$demo"
 run state 1 "polmea: line 3: " "ticks 1\n# a comment\nstate $work/a-file/x.json\n" --game "$demo"
 run final 1 "polmea: line 1: " "final $work/none/x.json $work/x.png\nticks 1\n" --game "$demo"
 

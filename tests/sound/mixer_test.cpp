@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "flow/session.h"
 #include "platform/mixer.h"
 #include "sound_fixture.h"
 
@@ -389,6 +390,104 @@ TEST(MixerPlayerVolumes, FiftyHalvesTheOutputSampleForSampleAndAHundredChangesNo
   EXPECT_NE(today[0], 0);
   // Out of range is held to 0..100: never louder than the game.
   EXPECT_EQ(render(250), today);
+}
+
+}  // namespace
+}  // namespace polmea::test
+
+namespace polmea::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Renders what the clock gives it as the null output does, keeping every sample.
+class RecordingOutput : public AudioOutput {
+ public:
+  void Attach(Mixer& mixer) override { mixer_ = &mixer; }
+  void Advance(uint32_t ms) override {
+    ms_ += ms;
+    const uint64_t target = ms_ * kRate / 1000;
+    const size_t at = samples.size(), frames = static_cast<size_t>(target - frames_);
+    frames_ = target;
+    samples.resize(at + 2 * frames);
+    mixer_->Render(samples.data() + at, frames);
+  }
+  std::vector<int16_t> samples;
+
+ private:
+  Mixer* mixer_ = nullptr;
+  uint64_t ms_ = 0, frames_ = 0;
+};
+
+void WriteSweep(const fs::path& path, int rate, int64_t frames) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<float> data(static_cast<size_t>(frames));
+  for (size_t i = 0; i < data.size(); ++i) data[i] = 0.4f * std::sin(0.001f * static_cast<float>(i * i % 100003));
+  sf_writef_float(f, data.data(), frames);
+  sf_close(f);
+}
+
+// What the game sees of the sound at each timer, and every sample mixed.
+struct ClockedPlay {
+  std::vector<int16_t> samples;
+  std::vector<uint64_t> seen;
+};
+
+// A track that ends while playing, an effect started and stopped, the
+// volume changed and the sound timer switched off and on, all from the
+// timers, with the clock moved `ms` at a time by Step or by Run.
+ClockedPlay PlayOnClock(const fs::path& dir, bool byRun, uint32_t ms) {
+  Mixer m;
+  RecordingOutput out;
+  out.Attach(m);
+  VirtualClock clock;
+  clock.SetTimer(Timer::Sound, true);
+  EXPECT_EQ(m.OpenMusic(dir / "music.wav", "music"), "");
+  m.PlayMusic();
+  std::string err;
+  m.LoadBuffer(Mixer::kSeBuffer1, DecodeClip(dir / "se.wav", err), "se");
+  ClockedPlay play;
+  int tenths = 0;
+  auto fire = [&](Timer t) {
+    if (t == Timer::Sound) {
+      m.RefillMusic();
+      play.seen.insert(play.seen.end(), {clock.Now(), m.MusicPosition(), m.MusicPlaying()});
+      return;
+    }
+    ++tenths;
+    if (tenths % 7 == 1) m.PlayBuffer(Mixer::kSeBuffer1, tenths % 2 == 0);
+    if (tenths % 7 == 4) m.StopBuffer(Mixer::kSeBuffer1);
+    if (tenths % 5 == 0) m.SetMusicVolume(-100 * (tenths % 13));
+    clock.SetTimer(Timer::Sound, tenths % 11 != 3);
+    play.seen.insert(play.seen.end(), {clock.Now(), m.BufferPlaying(Mixer::kSeBuffer1)});
+  };
+  for (uint32_t done = 0; done < 9000; done += ms) {
+    const uint32_t n = std::min(ms, 9000 - done);
+    if (byRun) clock.Run(n, out, fire);
+    else
+      for (uint32_t i = 0; i < n; ++i) clock.Step(out, fire);
+  }
+  play.samples = std::move(out.samples);
+  return play;
+}
+
+TEST(MixerClock, RunningTheClockInStretchesMixesWhatItsMillisecondsDo) {
+  TempDir dir;
+  WriteSweep(dir / "music.wav", 16000, 16000 * 6);
+  WriteSweep(dir / "se.wav", 22050, 22050 / 3);
+  const ClockedPlay steps = PlayOnClock(dir.path(), false, 1);
+  ASSERT_EQ(steps.samples.size(), size_t{kRate} * 9 * 2);
+  for (uint32_t ms : {1u, 16u, 45u, 1000u}) {
+    SCOPED_TRACE(std::to_string(ms) + " ms at a time");
+    const ClockedPlay run = PlayOnClock(dir.path(), true, ms);
+    EXPECT_EQ(run.seen, steps.seen);
+    EXPECT_TRUE(run.samples == steps.samples);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <system_error>
 
 #include "flow/state_json.h"
 #include "hosts/headless/headless_run.h"
@@ -36,6 +37,10 @@ HeadlessHost::HeadlessHost(int tickMs, uint64_t maxTicks, EventsReader& events, 
     mouseY_ = std::clamp(mouseY_ + dy, 0, 479);
   };
   pad_ = std::make_unique<PadMapper>(std::move(a));
+}
+
+HeadlessHost::~HeadlessHost() {
+  if (shotWriter_.joinable()) shotWriter_.join();
 }
 
 void HeadlessHost::ProcessMessages(int) {
@@ -89,10 +94,15 @@ void HeadlessHost::CheckAsked(long long count, bool ms, const std::string& what)
 }
 
 void HeadlessHost::AdvanceClock(uint32_t ms) {
-  for (uint32_t i = 0; i < ms; ++i) {
-    // A pause inside one tick (a script can ask for weeks) counts too.
-    if (++elapsedMs_ > maxMs_) OverLimit("the run has reached its time limit");
-    clock_.Step(audio_, [this](Timer timer) { session_.FireTimer(timer); });
+  // A pause inside one tick (a script can ask for weeks) counts too: the
+  // clock runs up to the limit, and the millisecond past it fails the run.
+  const uint64_t room = maxMs_ - std::min(elapsedMs_, maxMs_);
+  const auto run = static_cast<uint32_t>(std::min<uint64_t>(ms, room));
+  elapsedMs_ += run;
+  clock_.Run(run, audio_, [this](Timer timer) { session_.FireTimer(timer); });
+  if (run < ms) {
+    ++elapsedMs_;
+    OverLimit("the run has reached its time limit");
   }
 }
 
@@ -120,6 +130,7 @@ void HeadlessHost::Close() {
 }
 
 void HeadlessHost::WriteFinal() {
+  FinishShot();
   if (finalState_.empty() || finalWritten_) return;
   finalWritten_ = true;
   std::string err = WriteState(finalState_);
@@ -139,6 +150,32 @@ std::string HeadlessHost::WriteState(const std::string& file) const {
 
 std::string HeadlessHost::WriteShot(const std::string& file) const {
   return WritePng(session_.Picture(), Resolve(file));
+}
+
+void HeadlessHost::StartShot(const std::string& file) {
+  FinishShot();
+  shotLine_ = current_;
+  shotError_.clear();
+  Image picture = session_.Picture();
+  std::string path = Resolve(file);
+  try {
+    shotWriter_ = std::thread([this, picture = std::move(picture), path] { shotError_ = WritePng(picture, path); });
+  } catch (const std::system_error&) {
+    shotError_ = WritePng(picture, path);  // no thread to be had: written here
+    FinishShot();
+  }
+}
+
+std::string HeadlessHost::JoinShot() {
+  if (shotWriter_.joinable()) shotWriter_.join();
+  std::string error;
+  if (!shotError_.empty()) error = Where(shotLine_) + shotError_;
+  shotError_.clear();
+  return error;
+}
+
+void HeadlessHost::FinishShot() {
+  if (std::string error = JoinShot(); !error.empty()) throw RunFailure{error};
 }
 
 bool HeadlessHost::Confirm(const std::string& question) {
@@ -232,9 +269,12 @@ int HeadlessHost::Run(const std::string& gameDir, const std::string& saveDir) {
                        (shown_.messageBoxes.empty() ? gameDir : shown_.messageBoxes.back())};
     while (ReadEvent(current_)) RunEvent(current_);
     if (!closed_) WriteFinal();
+    FinishShot();
   } catch (const RunFailure& f) {
-    std::cerr << "polmea: " << f.message << "\n";
-    return f.status;
+    // A shot still being written came before what failed after it.
+    const std::string shot = JoinShot();
+    std::cerr << "polmea: " << (shot.empty() ? f.message : shot) << "\n";
+    return shot.empty() ? f.status : 1;
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/host.h"
@@ -23,6 +24,7 @@ namespace polmea {
 class HeadlessHost final : public Host {
  public:
   HeadlessHost(int tickMs, uint64_t maxTicks, EventsReader& events, std::filesystem::path baseDir);
+  ~HeadlessHost() override;
 
   // Start-up, then every event in turn. The exit status: 1 as well for a
   // game that cannot start, which runs no event.
@@ -65,6 +67,13 @@ class HeadlessHost final : public Host {
   // Empty, or what went wrong.
   std::string WriteState(const std::string& file) const;
   std::string WriteShot(const std::string& file) const;
+  // `shot FILE`: the picture is copied at once and encoded and written by a
+  // thread of its own while the play goes on (a shot costs as much as a few
+  // hundred ticks). FinishShot waits for it: before the next shot, an
+  // expectation, the end state and the end of the run; a shot that could
+  // not be written ends the run there, named by its own line.
+  void StartShot(const std::string& file);
+  void FinishShot();
 
   // Host
   uint32_t TickCount() override { return clock_.Now(); }
@@ -113,6 +122,8 @@ class HeadlessHost final : public Host {
   void AdvanceClock(uint32_t ms);
   void HandleCloseRequest();
   void WriteFinal();
+  // Waits for the shot in writing; its failure, or empty.
+  std::string JoinShot();
   std::string Resolve(const std::string& file) const;
 
   int tickMs_;
@@ -140,6 +151,9 @@ class HeadlessHost final : public Host {
   std::string finalState_, finalShot_;
   ReadInThisRun readInRun_;
   bool finalWritten_ = false;
+  std::thread shotWriter_;
+  std::string shotError_;  // the writer's, read once it is joined
+  EventLine shotLine_;
 };
 
 }  // namespace polmea

@@ -159,11 +159,12 @@ void Quit(const VerbCall& c) { c.host.Close(); }
 void Write(const VerbCall& c) {
   if (c.words().size() != 2) c.Usage();
   const std::string& file = c.words()[1];
-  const std::string err = c.verb.name == "shot" ? c.host.WriteShot(file) : c.host.WriteState(file);
-  if (!err.empty()) c.Fail(err);
+  if (c.verb.name == "shot") return c.host.StartShot(file);
+  if (const std::string err = c.host.WriteState(file); !err.empty()) c.Fail(err);
 }
 
 void Expect(const VerbCall& c) {
+  c.host.FinishShot();
   if (std::string err = c.host.session().Expect(c.words()); !err.empty()) c.Fail(err);
 }
 
