@@ -127,6 +127,11 @@ void WidenPairPlain(const uint8_t* s, int w, QRgb* d0, QRgb* d1) {
   }
 }
 
+// Rows at least this wide are streamed at scale 2 (see WidenPairAvx2): in
+// the window a streamed frame cost a tenth less of the game's time; a text
+// cell or the cursor is better written through the cache.
+constexpr int kStreamPixels = 256;
+
 WideningForm chosenForm = WideningForm::Plain;
 bool formChosen = false;
 
@@ -182,19 +187,22 @@ __attribute__((target("avx2"))) int WidenRowAvx2(const uint8_t* s, int w, QRgb* 
   return x;
 }
 
-// Streamed past the caches: a whole frame at scale 2 is several megabytes
-// that this thread never reads again, and a plain store would first fetch
-// every line it writes. Needs both rows on 32-byte boundaries.
+// Plain stores, or (Stream) stores streamed past the caches: a wide repaint
+// at scale 2 writes megabytes that this thread never reads again, and a
+// plain store would first fetch every line it writes. Streaming needs both
+// rows on the same 32-byte boundaries; the first pixels up to the boundary
+// are written plainly.
+template <bool Stream>
 __attribute__((target("avx2"))) int WidenPairAvx2(const uint8_t* s, int w, QRgb* d0, QRgb* d1) {
   int x = 0;
-  // Plain pixels up to the boundary; rows whose boundaries differ are left
-  // to the plain loop.
-  if (((reinterpret_cast<uintptr_t>(d0) ^ reinterpret_cast<uintptr_t>(d1)) & 31) != 0 ||
-      (reinterpret_cast<uintptr_t>(d0) & 7) != 0)
-    return 0;
-  for (; x < w && (reinterpret_cast<uintptr_t>(d0 + 2 * x) & 31) != 0; ++x) {
-    const QRgb c = PixelAt(s + 3 * x);
-    d0[2 * x] = d0[2 * x + 1] = d1[2 * x] = d1[2 * x + 1] = c;
+  if constexpr (Stream) {
+    if (((reinterpret_cast<uintptr_t>(d0) ^ reinterpret_cast<uintptr_t>(d1)) & 31) != 0 ||
+        (reinterpret_cast<uintptr_t>(d0) & 7) != 0)
+      return 0;
+    for (; x < w && (reinterpret_cast<uintptr_t>(d0 + 2 * x) & 31) != 0; ++x) {
+      const QRgb c = PixelAt(s + 3 * x);
+      d0[2 * x] = d0[2 * x + 1] = d1[2 * x] = d1[2 * x + 1] = c;
+    }
   }
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i low = _mm256_setr_epi8(0, 1, 2, -1, 0, 1, 2, -1, 3, 4, 5, -1, 3, 4, 5, -1,  //
@@ -208,10 +216,15 @@ __attribute__((target("avx2"))) int WidenPairAvx2(const uint8_t* s, int w, QRgb*
     const __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(v, low), alpha);
     const __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(v, high), alpha);
     const __m256i first = _mm256_permute2x128_si256(a, b, 0x20), second = _mm256_permute2x128_si256(a, b, 0x31);
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(d0 + 2 * x), first);
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(d0 + 2 * x + 8), second);
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(d1 + 2 * x), first);
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(d1 + 2 * x + 8), second);
+    for (QRgb* d : {d0 + 2 * x, d1 + 2 * x}) {
+      if constexpr (Stream) {
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(d), first);
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 8), second);
+      } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 8), second);
+      }
+    }
   }
   return x;
 }
@@ -242,7 +255,9 @@ void WidenPair(const uint8_t* s, int w, QRgb* d0, QRgb* d1) {
   int done = 0;
 #ifdef POLMEA_WIDEN_X86
   switch (Form()) {
-    case WideningForm::Avx2: done = WidenPairAvx2(s, w, d0, d1); break;
+    case WideningForm::Avx2:
+      done = w >= kStreamPixels ? WidenPairAvx2<true>(s, w, d0, d1) : WidenPairAvx2<false>(s, w, d0, d1);
+      break;
     case WideningForm::Ssse3: done = WidenPairSsse3(s, w, d0, d1); break;
     case WideningForm::Plain: break;
   }
