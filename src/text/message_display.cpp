@@ -54,8 +54,7 @@ void DrawWaitCursor(Game& g, const Rect& frame) {
   if (m.disp == &img.DispImage && m.frame == &frame && m.dispVersion == img.DispImage.Version() &&
       m.frameVersion == img.FrameImage.Version() && m.partsVersion == img.PartsImage.Version())
     return;
-  img.DispImage.CopyRect(img.FrameImage, kWaitCursor);
-  img.DispImage.DrawTransparent(img.PartsImage, frame, kWaitCursor.x, kWaitCursor.y);
+  DrawOnFrame(img.DispImage, img.FrameImage, kWaitCursor, img.PartsImage, frame, kWaitCursor.x, kWaitCursor.y);
   lastCursor = {&img.DispImage, img.DispImage.Version(), img.FrameImage.Version(), img.PartsImage.Version(), &frame};
 }
 

@@ -14,12 +14,41 @@ constexpr int kQuickSaveButton = 1;
 constexpr int kBackButton = 2;
 constexpr int kSkipButton = 3;
 
-void DrawHighlight(Game& g, int button) {
-  const WindowButton& b = kWindowButtons[button - 1];
-  g.img.DispImage.DrawTransparent(g.img.PartsImage, b.highlight, b.x, b.y);
+bool Pressed(const GameState& s) { return s.KeyReturn || s.Clicked; }
+
+// The button that lights up under the mouse: one that can act, while the
+// game menu is on; 0 for none.
+int LitButton(Game& g, int button) {
+  const GameState& s = g.st;
+  if (!s.Save.PopupMenuOn) return 0;
+  if (button == kQuickSaveButton && s.ShowingLog == 0 && s.Save.SaveAllowed) return button;
+  if (button == kBackButton && CanStepBack(g)) return button;
+  if (button == kSkipButton && s.Save.CtrlSkipOn) return button;
+  return 0;
 }
 
-bool Pressed(const GameState& s) { return s.KeyReturn || s.Clicked; }
+// The screen and both sources at the versions the last drawing of the
+// column left them (versions are unique to a picture's content), with the
+// button it lit: the same column is on screen already, and a wait need not
+// copy and compare it every tick to find that out.
+struct ColumnMark {
+  const Image* disp = nullptr;
+  uint64_t dispVersion = 0, frameVersion = 0, partsVersion = 0;
+  int lit = 0;
+};
+thread_local ColumnMark lastColumn;
+
+void DrawColumn(Game& g, int lit) {
+  Images& img = g.img;
+  const ColumnMark& m = lastColumn;
+  if (m.disp == &img.DispImage && m.lit == lit && m.dispVersion == img.DispImage.Version() &&
+      m.frameVersion == img.FrameImage.Version() && m.partsVersion == img.PartsImage.Version())
+    return;
+  const WindowButton* b = lit != 0 ? &kWindowButtons[lit - 1] : nullptr;
+  DrawOnFrame(img.DispImage, img.FrameImage, kButtonColumn, img.PartsImage, b ? b->highlight : Rect{},
+              b ? b->x : 0, b ? b->y : 0);
+  lastColumn = {&img.DispImage, img.DispImage.Version(), img.FrameImage.Version(), img.PartsImage.Version(), lit};
+}
 
 }  // namespace
 
@@ -31,25 +60,27 @@ int WindowButtonUnderMouse(const GameState& s, int count) {
 
 bool WindowButtonsTick(Game& g, int count) {
   GameState& s = g.st;
-  const int button = WindowButtonUnderMouse(s, count);
-  g.img.DispImage.CopyRect(g.img.FrameImage, kButtonColumn);
+  const int lit = LitButton(g, WindowButtonUnderMouse(s, count));
+  DrawColumn(g, lit);
   bool stepBack = s.RewindRequest != 0;
-  if (!s.Save.PopupMenuOn) return stepBack;
-  if (button == kQuickSaveButton && s.ShowingLog == 0 && s.Save.SaveAllowed) {
-    DrawHighlight(g, button);
-    if (Pressed(s)) {
-      QuickSave(g);
-      // The press that saved does not also answer the wait.
-      ClearPresses(s);
-    }
-  } else if (button == kBackButton && CanStepBack(g)) {
-    DrawHighlight(g, button);
-    if (Pressed(s)) stepBack = true;
-  } else if (button == kSkipButton && s.Save.CtrlSkipOn) {
-    DrawHighlight(g, button);
-    if (Pressed(s)) s.SkipMode = 1;
+  if (lit == 0 || !Pressed(s)) return stepBack;
+  if (lit == kQuickSaveButton) {
+    QuickSave(g);
+    // The press that saved does not also answer the wait.
+    ClearPresses(s);
+  } else if (lit == kBackButton) {
+    stepBack = true;
+  } else {
+    s.SkipMode = 1;
   }
   return stepBack;
+}
+
+void DrawOnFrame(Image& screen, const Image& frame, Rect area, const Image& sheet, Rect piece, int x, int y) {
+  Image part(area.w, area.h);
+  part.Draw(frame, -area.x, -area.y);
+  if (piece.w > 0 && piece.h > 0) part.DrawTransparent(sheet, piece, x - area.x, y - area.y);
+  screen.Draw(part, area.x, area.y);
 }
 
 std::vector<Rect> WindowButtonAreas(int count) {

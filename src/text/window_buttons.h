@@ -26,6 +26,12 @@ int WindowButtonUnderMouse(const GameState& s, int count);
 // pressed or the rewind item asked for a step: the caller steps back.
 bool WindowButtonsTick(Game& g, int count);
 
+// `area` of `frame` with the piece `piece` of `sheet` drawn over it at (x, y)
+// (an empty piece draws nothing), written onto `screen` in one pass that
+// compares before it writes: a part that looks as it did is no change, so
+// that two parts redrawn in turn do not each make the other look changed.
+void DrawOnFrame(Image& screen, const Image& frame, Rect area, const Image& sheet, Rect piece, int x, int y);
+
 // The hit areas of the first `count` buttons.
 std::vector<Rect> WindowButtonAreas(int count);
 

@@ -250,6 +250,35 @@ TEST_F(DisplayTest, HighlightsFollowTheMouseOnlyWhileThePopupMenuIsOn) {
   EXPECT_EQ(Count(img().DispImage, kButtonColumn, kFrame), 56 * 80);
 }
 
+TEST_F(DisplayTest, ButtonColumnFollowsTheFrameAndTheSheetWhenOnlyTheyChange) {
+  s().Save.SaveAllowed = 1;
+  s().Save.PopupMenuOn = 1;
+  ShowAndReveal(2);
+  Hover(600, 410);
+  Tick();
+  // Nothing new: neither the column with its highlight nor the cursor beside
+  // it counts as a change of the screen.
+  const uint64_t before = img().DispImage.Version();
+  Tick();
+  EXPECT_EQ(img().DispImage.Version(), before);
+  const WindowButton& b = kWindowButtons[0];
+  const Rect lit{b.x, b.y, 56, 24};
+  EXPECT_EQ(Count(img().DispImage, lit, kHighlight[0]), 56 * 24 - 2);
+  // The frame under the column changes and the screen does not.
+  img().FrameImage.Fill(kButtonColumn, kScreen);
+  Tick();
+  EXPECT_EQ(Count(img().DispImage, kButtonColumn, kScreen), 56 * 80 - (56 * 24 - 2));
+  EXPECT_EQ(img().DispImage.Pixel(b.x + 5, b.y + 5), kScreen) << "see-through shows the new frame";
+  // The highlight's piece of the sheet changes.
+  img().PartsImage.Fill({b.highlight.x + 10, b.highlight.y + 10, 4, 4}, kHighlight[2]);
+  Tick();
+  EXPECT_EQ(Count(img().DispImage, lit, kHighlight[2]), 16);
+  // The mouse leaves the buttons: the plain new frame.
+  Hover(300, 300);
+  Tick();
+  EXPECT_EQ(Count(img().DispImage, kButtonColumn, kScreen), 56 * 80);
+}
+
 TEST_F(DisplayTest, ButtonsThatCannotActStayDark) {
   s().Save.PopupMenuOn = 1;
   ShowAndReveal(2);  // no save permission, no older message, no Ctrl skip

@@ -118,74 +118,195 @@ void WidenRowAny(const uint8_t* s, int w, QRgb* d, int n) {
   }
 }
 
+// The same for a whole block of scale 2: both device rows written from the
+// same registers, so that the second is not copied from the first.
+void WidenPairPlain(const uint8_t* s, int w, QRgb* d0, QRgb* d1) {
+  for (int x = 0; x < w; ++x, s += 3) {
+    const QRgb c = PixelAt(s);
+    d0[2 * x] = d0[2 * x + 1] = d1[2 * x] = d1[2 * x + 1] = c;
+  }
+}
+
+// Rows at least this wide are streamed at scale 2 (see WidenPairAvx2): in
+// the window a streamed frame cost a tenth less of the game's time; a text
+// cell or the cursor is better written through the cache.
+constexpr int kStreamPixels = 256;
+
+WideningForm chosenForm = WideningForm::Plain;
+bool formChosen = false;
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define POLMEA_WIDEN_SSSE3 1
+#define POLMEA_WIDEN_X86 1
 
 // Four pixels a step: sixteen bytes loaded (the last four belong to the next
 // pixels and are not used), shuffled into four or eight 32-bit pixels, the
-// alpha or'ed in. Stops while sixteen bytes remain readable; the plain loop
-// does the rest.
-template <int N>
+// alpha or'ed in. Each form stops while its loads stay inside the row and
+// returns the pixels it did; the plain loop does the rest.
 __attribute__((target("ssse3"))) int WidenRowSsse3(const uint8_t* s, int w, QRgb* d) {
-  static_assert(N == 1 || N == 2);
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   int x = 0;
-  if constexpr (N == 1) {
-    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    for (; x + 6 <= w; x += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_shuffle_epi8(v, spread), alpha));
-    }
-  } else {
-    const __m128i low = _mm_setr_epi8(0, 1, 2, -1, 0, 1, 2, -1, 3, 4, 5, -1, 3, 4, 5, -1);
-    const __m128i high = _mm_setr_epi8(6, 7, 8, -1, 6, 7, 8, -1, 9, 10, 11, -1, 9, 10, 11, -1);
-    for (; x + 6 <= w; x += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x), _mm_or_si128(_mm_shuffle_epi8(v, low), alpha));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x + 4), _mm_or_si128(_mm_shuffle_epi8(v, high), alpha));
-    }
+  for (; x + 6 <= w; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_shuffle_epi8(v, spread), alpha));
   }
   return x;
 }
 
-bool HasSsse3() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") != 0;
-  }();
-  return has;
+__attribute__((target("ssse3"))) int WidenPairSsse3(const uint8_t* s, int w, QRgb* d0, QRgb* d1) {
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i low = _mm_setr_epi8(0, 1, 2, -1, 0, 1, 2, -1, 3, 4, 5, -1, 3, 4, 5, -1);
+  const __m128i high = _mm_setr_epi8(6, 7, 8, -1, 6, 7, 8, -1, 9, 10, 11, -1, 9, 10, 11, -1);
+  int x = 0;
+  for (; x + 6 <= w; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
+    const __m128i a = _mm_or_si128(_mm_shuffle_epi8(v, low), alpha);
+    const __m128i b = _mm_or_si128(_mm_shuffle_epi8(v, high), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d0 + 2 * x), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d0 + 2 * x + 4), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d1 + 2 * x), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d1 + 2 * x + 4), b);
+  }
+  return x;
+}
+
+// Eight pixels a step: two loads of sixteen bytes, one in each lane.
+__attribute__((target("avx2"))) inline __m256i LoadEight(const uint8_t* s) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12)), 1);
+}
+
+__attribute__((target("avx2"))) int WidenRowAvx2(const uint8_t* s, int w, QRgb* d) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                          0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int x = 0;
+  for (; x + 10 <= w; x += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                        _mm256_or_si256(_mm256_shuffle_epi8(LoadEight(s + 3 * x), spread), alpha));
+  return x;
+}
+
+// Plain stores, or (Stream) stores streamed past the caches: a wide repaint
+// at scale 2 writes megabytes that this thread never reads again, and a
+// plain store would first fetch every line it writes. Streaming needs both
+// rows on the same 32-byte boundaries; the first pixels up to the boundary
+// are written plainly.
+template <bool Stream>
+__attribute__((target("avx2"))) int WidenPairAvx2(const uint8_t* s, int w, QRgb* d0, QRgb* d1) {
+  int x = 0;
+  if constexpr (Stream) {
+    if (((reinterpret_cast<uintptr_t>(d0) ^ reinterpret_cast<uintptr_t>(d1)) & 31) != 0 ||
+        (reinterpret_cast<uintptr_t>(d0) & 7) != 0)
+      return 0;
+    for (; x < w && (reinterpret_cast<uintptr_t>(d0 + 2 * x) & 31) != 0; ++x) {
+      const QRgb c = PixelAt(s + 3 * x);
+      d0[2 * x] = d0[2 * x + 1] = d1[2 * x] = d1[2 * x + 1] = c;
+    }
+  }
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i low = _mm256_setr_epi8(0, 1, 2, -1, 0, 1, 2, -1, 3, 4, 5, -1, 3, 4, 5, -1,  //
+                                       0, 1, 2, -1, 0, 1, 2, -1, 3, 4, 5, -1, 3, 4, 5, -1);
+  const __m256i high = _mm256_setr_epi8(6, 7, 8, -1, 6, 7, 8, -1, 9, 10, 11, -1, 9, 10, 11, -1,  //
+                                        6, 7, 8, -1, 6, 7, 8, -1, 9, 10, 11, -1, 9, 10, 11, -1);
+  for (; x + 10 <= w; x += 8) {
+    const __m256i v = LoadEight(s + 3 * x);
+    // Lane by lane: pixels 0 1 | 4 5 and 2 3 | 6 7, each twice; put back in
+    // order across the lanes.
+    const __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(v, low), alpha);
+    const __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(v, high), alpha);
+    const __m256i first = _mm256_permute2x128_si256(a, b, 0x20), second = _mm256_permute2x128_si256(a, b, 0x31);
+    for (QRgb* d : {d0 + 2 * x, d1 + 2 * x}) {
+      if constexpr (Stream) {
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(d), first);
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 8), second);
+      } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 8), second);
+      }
+    }
+  }
+  return x;
 }
 #endif
 
-template <int N>
+WideningForm Form() {
+  if (!formChosen) {
+    const std::vector<WideningForm> forms = AvailableWideningForms();
+    chosenForm = forms.back();
+    formChosen = true;
+  }
+  return chosenForm;
+}
+
 void WidenRow(const uint8_t* s, int w, QRgb* d) {
   int done = 0;
-#ifdef POLMEA_WIDEN_SSSE3
-  if constexpr (N <= 2)
-    if (HasSsse3()) done = WidenRowSsse3<N>(s, w, d);
+#ifdef POLMEA_WIDEN_X86
+  switch (Form()) {
+    case WideningForm::Avx2: done = WidenRowAvx2(s, w, d); break;
+    case WideningForm::Ssse3: done = WidenRowSsse3(s, w, d); break;
+    case WideningForm::Plain: break;
+  }
 #endif
-  WidenRowPlain<N>(s + 3 * done, w - done, d + N * done);
+  WidenRowPlain<1>(s + 3 * done, w - done, d + done);
+}
+
+void WidenPair(const uint8_t* s, int w, QRgb* d0, QRgb* d1) {
+  int done = 0;
+#ifdef POLMEA_WIDEN_X86
+  switch (Form()) {
+    case WideningForm::Avx2:
+      done = w >= kStreamPixels ? WidenPairAvx2<true>(s, w, d0, d1) : WidenPairAvx2<false>(s, w, d0, d1);
+      break;
+    case WideningForm::Ssse3: done = WidenPairSsse3(s, w, d0, d1); break;
+    case WideningForm::Plain: break;
+  }
+#endif
+  WidenPairPlain(s + 3 * done, w - done, d0 + 2 * done, d1 + 2 * done);
 }
 
 }  // namespace
 
+std::vector<WideningForm> AvailableWideningForms() {
+  std::vector<WideningForm> forms{WideningForm::Plain};
+#ifdef POLMEA_WIDEN_X86
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("ssse3")) forms.push_back(WideningForm::Ssse3);
+  if (__builtin_cpu_supports("avx2")) forms.push_back(WideningForm::Avx2);
+#endif
+  return forms;
+}
+
+void UseWideningForm(WideningForm form) {
+  chosenForm = form;
+  formChosen = true;
+}
+
 void PictureFrame::DrawInto(QImage& target, QPoint at, const Rect& r, int scale) const {
   const int n = scale;
   const size_t rowBytes = static_cast<size_t>(r.w) * n * sizeof(QRgb);
-  auto line = [&](int y) { return reinterpret_cast<QRgb*>(target.scanLine(at.y() + y)) + at.x(); };
+  // Asked once: every scanLine() of a writable image checks whether it must
+  // detach first.
+  uint8_t* bits = target.bits();
+  const qsizetype stride = target.bytesPerLine();
+  auto line = [&](int y) { return reinterpret_cast<QRgb*>(bits + (at.y() + y) * stride) + at.x(); };
   for (int y = r.y; y < r.y + r.h; ++y) {
     // One row converted and widened, then copied to the other rows of its
     // block.
     const uint8_t* s = shown_.Row(y) + r.x * 3;
     QRgb* first = line(y * n) + r.x * n;
     switch (n) {
-      case 1: WidenRow<1>(s, r.w, first); break;
-      case 2: WidenRow<2>(s, r.w, first); break;
-      case 3: WidenRow<3>(s, r.w, first); break;
+      case 1: WidenRow(s, r.w, first); continue;
+      case 2: WidenPair(s, r.w, first, line(y * n + 1) + r.x * n); continue;
+      case 3: WidenRowPlain<3>(s, r.w, first); break;
       default: WidenRowAny(s, r.w, first, n); break;
     }
     for (int k = 1; k < n; ++k) std::memcpy(line(y * n + k) + r.x * n, first, rowBytes);
   }
+#ifdef POLMEA_WIDEN_X86
+  // Streamed stores are seen by others (the window system) only after this.
+  _mm_sfence();
+#endif
 }
 
 }  // namespace polmea

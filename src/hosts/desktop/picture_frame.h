@@ -12,6 +12,13 @@
 
 namespace polmea {
 
+// The instruction-set forms of the widening to the window's format. Every
+// form gives the same pixels; the best one the processor has is used unless
+// a test picks another to compare them.
+enum class WideningForm { Plain, Ssse3, Avx2 };
+std::vector<WideningForm> AvailableWideningForms();
+void UseWideningForm(WideningForm form);
+
 class PictureFrame {
  public:
   PictureFrame();
