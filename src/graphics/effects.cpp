@@ -87,8 +87,12 @@ bool ScreenIsWork(const Image& work, const Image& disp) {
 void DissolveIntoBoth(Image& work, Image& disp, const Image& to, int step) {
   const int width = work.Width(), height = work.Height();
   int x0 = width, x1 = 0, y0 = height, y1 = 0;
-  for (const CellPixel& p : kDissolvePattern[step - 1])
-    for (int y = p.row; y < height; y += 4) {
+  // Top to bottom, so that memory is read in its order: a step's rows are
+  // every other row, and a pattern taken row by row would jump four rows at
+  // a time, twice over.
+  for (int y = 0; y < height; ++y)
+    for (const CellPixel& p : kDissolvePattern[step - 1]) {
+      if ((y & 3) != p.row) continue;
       const size_t row = static_cast<size_t>(y) * work.Stride();
       const PixelSpan s =
           DissolveRowPixels(to.Row(y), work.Untracked() + row, disp.Untracked() + row, width, p.column);

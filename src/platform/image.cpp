@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 
 #ifdef __SSE2__
@@ -54,43 +53,42 @@ void Image::Touch(Rect r) {
 
 namespace {
 
-// Copies `n` pixels from `s` to `d` where they differ. Returns the span
-// [first, last) of pixels that differed; first == last when none did.
 struct Span {
   int first = 0, last = 0;
 };
 
-// Whether the 64 bytes at a and b are alike.
-inline bool BlockEqual(const uint8_t* a, const uint8_t* b) {
-#ifdef __SSE2__
-  auto eq = [&](int k) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k)));
-  };
-  return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(eq(0), eq(1)), _mm_and_si128(eq(2), eq(3)))) == 0xFFFF;
-#else
-  return std::memcmp(a, b, 64) == 0;
-#endif
-}
-
-// Copies `n` pixels from `s` to `d` where they differ. Returns the span
-// [first, last) of pixels that differed; first == last when none did. Every
-// byte is read once: the equal run at the start and the one at the end are
-// compared (a block at a time, then byte by byte), what lies between is
-// copied without comparing.
+// Copies `n` pixels from `s` to `d` where they differ, in one pass: a block
+// of 64 bytes is compared, and stored only where one of its bytes differs, so
+// every byte is read once and only changed blocks are written. Returns the
+// span [first, last) of pixels that differed; first == last when none did.
 Span CopyPixels(uint8_t* d, const uint8_t* s, int n) {
-  constexpr size_t kBlock = 64;
   const size_t bytes = static_cast<size_t>(n) * 3;
-  // The library's compare is the fastest way to the common answer "alike".
-  if (std::memcmp(d, s, bytes) == 0) return {};
-  size_t a = 0;
-  while (a + kBlock <= bytes && BlockEqual(d + a, s + a)) a += kBlock;
-  while (d[a] == s[a]) ++a;
-  size_t b = bytes;
-  while (b >= a + kBlock && BlockEqual(d + b - kBlock, s + b - kBlock)) b -= kBlock;
-  while (d[b - 1] == s[b - 1]) --b;
-  std::memcpy(d + a, s + a, b - a);
-  return {static_cast<int>(a / 3), static_cast<int>((b + 2) / 3)};
+  size_t first = SIZE_MAX, last = 0, i = 0;
+#ifdef __SSE2__
+  for (; i + 64 <= bytes; i += 64) {
+    __m128i from[4], eq[4];
+    for (int k = 0; k < 4; ++k) {
+      from[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16 * k));
+      eq[k] = _mm_cmpeq_epi8(from[k], _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 16 * k)));
+    }
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(eq[0], eq[1]), _mm_and_si128(eq[2], eq[3]))) == 0xFFFF) continue;
+    uint64_t differs = 0;
+    for (int k = 0; k < 4; ++k) {
+      differs |= static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(eq[k]))) << (16 * k);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 16 * k), from[k]);
+    }
+    if (first == SIZE_MAX) first = i + static_cast<size_t>(__builtin_ctzll(differs));
+    last = i + 64 - static_cast<size_t>(__builtin_clzll(differs));
+  }
+#endif
+  for (; i < bytes; ++i) {
+    if (d[i] == s[i]) continue;
+    d[i] = s[i];
+    if (first == SIZE_MAX) first = i;
+    last = i + 1;
+  }
+  if (first == SIZE_MAX) return {};
+  return {static_cast<int>(first / 3), static_cast<int>((last + 2) / 3)};
 }
 
 // The bounding box of the spans that changed, row by row.

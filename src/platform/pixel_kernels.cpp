@@ -60,7 +60,9 @@ PixelSpan DissolveRowPlain(const uint8_t* src, uint8_t* work, uint8_t* screen, i
   for (int x = from + column; x < width; x += 4) {
     const size_t at = static_cast<size_t>(x) * 3;
     if (work[at] == src[at] && work[at + 1] == src[at + 1] && work[at + 2] == src[at + 2]) continue;
-    for (size_t k = at; k < at + 3; ++k) work[k] = screen[k] = src[k];
+    for (size_t k = at; k < at + 3; ++k) work[k] = src[k];
+    if (screen)
+      for (size_t k = at; k < at + 3; ++k) screen[k] = src[k];
     if (span.first == span.last) span.first = x;
     span.last = x + 1;
   }
@@ -73,15 +75,12 @@ PixelSpan DissolveRowAll(const uint8_t* src, uint8_t* work, uint8_t* screen, int
 
 #ifdef POLMEA_X86
 
-// Sixteen pixels (48 bytes, four cells) at a time: the column's pixel of each
-// cell taken from `src` under a byte mask, the rest of `work` kept, and the
-// same bytes stored to the screen, which held what `work` held. The span
-// comes from which masked bytes differed.
+// Sixteen pixels (48 bytes, four cells, three vectors) at a time: the
+// column's pixel of each cell taken from `src` under a byte mask, the rest of
+// `work` kept, and the vector stored to `work` and the screen, which held
+// what `work` held, where one of its masked bytes differed.
 PixelSpan DissolveRowSse2(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {
-  alignas(16) uint8_t maskBytes[48] = {};
-  for (int cell = 0; cell < 4; ++cell)
-    for (int k = 0; k < 3; ++k) maskBytes[(cell * 4 + column) * 3 + k] = 0xFF;
-  const __m128i* m = reinterpret_cast<const __m128i*>(maskBytes);
+  const auto* m = reinterpret_cast<const __m128i*>(kernel_forms::kDissolveMasks.bytes[column]);
   const __m128i mask[3] = {_mm_load_si128(m), _mm_load_si128(m + 1), _mm_load_si128(m + 2)};
   PixelSpan span;
   int x = 0;
@@ -89,21 +88,17 @@ PixelSpan DissolveRowSse2(const uint8_t* src, uint8_t* work, uint8_t* screen, in
     const size_t at = static_cast<size_t>(x) * 3;
     uint64_t differs = 0;
     for (int k = 0; k < 3; ++k) {
+      auto* w = reinterpret_cast<__m128i*>(work + at + 16 * k);
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 16 * k));
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(work + at + 16 * k));
-      const __m128i ne = _mm_andnot_si128(_mm_cmpeq_epi8(s, w), mask[k]);
-      differs |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(ne))) << (16 * k);
+      const __m128i old = _mm_loadu_si128(w);
+      const auto ne = static_cast<uint32_t>(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(s, old), mask[k])));
+      if (ne == 0) continue;
+      const __m128i v = _mm_or_si128(_mm_and_si128(s, mask[k]), _mm_andnot_si128(mask[k], old));
+      _mm_storeu_si128(w, v);
+      if (screen) _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + at + 16 * k), v);
+      differs |= static_cast<uint64_t>(ne) << (16 * k);
     }
-    if (differs == 0) continue;
-    for (int k = 0; k < 3; ++k) {
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 16 * k));
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(work + at + 16 * k));
-      const __m128i v = _mm_or_si128(_mm_and_si128(s, mask[k]), _mm_andnot_si128(mask[k], w));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(work + at + 16 * k), v);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + at + 16 * k), v);
-    }
-    if (span.first == span.last) span.first = x + __builtin_ctzll(differs) / 3;
-    span.last = x + (63 - __builtin_clzll(differs)) / 3 + 1;
+    kernel_forms::WidenSpan(span, x, &differs, 1);
   }
   return DissolveRowPlain(src, work, screen, x, width, column, span);
 }
@@ -165,6 +160,13 @@ void ComposeWith(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* 
   ComposePlain(in, make, make2, make3, Form(in, make, make2, make3, count), count);
 }
 
+template <int (*Form)(const uint8_t*, uint8_t*, uint8_t*, int, int, PixelSpan&)>
+PixelSpan DissolveRowWith(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {
+  PixelSpan span;
+  const int done = Form(src, work, screen, width, column, span);
+  return DissolveRowPlain(src, work, screen, done, width, column, span);
+}
+
 template <size_t (*Form)(const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t, int32_t, int32_t)>
 void CrossFadeWith(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
                    int32_t steps, int32_t step) {
@@ -194,14 +196,12 @@ std::vector<Kernels> Available() {
 #ifdef POLMEA_X86
   __builtin_cpu_init();
   all.push_back({KernelSet::Sse2, ComposeSse2, CrossFadeSse2, DissolveRowSse2});
-  // The wider sets keep the SSE2 row: a dissolve row is four small runs of
-  // three bytes per cell, bound by memory, not by the width of a register.
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
     all.push_back({KernelSet::Avx2, ComposeWith<kernel_forms::ComposeAvx2>, CrossFadeWith<kernel_forms::CrossFadeAvx2>,
-                   DissolveRowSse2});
+                   DissolveRowWith<kernel_forms::DissolveRowAvx2>});
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
     all.push_back({KernelSet::Avx512, ComposeWith<kernel_forms::ComposeAvx512>,
-                   CrossFadeWith<kernel_forms::CrossFadeAvx512>, DissolveRowSse2});
+                   CrossFadeWith<kernel_forms::CrossFadeAvx512>, DissolveRowWith<kernel_forms::DissolveRowAvx512>});
 #endif
   return all;
 }

@@ -37,7 +37,7 @@ void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_
 // `work`; the other bytes stay as they are. Returns the pixels that differed
 // as [first, last), first == last when none did. `screen` must hold the same
 // bytes as `work` in the whole row: a form may store its blocks of `work` to
-// the screen whole.
+// the screen whole. A null `screen` is none: only `work` is written.
 struct PixelSpan {
   int first = 0, last = 0;
 };

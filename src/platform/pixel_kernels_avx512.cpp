@@ -132,6 +132,35 @@ size_t CrossFadeAvx512(const uint8_t* from, const uint8_t* to, uint8_t* out,
   return i;
 }
 
+// Sixty-four pixels (sixteen cells, three vectors) at a time: the bytes of
+// the column's pixel of every cell that differ from `work` are stored from
+// `src` under a byte mask, and no other byte is written, so the screen need
+// not be read.
+int DissolveRowAvx512(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column, PixelSpan& span) {
+  __mmask64 mask[3];
+  for (int k = 0; k < 3; ++k) {
+    const __m512i bytes = _mm512_load_si512(kDissolveMasks.bytes[column] + 64 * k);
+    mask[k] = _mm512_test_epi8_mask(bytes, bytes);
+  }
+  int x = 0;
+  for (; x + 64 <= width; x += 64) {
+    const size_t at = static_cast<size_t>(x) * 3;
+    uint64_t differs[3];
+    for (int k = 0; k < 3; ++k) {
+      const __m512i s = _mm512_loadu_si512(src + at + 64 * k);
+      const __m512i w = _mm512_loadu_si512(work + at + 64 * k);
+      const __mmask64 ne = _mm512_mask_cmpneq_epu8_mask(mask[k], s, w);
+      differs[k] = ne;
+      if (!ne) continue;
+      const __m512i v = _mm512_mask_blend_epi8(mask[k], w, s);
+      _mm512_storeu_si512(work + at + 64 * k, v);
+      if (screen) _mm512_storeu_si512(screen + at + 64 * k, v);
+    }
+    WidenSpan(span, x, differs, 3);
+  }
+  return x;
+}
+
 }  // namespace polmea::kernel_forms
 
 #endif  // __x86_64__

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -192,6 +193,52 @@ TEST(Image, CopiesOfWideRowsFindEveryChangeToThePixel) {
       EXPECT_TRUE(dst == src);
       EXPECT_EQ(dst.Changed(), c.changed);
     }
+  }
+}
+
+// The copy against a plain one, byte by byte, on random pictures with
+// random differences: runs of them, lone bytes and none, in pictures of odd
+// widths (rows that end inside a block) and in rectangles at odd offsets.
+// The bytes must be the source's inside the rectangle and untouched outside,
+// and the change record the box of the pixels that differed.
+TEST(Image, CopiesEqualAPlainCopyOnRandomDifferences) {
+  std::mt19937 rng(9);
+  for (int round = 0; round < 200; ++round) {
+    const int w = 1 + static_cast<int>(rng() % 700), h = 1 + static_cast<int>(rng() % 6);
+    Image dst(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < dst.Stride(); ++i) dst.Row(y)[i] = static_cast<uint8_t>(rng());
+    Image src = dst;
+    const int kind = round % 4;  // none, lone bytes, a run, everything
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = src.Row(y);
+      const int n = src.Stride();
+      if (kind == 1)
+        for (int k = 0; k < 3; ++k) row[rng() % n] ^= static_cast<uint8_t>(1 + rng() % 255);
+      if (kind == 2) {
+        const int a = static_cast<int>(rng() % n), b = a + static_cast<int>(rng() % (n - a + 1));
+        for (int i = a; i < b; ++i) row[i] ^= 0x80;
+      }
+      if (kind == 3)
+        for (int i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(~row[i]);
+    }
+    const Rect r = round % 2 ? Rect{0, 0, w, h}
+                             : Rect{static_cast<int>(rng() % w), static_cast<int>(rng() % h), static_cast<int>(rng() % w) + 1,
+                                    static_cast<int>(rng() % h) + 1};
+    Image want = dst;
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (int y = r.y; y < std::min(h, r.y + r.h); ++y)
+      for (int x = r.x; x < std::min(w, r.x + r.w); ++x)
+        if (want.Pixel(x, y) != src.Pixel(x, y)) {
+          want.SetPixel(x, y, src.Pixel(x, y));
+          x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+        }
+    dst.ClearChanged();
+    if (round % 2) dst.CopyFrom(src);
+    else dst.CopyRect(src, r);
+    SCOPED_TRACE(testing::Message() << "round " << round << " " << w << "x" << h);
+    ASSERT_TRUE(dst == want);
+    ASSERT_EQ(dst.Changed(), (x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{}));
   }
 }
 
