@@ -96,7 +96,13 @@ TEST_F(Dissolve, EveryStepEqualsThePlainReference) {
     DissolveEffect(g);
     ReferenceDissolveStep(plain, step);
     ASSERT_TRUE(im.DispImage == plain.DispImage) << step;
+    ASSERT_TRUE(im.BeforeImage == plain.BeforeImage) << step;
   }
+  // The last step shows the target and leaves the work image as step 7 did.
+  DissolveEffect(g);
+  EXPECT_TRUE(im.DispImage == target);
+  EXPECT_TRUE(im.BeforeImage == plain.BeforeImage);
+  EXPECT_FALSE(im.BeforeImage == target);
 }
 
 // Between steps the screen and the work image may be drawn on, or the
@@ -111,6 +117,8 @@ TEST_F(Dissolve, StepsAfterDrawingsBetweenThemAndOnAlikePicturesEqualThePlainOne
       {"the screen drawn on", [](Images& i) { i.DispImage.Fill({100, 100, 50, 50}, {9, 9, 9}); }},
       {"the work image drawn on", [](Images& i) { i.BeforeImage.SetPixel(4, 4, {1, 2, 3}); }},
       {"the screen replaced by a copy of itself", [](Images& i) { i.DispImage = Image(i.DispImage); }},
+      {"the target drawn on", [](Images& i) { i.NextImage.Fill({200, 200, 40, 40}, {1, 1, 1}); }},
+      {"a copy of the screen taken and drawn on", [](Images& i) { Image(i.DispImage).Fill({0, 0, 9, 9}, {}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -240,6 +241,62 @@ TEST(Image, CopiesEqualAPlainCopyOnRandomDifferences) {
     ASSERT_TRUE(dst == want);
     ASSERT_EQ(dst.Changed(), (x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{}));
   }
+}
+
+// Two images sharing their bytes: a write for both shows in both; any other
+// write, copy, move or end of either leaves the other with the bytes it had.
+TEST(Image, SharedBytesPartWithTheirFirstOtherWrite) {
+  std::mt19937 rng(11);
+  Image start(37, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int i = 0; i < start.Stride(); ++i) start.Row(y)[i] = static_cast<uint8_t>(rng());
+  Image other(37, 5);
+  other.Fill(kBlue);
+  // What each case does to the lender and the borrower, and the pictures
+  // they then hold (by their names below).
+  struct Case {
+    const char* what;
+    std::function<void(std::unique_ptr<Image>&, std::unique_ptr<Image>&)> act;
+    bool lenderWritten, borrowerWritten;
+  };
+  const Case cases[] = {
+      {"the lender drawn on", [&](auto& l, auto&) { l->Draw(other, 3, 1); }, true, false},
+      {"the borrower filled", [&](auto&, auto& b) { b->Fill({0, 0, 40, 9}, kBlue); }, false, true},
+      {"the borrower's raw row", [&](auto&, auto& b) { b->Row(2)[5] = 7; }, false, true},
+      {"each copied from the other", [&](auto& l, auto& b) { l->CopyFrom(*b); b->CopyFrom(*l); }, false, false},
+      {"the lender ended", [&](auto& l, auto&) { l.reset(); }, false, false},
+      {"the borrower ended", [&](auto&, auto& b) { b.reset(); }, false, false},
+      {"the lender moved away and drawn on",
+       [&](auto& l, auto&) {
+         l = std::make_unique<Image>(std::move(*l));
+         l->Draw(other, 3, 1);
+       },
+       true, false},
+      {"the borrower assigned a copy of itself", [&](auto&, auto& b) { *b = Image(*b); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto lender = std::make_unique<Image>(start), borrower = std::make_unique<Image>(37, 5);
+    borrower->ShareFrom(*lender);
+    ASSERT_TRUE(borrower->Shares(*lender) && lender->Shares(*borrower));
+    EXPECT_TRUE(*borrower == start);
+    c.act(lender, borrower);
+    if (lender) EXPECT_EQ(*lender == start, !c.lenderWritten);
+    if (borrower) EXPECT_EQ(*borrower == start, !c.borrowerWritten);
+    if (lender && borrower) EXPECT_FALSE(lender->Shares(*borrower) && (c.lenderWritten || c.borrowerWritten));
+  }
+  // Written for both through the shared bytes, then parted by a write.
+  Image a = start, b(37, 5);
+  b.ShareFrom(a);
+  b.SharedUntracked()[0] ^= 1;
+  a.Touch({0, 0, 1, 1});
+  b.Touch({0, 0, 1, 1});
+  Image both = start;
+  both.Row(0)[0] ^= 1;
+  EXPECT_TRUE(a == both && b == both);
+  a.SetPixel(9, 4, kRed);
+  EXPECT_TRUE(b == both) << "the borrower keeps what both held";
+  EXPECT_EQ(a.Pixel(9, 4), kRed);
 }
 
 // A picture never written is all zeros: black on it is no change, and the
