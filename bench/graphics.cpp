@@ -232,8 +232,8 @@ void BM_DissolveRows(benchmark::State& state) {
   for (auto _ : state) {
     const Image& src = to[turn ^= 1];
     for (int y = 1; y < 480; y += 2)
-      DissolveRowPixels(src.Row(y), work.Untracked() + y * 1920, state.range(1) ? screen.Untracked() + y * 1920 : nullptr,
-                        640, y % 4 == 1 ? 3 : 1);
+      DissolveRowPixels(src.Row(y), work.Untracked() + y * 1920,
+                        state.range(1) ? screen.Untracked() + y * 1920 : nullptr, 640, y % 4 == 1 ? 3 : 1);
     benchmark::ClobberMemory();
   }
   UseKernelSet(sets.back());

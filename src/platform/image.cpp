@@ -124,6 +124,7 @@ void Image::Touch(Rect r) {
 
 namespace {
 
+// Pixels [first, last) of a row; first == last for none.
 struct Span {
   int first = 0, last = 0;
 };

@@ -148,7 +148,8 @@ int DissolveRowAvx2(const uint8_t* src, uint8_t* work, uint8_t* screen, int widt
       auto* w = reinterpret_cast<__m256i*>(work + at + 32 * k);
       const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + at + 32 * k));
       const __m256i old = _mm256_loadu_si256(w);
-      const auto ne = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(_mm256_cmpeq_epi8(s, old), mask[k])));
+      const __m256i differing = _mm256_andnot_si256(_mm256_cmpeq_epi8(s, old), mask[k]);
+      const auto ne = static_cast<uint32_t>(_mm256_movemask_epi8(differing));
       if (ne == 0) continue;
       const __m256i v = _mm256_blendv_epi8(old, s, mask[k]);
       _mm256_storeu_si256(w, v);

@@ -223,9 +223,8 @@ TEST(Image, CopiesEqualAPlainCopyOnRandomDifferences) {
       if (kind == 3)
         for (int i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(~row[i]);
     }
-    const Rect r = round % 2 ? Rect{0, 0, w, h}
-                             : Rect{static_cast<int>(rng() % w), static_cast<int>(rng() % h), static_cast<int>(rng() % w) + 1,
-                                    static_cast<int>(rng() % h) + 1};
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const Rect r = round % 2 ? Rect{0, 0, w, h} : Rect{below(w), below(h), below(w) + 1, below(h) + 1};
     Image want = dst;
     int x0 = w, x1 = 0, y0 = h, y1 = 0;
     for (int y = r.y; y < std::min(h, r.y + r.h); ++y)
