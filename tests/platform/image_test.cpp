@@ -280,9 +280,15 @@ TEST(Image, SharedBytesPartWithTheirFirstOtherWrite) {
     ASSERT_TRUE(borrower->Shares(*lender) && lender->Shares(*borrower));
     EXPECT_TRUE(*borrower == start);
     c.act(lender, borrower);
-    if (lender) EXPECT_EQ(*lender == start, !c.lenderWritten);
-    if (borrower) EXPECT_EQ(*borrower == start, !c.borrowerWritten);
-    if (lender && borrower) EXPECT_FALSE(lender->Shares(*borrower) && (c.lenderWritten || c.borrowerWritten));
+    if (lender) {
+      EXPECT_EQ(*lender == start, !c.lenderWritten);
+    }
+    if (borrower) {
+      EXPECT_EQ(*borrower == start, !c.borrowerWritten);
+    }
+    if (lender && borrower) {
+      EXPECT_FALSE(lender->Shares(*borrower) && (c.lenderWritten || c.borrowerWritten));
+    }
   }
   // Written for both through the shared bytes, then parted by a write.
   Image a = start, b(37, 5);
