@@ -4,13 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/pixel_kernels.h"
 
 namespace polmea {
 
@@ -129,37 +126,12 @@ struct Span {
   int first = 0, last = 0;
 };
 
-// Whether the 64 bytes at a and b are alike.
-inline bool BlockEqual(const uint8_t* a, const uint8_t* b) {
-#ifdef __SSE2__
-  auto eq = [&](int k) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k)));
-  };
-  return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(eq(0), eq(1)), _mm_and_si128(eq(2), eq(3)))) == 0xFFFF;
-#else
-  return std::memcmp(a, b, 64) == 0;
-#endif
-}
-
-// Copies `n` pixels from `s` to `d` where they differ. Returns the span
-// [first, last) of pixels that differed; first == last when none did. Every
-// byte is read once: the equal run at the start and the one at the end are
-// compared (a block at a time, then byte by byte), what lies between is
-// copied without comparing.
+// Copies `n` pixels from `s` to `d` where they differ (the kernels'
+// compare-and-copy); the span of pixels that differed.
 Span CopyPixels(uint8_t* d, const uint8_t* s, int n) {
-  constexpr size_t kBlock = 64;
-  const size_t bytes = static_cast<size_t>(n) * 3;
-  // The library's compare is the fastest way to the common answer "alike".
-  if (std::memcmp(d, s, bytes) == 0) return {};
-  size_t a = 0;
-  while (a + kBlock <= bytes && BlockEqual(d + a, s + a)) a += kBlock;
-  while (d[a] == s[a]) ++a;
-  size_t b = bytes;
-  while (b >= a + kBlock && BlockEqual(d + b - kBlock, s + b - kBlock)) b -= kBlock;
-  while (d[b - 1] == s[b - 1]) --b;
-  std::memcpy(d + a, s + a, b - a);
-  return {static_cast<int>(a / 3), static_cast<int>((b + 2) / 3)};
+  const ByteSpan b = CopyChangedBytes(d, s, static_cast<size_t>(n) * 3);
+  if (b.first == b.last) return {};
+  return {static_cast<int>(b.first / 3), static_cast<int>((b.last + 2) / 3)};
 }
 
 // The bounding box of the spans that changed, row by row.

@@ -123,7 +123,9 @@ class Image {
   }
   void Unshare();
 
-  ZeroedVector<uint8_t> pixels_;  // this image's own buffer
+  // This image's own buffer. On a cache line's boundary, so that a 640-pixel
+  // row (30 lines) starts on one too and no vector of a kernel straddles two.
+  ZeroedVector<uint8_t, 64> pixels_;
   uint8_t* bytes_;                // its bytes: pixels_, or a lender's while shared
   Image* partner_ = nullptr;      // the image it shares with, either way
   uint64_t version_ = 0;

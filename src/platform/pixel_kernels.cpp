@@ -20,6 +20,7 @@
 // its set (pixel_kernels_forms.h).
 #include "platform/pixel_kernels.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/pixel_kernels_forms.h"
@@ -69,6 +70,22 @@ PixelSpan DissolveRowPlain(const uint8_t* src, uint8_t* work, uint8_t* screen, i
   return span;
 }
 
+ByteSpan CopyChangedPlain(uint8_t* dst, const uint8_t* src, size_t from, size_t count, ByteSpan span) {
+  bool any = span.first != span.last;
+  for (size_t i = from; i < count; ++i) {
+    if (dst[i] == src[i]) continue;
+    dst[i] = src[i];
+    if (!any) span.first = i;
+    any = true;
+    span.last = i + 1;
+  }
+  return span;
+}
+
+ByteSpan CopyChangedAll(uint8_t* dst, const uint8_t* src, size_t count) {
+  return CopyChangedPlain(dst, src, 0, count, {});
+}
+
 PixelSpan DissolveRowAll(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {
   return DissolveRowPlain(src, work, screen, 0, width, column, {});
 }
@@ -101,6 +118,33 @@ PixelSpan DissolveRowSse2(const uint8_t* src, uint8_t* work, uint8_t* screen, in
     kernel_forms::WidenSpan(span, x, &differs, 1);
   }
   return DissolveRowPlain(src, work, screen, x, width, column, span);
+}
+
+// Whether the 64 bytes at a and b are alike.
+inline bool BlockEqualSse2(const uint8_t* a, const uint8_t* b) {
+  auto eq = [&](int k) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k)));
+  };
+  return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(eq(0), eq(1)), _mm_and_si128(eq(2), eq(3)))) == 0xFFFF;
+}
+
+// The library's compare first, the fastest way to the common answer "alike";
+// where it is not, a walk of 64-byte blocks from both ends to the first and
+// last difference, and a copy of what lies between without comparing. (One
+// pass of 16-byte vectors that compares and stores measured slower than the
+// library's wider compare and copy.)
+ByteSpan CopyChangedSse2(uint8_t* dst, const uint8_t* src, size_t count) {
+  constexpr size_t kBlock = 64;
+  if (std::memcmp(dst, src, count) == 0) return {};
+  size_t a = 0;
+  while (a + kBlock <= count && BlockEqualSse2(dst + a, src + a)) a += kBlock;
+  while (dst[a] == src[a]) ++a;
+  size_t b = count;
+  while (b >= a + kBlock && BlockEqualSse2(dst + b - kBlock, src + b - kBlock)) b -= kBlock;
+  while (dst[b - 1] == src[b - 1]) --b;
+  std::memcpy(dst + a, src + a, b - a);
+  return {a, b};
 }
 
 struct Sse2 {
@@ -167,6 +211,13 @@ PixelSpan DissolveRowWith(const uint8_t* src, uint8_t* work, uint8_t* screen, in
   return DissolveRowPlain(src, work, screen, done, width, column, span);
 }
 
+template <size_t (*Form)(uint8_t*, const uint8_t*, size_t, ByteSpan&)>
+ByteSpan CopyChangedWith(uint8_t* dst, const uint8_t* src, size_t count) {
+  ByteSpan span;
+  const size_t done = Form(dst, src, count, span);
+  return CopyChangedPlain(dst, src, done, count, span);
+}
+
 template <size_t (*Form)(const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t, int32_t, int32_t)>
 void CrossFadeWith(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
                    int32_t steps, int32_t step) {
@@ -189,19 +240,21 @@ struct Kernels {
   void (*compose)(const SceneLayers&, uint8_t*, uint8_t*, uint8_t*, size_t);
   void (*crossFade)(const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t, int32_t, int32_t);
   PixelSpan (*dissolveRow)(const uint8_t*, uint8_t*, uint8_t*, int, int) = DissolveRowAll;
+  ByteSpan (*copyChanged)(uint8_t*, const uint8_t*, size_t) = CopyChangedAll;
 };
 
 std::vector<Kernels> Available() {
-  std::vector<Kernels> all{{KernelSet::Plain, ComposeAll, CrossFadeAll, DissolveRowAll}};
+  std::vector<Kernels> all{{KernelSet::Plain, ComposeAll, CrossFadeAll, DissolveRowAll, CopyChangedAll}};
 #ifdef POLMEA_X86
   __builtin_cpu_init();
-  all.push_back({KernelSet::Sse2, ComposeSse2, CrossFadeSse2, DissolveRowSse2});
+  all.push_back({KernelSet::Sse2, ComposeSse2, CrossFadeSse2, DissolveRowSse2, CopyChangedSse2});
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
     all.push_back({KernelSet::Avx2, ComposeWith<kernel_forms::ComposeAvx2>, CrossFadeWith<kernel_forms::CrossFadeAvx2>,
-                   DissolveRowWith<kernel_forms::DissolveRowAvx2>});
+                   DissolveRowWith<kernel_forms::DissolveRowAvx2>, CopyChangedWith<kernel_forms::CopyChangedAvx2>});
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
     all.push_back({KernelSet::Avx512, ComposeWith<kernel_forms::ComposeAvx512>,
-                   CrossFadeWith<kernel_forms::CrossFadeAvx512>, DissolveRowWith<kernel_forms::DissolveRowAvx512>});
+                   CrossFadeWith<kernel_forms::CrossFadeAvx512>, DissolveRowWith<kernel_forms::DissolveRowAvx512>,
+                   CopyChangedWith<kernel_forms::CopyChangedAvx512>});
 #endif
   return all;
 }
@@ -227,6 +280,10 @@ void UseKernelSet(KernelSet set) {
 
 void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count) {
   Current().compose(in, make, make2, make3, count);
+}
+
+ByteSpan CopyChangedBytes(uint8_t* dst, const uint8_t* src, size_t count) {
+  return Current().copyChanged(dst, src, count);
 }
 
 PixelSpan DissolveRowPixels(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {

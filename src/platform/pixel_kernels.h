@@ -43,6 +43,13 @@ struct PixelSpan {
 };
 PixelSpan DissolveRowPixels(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column);
 
+// `count` bytes copied from `src` to `dst` where they differ. Returns the
+// bytes that differed as [first, last), first == last when none did.
+struct ByteSpan {
+  size_t first = 0, last = 0;
+};
+ByteSpan CopyChangedBytes(uint8_t* dst, const uint8_t* src, size_t count);
+
 // The instruction sets the kernels have forms for. Every form gives the same
 // bytes; the best one the processor has is used unless a test picks another
 // to compare them.

@@ -162,6 +162,32 @@ int DissolveRowAvx2(const uint8_t* src, uint8_t* work, uint8_t* screen, int widt
   return x;
 }
 
+// Four vectors (128 bytes) compared at a time, and the vectors that differ
+// stored: one pass that reads every byte once.
+size_t CopyChangedAvx2(uint8_t* dst, const uint8_t* src, size_t count, ByteSpan& span) {
+  bool any = span.first != span.last;
+  auto load = [](const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); };
+  auto one = [&](size_t i) {
+    const __m256i from = load(src + i);
+    const uint32_t ne = ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(from, load(dst + i))));
+    if (!ne) return;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), from);
+    if (!any) span.first = i + static_cast<size_t>(__builtin_ctz(ne));
+    any = true;
+    span.last = i + 32 - static_cast<size_t>(__builtin_clz(ne));
+  };
+  size_t i = 0;
+  for (; i + 128 <= count; i += 128) {
+    __m256i eq = _mm256_set1_epi8(-1);
+    for (int k = 0; k < 4; ++k)
+      eq = _mm256_and_si256(eq, _mm256_cmpeq_epi8(load(src + i + 32 * k), load(dst + i + 32 * k)));
+    if (static_cast<uint32_t>(_mm256_movemask_epi8(eq)) == 0xFFFFFFFFu) continue;
+    for (int k = 0; k < 4; ++k) one(i + 32 * k);
+  }
+  for (; i + 32 <= count; i += 32) one(i);
+  return i;
+}
+
 }  // namespace polmea::kernel_forms
 
 #endif  // __x86_64__

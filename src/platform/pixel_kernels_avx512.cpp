@@ -161,6 +161,34 @@ int DissolveRowAvx512(const uint8_t* src, uint8_t* work, uint8_t* screen, int wi
   return x;
 }
 
+// Four vectors (256 bytes) compared at a time, and of a vector that differs
+// only the bytes that differ stored: one pass that reads every byte once.
+// The last bytes short of a vector go under a mask, so this form does all.
+size_t CopyChangedAvx512(uint8_t* dst, const uint8_t* src, size_t count, ByteSpan& span) {
+  bool any = span.first != span.last;
+  // One vector at i, of the bytes in `lanes`.
+  auto one = [&](size_t i, __mmask64 lanes) {
+    const __m512i from = _mm512_maskz_loadu_epi8(lanes, src + i);
+    const __mmask64 ne = _mm512_mask_cmpneq_epu8_mask(lanes, from, _mm512_maskz_loadu_epi8(lanes, dst + i));
+    if (!ne) return;
+    _mm512_mask_storeu_epi8(dst + i, ne, from);
+    if (!any) span.first = i + static_cast<size_t>(__builtin_ctzll(ne));
+    any = true;
+    span.last = i + 64 - static_cast<size_t>(__builtin_clzll(ne));
+  };
+  size_t i = 0;
+  for (; i + 256 <= count; i += 256) {
+    __mmask64 ne = 0;
+    for (int k = 0; k < 4; ++k)
+      ne |= _mm512_cmpneq_epu8_mask(_mm512_loadu_si512(src + i + 64 * k), _mm512_loadu_si512(dst + i + 64 * k));
+    if (ne == 0) continue;
+    for (int k = 0; k < 4; ++k) one(i + 64 * k, ~__mmask64{0});
+  }
+  for (; i + 64 <= count; i += 64) one(i, ~__mmask64{0});
+  if (i < count) one(i, (__mmask64{1} << (count - i)) - 1);
+  return count;
+}
+
 }  // namespace polmea::kernel_forms
 
 #endif  // __x86_64__

@@ -25,6 +25,10 @@ size_t CrossFadeAvx512(const uint8_t* from, const uint8_t* to, uint8_t* out, uin
 // `screen` may be null: then only `work` is written.
 int DissolveRowAvx2(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column, PixelSpan& span);
 int DissolveRowAvx512(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column, PixelSpan& span);
+// CopyChangedBytes over whole blocks from the start; returns how many bytes
+// it did and widens `span` by what differed.
+size_t CopyChangedAvx2(uint8_t* dst, const uint8_t* src, size_t count, ByteSpan& span);
+size_t CopyChangedAvx512(uint8_t* dst, const uint8_t* src, size_t count, ByteSpan& span);
 
 // Internal to every file that includes this, so that each instruction set's
 // file has its own copy built for its own set, and the linker never picks one

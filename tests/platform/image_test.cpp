@@ -12,6 +12,7 @@
 
 #include "platform/image.h"
 #include "platform/image_io.h"
+#include "graphics/kernel_sets.h"
 
 namespace polmea {
 namespace {
@@ -197,9 +198,10 @@ TEST(Image, CopiesOfWideRowsFindEveryChangeToThePixel) {
   }
 }
 
-// The copy against a plain one, byte by byte, on random pictures with
-// random differences: runs of them, lone bytes and none, in pictures of odd
-// widths (rows that end inside a block) and in rectangles at odd offsets.
+// The copy, in every instruction set's form, against a plain one, byte by
+// byte, on random pictures with random differences: runs of them, lone bytes
+// and none, in pictures of odd widths (rows that end inside a block) and in
+// rectangles at odd offsets.
 // The bytes must be the source's inside the rectangle and untouched outside,
 // and the change record the box of the pixels that differed.
 TEST(Image, CopiesEqualAPlainCopyOnRandomDifferences) {
@@ -233,12 +235,18 @@ TEST(Image, CopiesEqualAPlainCopyOnRandomDifferences) {
           want.SetPixel(x, y, src.Pixel(x, y));
           x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
         }
-    dst.ClearChanged();
-    if (round % 2) dst.CopyFrom(src);
-    else dst.CopyRect(src, r);
     SCOPED_TRACE(testing::Message() << "round " << round << " " << w << "x" << h);
-    ASSERT_TRUE(dst == want);
-    ASSERT_EQ(dst.Changed(), (x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{}));
+    bool failed = false;
+    test::ForEachKernelSet([&] {
+      Image copy = dst;
+      copy.ClearChanged();
+      if (round % 2) copy.CopyFrom(src);
+      else copy.CopyRect(src, r);
+      EXPECT_TRUE(copy == want);
+      EXPECT_EQ(copy.Changed(), (x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{}));
+      failed = failed || HasFailure();
+    });
+    if (failed) return;
   }
 }
 
