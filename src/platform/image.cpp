@@ -31,7 +31,7 @@ Image::Image(int width, int height)
 Image::Image(const Image& other)
     : width_(other.width_),
       height_(other.height_),
-      pixels_(other.bytes_, other.bytes_ + other.Size()),
+      pixels_(other.bytes_, other.bytes_ + other.pixels_.size()),  // none of a moved-from image
       bytes_(pixels_.data()),
       version_(other.version_),
       changed_(other.changed_),
@@ -70,8 +70,8 @@ Image& Image::operator=(Image&& other) noexcept {
 }
 
 bool operator==(const Image& a, const Image& b) {
-  return a.width_ == b.width_ && a.height_ == b.height_ &&
-         (a.bytes_ == b.bytes_ || std::equal(a.bytes_, a.bytes_ + a.Size(), b.bytes_));
+  return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_.size() == b.pixels_.size() &&
+         (a.bytes_ == b.bytes_ || std::equal(a.bytes_, a.bytes_ + a.pixels_.size(), b.bytes_));
 }
 
 void Image::ShareFrom(Image& lender) {
