@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -180,6 +181,66 @@ void BM_DissolveStepReference(benchmark::State& state) {
 }
 BENCHMARK(BM_DissolveStepReference);
 
+// A whole-image copy onto a picture that already shows the source (0), that
+// differs in every byte (1), in the last pixel of every row (2), or in one
+// pixel of every 4x4 cell (3, a dissolve's last step).
+void BM_CopyFrom(benchmark::State& state) {
+  std::mt19937 rng(4);
+  Image src, base;
+  FillRandom(src, rng);
+  base.CopyFrom(src);
+  uint8_t* p = base.Data();
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool differs = state.range(0) == 1 || (state.range(0) == 2 && x == 639) ||
+                           (state.range(0) == 3 && x % 4 == 1 && y % 4 == 2);
+      if (differs) p[(y * 640 + x) * 3] ^= 0x5A;
+    }
+  Image to[2] = {base, base};
+  int turn = 0;
+  for (auto _ : state) {
+    // Two targets in turn, both put back as they were outside the timing,
+    // so that each copy finds the same differences.
+    Image& dst = to[turn ^= 1];
+    dst.CopyFrom(src);
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    dst.CopyFrom(base);
+    state.ResumeTiming();
+  }
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_CopyFrom)->DenseRange(0, 3);
+
+// The row kernel of a dissolve step alone, in each instruction set's form
+// (the argument: 0 plain, 1 SSE2, 2 AVX2, 3 AVX-512), over the half of the
+// rows that step 3 writes, into the work image and the screen (range 1 = 1)
+// or the work image alone (0).
+void BM_DissolveRows(benchmark::State& state) {
+  const auto set = static_cast<KernelSet>(state.range(0));
+  const std::vector<KernelSet> sets = AvailableKernelSets();
+  if (std::find(sets.begin(), sets.end(), set) == sets.end()) {
+    state.SkipWithError("not on this processor");
+    return;
+  }
+  UseKernelSet(set);
+  std::mt19937 rng(3);
+  Image to[2], work, screen;
+  for (Image* i : {&to[0], &to[1], &work}) FillRandom(*i, rng);
+  screen.CopyFrom(work);
+  int turn = 0;
+  for (auto _ : state) {
+    const Image& src = to[turn ^= 1];
+    for (int y = 1; y < 480; y += 2)
+      DissolveRowPixels(src.Row(y), work.Untracked() + y * 1920,
+                        state.range(1) ? screen.Untracked() + y * 1920 : nullptr, 640, y % 4 == 1 ? 3 : 1);
+    benchmark::ClobberMemory();
+  }
+  UseKernelSet(sets.back());
+  Bytes(state, kImageBytes);
+}
+BENCHMARK(BM_DissolveRows)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
+
 // A whole dissolve, steps 0 to 8.
 void BM_Dissolve(benchmark::State& state) {
   DissolveRuns(state, [](Bench& b) {
@@ -192,9 +253,9 @@ BENCHMARK(BM_Dissolve);
 
 void BM_DissolveReference(benchmark::State& state) {
   DissolveRuns(state, [](Bench& b) {
-    b.im.BeforeImage.CopyFrom(b.im.DispImage);
+    ReferenceCopy(b.im.BeforeImage, b.im.DispImage);
     for (int step = 1; step <= 7; ++step) ReferenceDissolveStep(b.im, step);
-    b.im.DispImage.CopyFrom(b.im.NextImage);
+    ReferenceCopy(b.im.DispImage, b.im.NextImage);
   });
 }
 BENCHMARK(BM_DissolveReference);

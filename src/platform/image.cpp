@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
+#include <utility>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/pixel_kernels.h"
 
 namespace polmea {
 
@@ -26,8 +24,77 @@ Rect Clip(Rect r, int w, int h) {
 }  // namespace
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 3) {
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 3), bytes_(pixels_.data()) {
   if (width < 0 || height < 0) throw std::invalid_argument("negative image size");
+}
+
+Image::Image(const Image& other)
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(other.bytes_, other.bytes_ + other.pixels_.size()),  // none of a moved-from image
+      bytes_(pixels_.data()),
+      version_(other.version_),
+      changed_(other.changed_),
+      zeros_(other.zeros_) {}
+
+Image::Image(Image&& other) noexcept
+    : width_(other.width_), height_(other.height_), bytes_(nullptr) {
+  other.Unshare();
+  pixels_ = std::move(other.pixels_);
+  bytes_ = pixels_.data();
+  version_ = other.version_;
+  changed_ = other.changed_;
+  zeros_ = other.zeros_;
+  other.bytes_ = other.pixels_.data();
+}
+
+Image& Image::operator=(const Image& other) {
+  if (this == &other) return *this;
+  Image copy(other);
+  return *this = std::move(copy);
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+  if (this == &other) return *this;
+  Unshare();
+  other.Unshare();
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = std::move(other.pixels_);
+  bytes_ = pixels_.data();
+  version_ = other.version_;
+  changed_ = other.changed_;
+  zeros_ = other.zeros_;
+  other.bytes_ = other.pixels_.data();
+  return *this;
+}
+
+bool operator==(const Image& a, const Image& b) {
+  return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_.size() == b.pixels_.size() &&
+         (a.bytes_ == b.bytes_ || std::equal(a.bytes_, a.bytes_ + a.pixels_.size(), b.bytes_));
+}
+
+void Image::ShareFrom(Image& lender) {
+  if (lender.width_ != width_ || lender.height_ != height_) throw std::invalid_argument("image sizes differ");
+  if (&lender == this || partner_ == &lender) return;
+  Unshare();
+  lender.Unshare();
+  bytes_ = lender.bytes_;
+  partner_ = &lender;
+  lender.partner_ = this;
+  Touch({0, 0, width_, height_});
+  zeros_ = lender.zeros_;
+}
+
+// The borrower takes a copy of the shared bytes into its own buffer; the
+// lender keeps them.
+void Image::Unshare() {
+  if (!partner_) return;
+  Image& borrower = bytes_ == pixels_.data() ? *partner_ : *this;
+  std::copy(borrower.bytes_, borrower.bytes_ + borrower.Size(), borrower.pixels_.data());
+  borrower.bytes_ = borrower.pixels_.data();
+  partner_->partner_ = nullptr;
+  partner_ = nullptr;
 }
 
 namespace {
@@ -54,43 +121,17 @@ void Image::Touch(Rect r) {
 
 namespace {
 
-// Copies `n` pixels from `s` to `d` where they differ. Returns the span
-// [first, last) of pixels that differed; first == last when none did.
+// Pixels [first, last) of a row; first == last for none.
 struct Span {
   int first = 0, last = 0;
 };
 
-// Whether the 64 bytes at a and b are alike.
-inline bool BlockEqual(const uint8_t* a, const uint8_t* b) {
-#ifdef __SSE2__
-  auto eq = [&](int k) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k)));
-  };
-  return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(eq(0), eq(1)), _mm_and_si128(eq(2), eq(3)))) == 0xFFFF;
-#else
-  return std::memcmp(a, b, 64) == 0;
-#endif
-}
-
-// Copies `n` pixels from `s` to `d` where they differ. Returns the span
-// [first, last) of pixels that differed; first == last when none did. Every
-// byte is read once: the equal run at the start and the one at the end are
-// compared (a block at a time, then byte by byte), what lies between is
-// copied without comparing.
+// Copies `n` pixels from `s` to `d` where they differ (the kernels'
+// compare-and-copy); the span of pixels that differed.
 Span CopyPixels(uint8_t* d, const uint8_t* s, int n) {
-  constexpr size_t kBlock = 64;
-  const size_t bytes = static_cast<size_t>(n) * 3;
-  // The library's compare is the fastest way to the common answer "alike".
-  if (std::memcmp(d, s, bytes) == 0) return {};
-  size_t a = 0;
-  while (a + kBlock <= bytes && BlockEqual(d + a, s + a)) a += kBlock;
-  while (d[a] == s[a]) ++a;
-  size_t b = bytes;
-  while (b >= a + kBlock && BlockEqual(d + b - kBlock, s + b - kBlock)) b -= kBlock;
-  while (d[b - 1] == s[b - 1]) --b;
-  std::memcpy(d + a, s + a, b - a);
-  return {static_cast<int>(a / 3), static_cast<int>((b + 2) / 3)};
+  const ByteSpan b = CopyChangedBytes(d, s, static_cast<size_t>(n) * 3);
+  if (b.first == b.last) return {};
+  return {static_cast<int>(b.first / 3), static_cast<int>((b.last + 2) / 3)};
 }
 
 // The bounding box of the spans that changed, row by row.
@@ -117,8 +158,9 @@ Color Image::Pixel(int x, int y) const {
 }
 
 void Image::SetPixel(int x, int y, Color c) {
-  uint8_t* p = pixels_.data() + static_cast<size_t>(y) * Stride() + x * 3;
-  if (p[0] == c.b && p[1] == c.g && p[2] == c.r) return;
+  const size_t at = static_cast<size_t>(y) * Stride() + x * 3;
+  if (bytes_[at] == c.b && bytes_[at + 1] == c.g && bytes_[at + 2] == c.r) return;
+  uint8_t* p = Writable() + at;
   p[0] = c.b;
   p[1] = c.g;
   p[2] = c.r;
@@ -138,20 +180,24 @@ void Image::Fill(Rect r, Color c) {
     line[i * 3 + 1] = c.g;
     line[i * 3 + 2] = c.r;
   }
+  uint8_t* bytes = Writable();
   ChangeBox box;
   for (int y = r.y; y < r.y + r.h; ++y)
-    box.Add(y, r.x, CopyPixels(pixels_.data() + static_cast<size_t>(y) * Stride() + r.x * 3, line.data(), r.w));
+    box.Add(y, r.x, CopyPixels(bytes + static_cast<size_t>(y) * Stride() + r.x * 3, line.data(), r.w));
   Touch(box.Box());
 }
 
 void Image::CopyRect(const Image& src, Rect r) {
   r = Clip(Clip(r, width_, height_), src.width_, src.height_);
   if (r.w == 0) return;
+  // Unsharing first: `src` may be the image this one shares with.
+  uint8_t* bytes = Writable();
+  const uint8_t* from = src.bytes_;
   ChangeBox box;
   for (int y = r.y; y < r.y + r.h; ++y)
     box.Add(y, r.x,
-            CopyPixels(pixels_.data() + static_cast<size_t>(y) * Stride() + r.x * 3,
-                       src.pixels_.data() + static_cast<size_t>(y) * src.Stride() + r.x * 3, r.w));
+            CopyPixels(bytes + static_cast<size_t>(y) * Stride() + r.x * 3,
+                       from + static_cast<size_t>(y) * src.Stride() + r.x * 3, r.w));
   Touch(box.Box());
 }
 
@@ -163,11 +209,13 @@ void Image::CopyFrom(const Image& src) {
 void Image::Draw(const Image& src, int x, int y) {
   Rect target = Clip({x, y, src.width_, src.height_}, width_, height_);
   if (target.w == 0) return;
+  uint8_t* bytes = Writable();
+  const uint8_t* from = src.bytes_;
   ChangeBox box;
   for (int ty = target.y; ty < target.y + target.h; ++ty)
     box.Add(ty, target.x,
-            CopyPixels(pixels_.data() + static_cast<size_t>(ty) * Stride() + target.x * 3,
-                       src.pixels_.data() + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3,
+            CopyPixels(bytes + static_cast<size_t>(ty) * Stride() + target.x * 3,
+                       from + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3,
                        target.w));
   Touch(box.Box());
 }
@@ -179,10 +227,11 @@ void Image::DrawTransparent(const Image& sheet, Rect from, int x, int y) {
   const uint8_t kb = key[0], kg = key[1], kr = key[2];
   Rect target = Clip({x, y, from.w, from.h}, width_, height_);
   if (target.w == 0) return;
+  uint8_t* bytes = Writable();
   ChangeBox box;
   for (int ty = target.y; ty < target.y + target.h; ++ty) {
     const uint8_t* s = sheet.Row(from.y + ty - y) + (from.x + target.x - x) * 3;
-    uint8_t* d = pixels_.data() + static_cast<size_t>(ty) * Stride() + target.x * 3;
+    uint8_t* d = bytes + static_cast<size_t>(ty) * Stride() + target.x * 3;
     for (int i = 0; i < target.w; ++i, s += 3, d += 3) {
       if (s[0] == kb && s[1] == kg && s[2] == kr) continue;
       if (d[0] == s[0] && d[1] == s[1] && d[2] == s[2]) continue;

@@ -40,24 +40,30 @@ class Image {
   // A game buffer: 640x480, black.
   Image() : Image(kScreenWidth, kScreenHeight) {}
   Image(int width, int height);
+  // Copies have bytes of their own, even of an image that shares its bytes.
+  Image(const Image& other);
+  Image(Image&& other) noexcept;
+  Image& operator=(const Image& other);
+  Image& operator=(Image&& other) noexcept;
+  ~Image() { Unshare(); }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Stride() const { return width_ * 3; }
-  size_t Size() const { return pixels_.size(); }
+  size_t Size() const { return static_cast<size_t>(width_) * height_ * 3; }
 
   // Row y (0 = top). The mutable forms may change anything they reach: the
   // row, or the whole picture, counts as changed.
   uint8_t* Row(int y) {
     Touch({0, y, width_, 1});
-    return pixels_.data() + static_cast<size_t>(y) * Stride();
+    return Writable() + static_cast<size_t>(y) * Stride();
   }
-  const uint8_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * Stride(); }
+  const uint8_t* Row(int y) const { return bytes_ + static_cast<size_t>(y) * Stride(); }
   uint8_t* Data() {
     Touch({0, 0, width_, height_});
-    return pixels_.data();
+    return Writable();
   }
-  const uint8_t* Data() const { return pixels_.data(); }
+  const uint8_t* Data() const { return bytes_; }
 
   Color Pixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
@@ -92,16 +98,36 @@ class Image {
   // A change of the rectangle (already clipped to the image).
   void Touch(Rect r);
   // The bytes for a writer that says itself, with Touch, what it changed.
-  uint8_t* Untracked() { return pixels_.data(); }
+  uint8_t* Untracked() { return Writable(); }
 
-  friend bool operator==(const Image& a, const Image& b) {
-    return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
-  }
+  // Two images holding one buffer, so that a writer that keeps them alike
+  // (a dissolve's screen and work image) writes its pixels once. This image
+  // takes the bytes of `lender` (the sizes must match) by sharing them, and
+  // counts as changed. The first other write to either, or its end, gives
+  // this one its own bytes again, as they are then (its own buffer is kept
+  // for that, so it costs a copy and no allocation).
+  void ShareFrom(Image& lender);
+  bool Shares(const Image& other) const { return partner_ == &other; }
+  // The shared bytes, written for both: the writer Touches both.
+  uint8_t* SharedUntracked() { return bytes_; }
+
+  friend bool operator==(const Image& a, const Image& b);
 
  private:
   int width_;
   int height_;
-  ZeroedVector<uint8_t> pixels_;
+  // The bytes for a write: this image's own, unsharing first.
+  uint8_t* Writable() {
+    if (partner_) Unshare();
+    return bytes_;
+  }
+  void Unshare();
+
+  // This image's own buffer. On a cache line's boundary, so that a 640-pixel
+  // row (30 lines) starts on one too and no vector of a kernel straddles two.
+  ZeroedVector<uint8_t, 64> pixels_;
+  uint8_t* bytes_;                // its bytes: pixels_, or a lender's while shared
+  Image* partner_ = nullptr;      // the image it shares with, either way
   uint64_t version_ = 0;
   Rect changed_;
   bool zeros_ = true;  // never written since it was made: every byte is 0

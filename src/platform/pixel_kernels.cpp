@@ -20,6 +20,7 @@
 // its set (pixel_kernels_forms.h).
 #include "platform/pixel_kernels.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/pixel_kernels_forms.h"
@@ -60,11 +61,29 @@ PixelSpan DissolveRowPlain(const uint8_t* src, uint8_t* work, uint8_t* screen, i
   for (int x = from + column; x < width; x += 4) {
     const size_t at = static_cast<size_t>(x) * 3;
     if (work[at] == src[at] && work[at + 1] == src[at + 1] && work[at + 2] == src[at + 2]) continue;
-    for (size_t k = at; k < at + 3; ++k) work[k] = screen[k] = src[k];
+    for (size_t k = at; k < at + 3; ++k) work[k] = src[k];
+    if (screen)
+      for (size_t k = at; k < at + 3; ++k) screen[k] = src[k];
     if (span.first == span.last) span.first = x;
     span.last = x + 1;
   }
   return span;
+}
+
+ByteSpan CopyChangedPlain(uint8_t* dst, const uint8_t* src, size_t from, size_t count, ByteSpan span) {
+  bool any = span.first != span.last;
+  for (size_t i = from; i < count; ++i) {
+    if (dst[i] == src[i]) continue;
+    dst[i] = src[i];
+    if (!any) span.first = i;
+    any = true;
+    span.last = i + 1;
+  }
+  return span;
+}
+
+ByteSpan CopyChangedAll(uint8_t* dst, const uint8_t* src, size_t count) {
+  return CopyChangedPlain(dst, src, 0, count, {});
 }
 
 PixelSpan DissolveRowAll(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {
@@ -73,15 +92,12 @@ PixelSpan DissolveRowAll(const uint8_t* src, uint8_t* work, uint8_t* screen, int
 
 #ifdef POLMEA_X86
 
-// Sixteen pixels (48 bytes, four cells) at a time: the column's pixel of each
-// cell taken from `src` under a byte mask, the rest of `work` kept, and the
-// same bytes stored to the screen, which held what `work` held. The span
-// comes from which masked bytes differed.
+// Sixteen pixels (48 bytes, four cells, three vectors) at a time: the
+// column's pixel of each cell taken from `src` under a byte mask, the rest of
+// `work` kept, and the vector stored to `work` and the screen, which held
+// what `work` held, where one of its masked bytes differed.
 PixelSpan DissolveRowSse2(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {
-  alignas(16) uint8_t maskBytes[48] = {};
-  for (int cell = 0; cell < 4; ++cell)
-    for (int k = 0; k < 3; ++k) maskBytes[(cell * 4 + column) * 3 + k] = 0xFF;
-  const __m128i* m = reinterpret_cast<const __m128i*>(maskBytes);
+  const auto* m = reinterpret_cast<const __m128i*>(kernel_forms::kDissolveMasks.bytes[column]);
   const __m128i mask[3] = {_mm_load_si128(m), _mm_load_si128(m + 1), _mm_load_si128(m + 2)};
   PixelSpan span;
   int x = 0;
@@ -89,23 +105,46 @@ PixelSpan DissolveRowSse2(const uint8_t* src, uint8_t* work, uint8_t* screen, in
     const size_t at = static_cast<size_t>(x) * 3;
     uint64_t differs = 0;
     for (int k = 0; k < 3; ++k) {
+      auto* w = reinterpret_cast<__m128i*>(work + at + 16 * k);
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 16 * k));
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(work + at + 16 * k));
-      const __m128i ne = _mm_andnot_si128(_mm_cmpeq_epi8(s, w), mask[k]);
-      differs |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(ne))) << (16 * k);
+      const __m128i old = _mm_loadu_si128(w);
+      const auto ne = static_cast<uint32_t>(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(s, old), mask[k])));
+      if (ne == 0) continue;
+      const __m128i v = _mm_or_si128(_mm_and_si128(s, mask[k]), _mm_andnot_si128(mask[k], old));
+      _mm_storeu_si128(w, v);
+      if (screen) _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + at + 16 * k), v);
+      differs |= static_cast<uint64_t>(ne) << (16 * k);
     }
-    if (differs == 0) continue;
-    for (int k = 0; k < 3; ++k) {
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 16 * k));
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(work + at + 16 * k));
-      const __m128i v = _mm_or_si128(_mm_and_si128(s, mask[k]), _mm_andnot_si128(mask[k], w));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(work + at + 16 * k), v);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + at + 16 * k), v);
-    }
-    if (span.first == span.last) span.first = x + __builtin_ctzll(differs) / 3;
-    span.last = x + (63 - __builtin_clzll(differs)) / 3 + 1;
+    kernel_forms::WidenSpan(span, x, &differs, 1);
   }
   return DissolveRowPlain(src, work, screen, x, width, column, span);
+}
+
+// Whether the 64 bytes at a and b are alike.
+inline bool BlockEqualSse2(const uint8_t* a, const uint8_t* b) {
+  auto eq = [&](int k) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k)));
+  };
+  return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(eq(0), eq(1)), _mm_and_si128(eq(2), eq(3)))) == 0xFFFF;
+}
+
+// The library's compare first, the fastest way to the common answer "alike";
+// where it is not, a walk of 64-byte blocks from both ends to the first and
+// last difference, and a copy of what lies between without comparing. (One
+// pass of 16-byte vectors that compares and stores measured slower than the
+// library's wider compare and copy.)
+ByteSpan CopyChangedSse2(uint8_t* dst, const uint8_t* src, size_t count) {
+  constexpr size_t kBlock = 64;
+  if (std::memcmp(dst, src, count) == 0) return {};
+  size_t a = 0;
+  while (a + kBlock <= count && BlockEqualSse2(dst + a, src + a)) a += kBlock;
+  while (dst[a] == src[a]) ++a;
+  size_t b = count;
+  while (b >= a + kBlock && BlockEqualSse2(dst + b - kBlock, src + b - kBlock)) b -= kBlock;
+  while (dst[b - 1] == src[b - 1]) --b;
+  std::memcpy(dst + a, src + a, b - a);
+  return {a, b};
 }
 
 struct Sse2 {
@@ -165,6 +204,20 @@ void ComposeWith(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* 
   ComposePlain(in, make, make2, make3, Form(in, make, make2, make3, count), count);
 }
 
+template <int (*Form)(const uint8_t*, uint8_t*, uint8_t*, int, int, PixelSpan&)>
+PixelSpan DissolveRowWith(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {
+  PixelSpan span;
+  const int done = Form(src, work, screen, width, column, span);
+  return DissolveRowPlain(src, work, screen, done, width, column, span);
+}
+
+template <size_t (*Form)(uint8_t*, const uint8_t*, size_t, ByteSpan&)>
+ByteSpan CopyChangedWith(uint8_t* dst, const uint8_t* src, size_t count) {
+  ByteSpan span;
+  const size_t done = Form(dst, src, count, span);
+  return CopyChangedPlain(dst, src, done, count, span);
+}
+
 template <size_t (*Form)(const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t, int32_t, int32_t)>
 void CrossFadeWith(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
                    int32_t steps, int32_t step) {
@@ -187,21 +240,21 @@ struct Kernels {
   void (*compose)(const SceneLayers&, uint8_t*, uint8_t*, uint8_t*, size_t);
   void (*crossFade)(const uint8_t*, const uint8_t*, uint8_t*, uint8_t*, size_t, int32_t, int32_t);
   PixelSpan (*dissolveRow)(const uint8_t*, uint8_t*, uint8_t*, int, int) = DissolveRowAll;
+  ByteSpan (*copyChanged)(uint8_t*, const uint8_t*, size_t) = CopyChangedAll;
 };
 
 std::vector<Kernels> Available() {
-  std::vector<Kernels> all{{KernelSet::Plain, ComposeAll, CrossFadeAll, DissolveRowAll}};
+  std::vector<Kernels> all{{KernelSet::Plain, ComposeAll, CrossFadeAll, DissolveRowAll, CopyChangedAll}};
 #ifdef POLMEA_X86
   __builtin_cpu_init();
-  all.push_back({KernelSet::Sse2, ComposeSse2, CrossFadeSse2, DissolveRowSse2});
-  // The wider sets keep the SSE2 row: a dissolve row is four small runs of
-  // three bytes per cell, bound by memory, not by the width of a register.
+  all.push_back({KernelSet::Sse2, ComposeSse2, CrossFadeSse2, DissolveRowSse2, CopyChangedSse2});
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
     all.push_back({KernelSet::Avx2, ComposeWith<kernel_forms::ComposeAvx2>, CrossFadeWith<kernel_forms::CrossFadeAvx2>,
-                   DissolveRowSse2});
+                   DissolveRowWith<kernel_forms::DissolveRowAvx2>, CopyChangedWith<kernel_forms::CopyChangedAvx2>});
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
     all.push_back({KernelSet::Avx512, ComposeWith<kernel_forms::ComposeAvx512>,
-                   CrossFadeWith<kernel_forms::CrossFadeAvx512>, DissolveRowSse2});
+                   CrossFadeWith<kernel_forms::CrossFadeAvx512>, DissolveRowWith<kernel_forms::DissolveRowAvx512>,
+                   CopyChangedWith<kernel_forms::CopyChangedAvx512>});
 #endif
   return all;
 }
@@ -227,6 +280,10 @@ void UseKernelSet(KernelSet set) {
 
 void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count) {
   Current().compose(in, make, make2, make3, count);
+}
+
+ByteSpan CopyChangedBytes(uint8_t* dst, const uint8_t* src, size_t count) {
+  return Current().copyChanged(dst, src, count);
 }
 
 PixelSpan DissolveRowPixels(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {

@@ -37,11 +37,18 @@ void CrossFadeBytes(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_
 // `work`; the other bytes stay as they are. Returns the pixels that differed
 // as [first, last), first == last when none did. `screen` must hold the same
 // bytes as `work` in the whole row: a form may store its blocks of `work` to
-// the screen whole.
+// the screen whole. A null `screen` is none: only `work` is written.
 struct PixelSpan {
   int first = 0, last = 0;
 };
 PixelSpan DissolveRowPixels(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column);
+
+// `count` bytes copied from `src` to `dst` where they differ. Returns the
+// bytes that differed as [first, last), first == last when none did.
+struct ByteSpan {
+  size_t first = 0, last = 0;
+};
+ByteSpan CopyChangedBytes(uint8_t* dst, const uint8_t* src, size_t count);
 
 // The instruction sets the kernels have forms for. Every form gives the same
 // bytes; the best one the processor has is used unless a test picks another

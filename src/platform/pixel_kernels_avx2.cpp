@@ -132,6 +132,62 @@ size_t CrossFadeAvx2(const uint8_t* from, const uint8_t* to, uint8_t* out,
   return i;
 }
 
+// Thirty-two pixels (eight cells, three vectors) at a time: the column's
+// pixel of every cell blended in from `src` under a byte mask, the rest of
+// `work` kept, and the vector stored to `work` and the screen, which held
+// what `work` held, where one of its masked bytes differed.
+int DissolveRowAvx2(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column, PixelSpan& span) {
+  const uint8_t* maskBytes = kDissolveMasks.bytes[column];
+  __m256i mask[3];
+  for (int k = 0; k < 3; ++k) mask[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(maskBytes + 32 * k));
+  int x = 0;
+  for (; x + 32 <= width; x += 32) {
+    const size_t at = static_cast<size_t>(x) * 3;
+    uint64_t differs[2] = {};
+    for (int k = 0; k < 3; ++k) {
+      auto* w = reinterpret_cast<__m256i*>(work + at + 32 * k);
+      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + at + 32 * k));
+      const __m256i old = _mm256_loadu_si256(w);
+      const __m256i differing = _mm256_andnot_si256(_mm256_cmpeq_epi8(s, old), mask[k]);
+      const auto ne = static_cast<uint32_t>(_mm256_movemask_epi8(differing));
+      if (ne == 0) continue;
+      const __m256i v = _mm256_blendv_epi8(old, s, mask[k]);
+      _mm256_storeu_si256(w, v);
+      if (screen) _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + at + 32 * k), v);
+      // Bytes 32k .. 32k + 31 of the block's 96.
+      differs[k / 2] |= static_cast<uint64_t>(ne) << (32 * (k % 2));
+    }
+    WidenSpan(span, x, differs, 2);
+  }
+  return x;
+}
+
+// Four vectors (128 bytes) compared at a time, and the vectors that differ
+// stored: one pass that reads every byte once.
+size_t CopyChangedAvx2(uint8_t* dst, const uint8_t* src, size_t count, ByteSpan& span) {
+  bool any = span.first != span.last;
+  auto load = [](const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); };
+  auto one = [&](size_t i) {
+    const __m256i from = load(src + i);
+    const uint32_t ne = ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(from, load(dst + i))));
+    if (!ne) return;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), from);
+    if (!any) span.first = i + static_cast<size_t>(__builtin_ctz(ne));
+    any = true;
+    span.last = i + 32 - static_cast<size_t>(__builtin_clz(ne));
+  };
+  size_t i = 0;
+  for (; i + 128 <= count; i += 128) {
+    __m256i eq = _mm256_set1_epi8(-1);
+    for (int k = 0; k < 4; ++k)
+      eq = _mm256_and_si256(eq, _mm256_cmpeq_epi8(load(src + i + 32 * k), load(dst + i + 32 * k)));
+    if (static_cast<uint32_t>(_mm256_movemask_epi8(eq)) == 0xFFFFFFFFu) continue;
+    for (int k = 0; k < 4; ++k) one(i + 32 * k);
+  }
+  for (; i + 32 <= count; i += 32) one(i);
+  return i;
+}
+
 }  // namespace polmea::kernel_forms
 
 #endif  // __x86_64__

@@ -132,6 +132,63 @@ size_t CrossFadeAvx512(const uint8_t* from, const uint8_t* to, uint8_t* out,
   return i;
 }
 
+// Sixty-four pixels (sixteen cells, three vectors) at a time: the bytes of
+// the column's pixel of every cell that differ from `work` are stored from
+// `src` under a byte mask, and no other byte is written, so the screen need
+// not be read.
+int DissolveRowAvx512(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column, PixelSpan& span) {
+  __mmask64 mask[3];
+  for (int k = 0; k < 3; ++k) {
+    const __m512i bytes = _mm512_load_si512(kDissolveMasks.bytes[column] + 64 * k);
+    mask[k] = _mm512_test_epi8_mask(bytes, bytes);
+  }
+  int x = 0;
+  for (; x + 64 <= width; x += 64) {
+    const size_t at = static_cast<size_t>(x) * 3;
+    uint64_t differs[3];
+    for (int k = 0; k < 3; ++k) {
+      const __m512i s = _mm512_loadu_si512(src + at + 64 * k);
+      const __m512i w = _mm512_loadu_si512(work + at + 64 * k);
+      const __mmask64 ne = _mm512_mask_cmpneq_epu8_mask(mask[k], s, w);
+      differs[k] = ne;
+      if (!ne) continue;
+      const __m512i v = _mm512_mask_blend_epi8(mask[k], w, s);
+      _mm512_storeu_si512(work + at + 64 * k, v);
+      if (screen) _mm512_storeu_si512(screen + at + 64 * k, v);
+    }
+    WidenSpan(span, x, differs, 3);
+  }
+  return x;
+}
+
+// Four vectors (256 bytes) compared at a time, and of a vector that differs
+// only the bytes that differ stored: one pass that reads every byte once.
+// The last bytes short of a vector go under a mask, so this form does all.
+size_t CopyChangedAvx512(uint8_t* dst, const uint8_t* src, size_t count, ByteSpan& span) {
+  bool any = span.first != span.last;
+  // One vector at i, of the bytes in `lanes`.
+  auto one = [&](size_t i, __mmask64 lanes) {
+    const __m512i from = _mm512_maskz_loadu_epi8(lanes, src + i);
+    const __mmask64 ne = _mm512_mask_cmpneq_epu8_mask(lanes, from, _mm512_maskz_loadu_epi8(lanes, dst + i));
+    if (!ne) return;
+    _mm512_mask_storeu_epi8(dst + i, ne, from);
+    if (!any) span.first = i + static_cast<size_t>(__builtin_ctzll(ne));
+    any = true;
+    span.last = i + 64 - static_cast<size_t>(__builtin_clzll(ne));
+  };
+  size_t i = 0;
+  for (; i + 256 <= count; i += 256) {
+    __mmask64 ne = 0;
+    for (int k = 0; k < 4; ++k)
+      ne |= _mm512_cmpneq_epu8_mask(_mm512_loadu_si512(src + i + 64 * k), _mm512_loadu_si512(dst + i + 64 * k));
+    if (ne == 0) continue;
+    for (int k = 0; k < 4; ++k) one(i + 64 * k, ~__mmask64{0});
+  }
+  for (; i + 64 <= count; i += 64) one(i, ~__mmask64{0});
+  if (i < count) one(i, (__mmask64{1} << (count - i)) - 1);
+  return count;
+}
+
 }  // namespace polmea::kernel_forms
 
 #endif  // __x86_64__

@@ -20,6 +20,15 @@ size_t CrossFadeAvx2(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8
 size_t ComposeAvx512(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count);
 size_t CrossFadeAvx512(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t* screen, size_t count,
                        int32_t steps, int32_t step);
+// The dissolve's row (DissolveRowPixels) over whole blocks from the row's
+// start; returns how many pixels it did and widens `span` by what changed.
+// `screen` may be null: then only `work` is written.
+int DissolveRowAvx2(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column, PixelSpan& span);
+int DissolveRowAvx512(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column, PixelSpan& span);
+// CopyChangedBytes over whole blocks from the start; returns how many bytes
+// it did and widens `span` by what differed.
+size_t CopyChangedAvx2(uint8_t* dst, const uint8_t* src, size_t count, ByteSpan& span);
+size_t CopyChangedAvx512(uint8_t* dst, const uint8_t* src, size_t count, ByteSpan& span);
 
 // Internal to every file that includes this, so that each instruction set's
 // file has its own copy built for its own set, and the linker never picks one
@@ -86,6 +95,38 @@ inline SmallDivisor SmallDivisorFor(int32_t steps) {
 }
 constexpr int32_t kSmallStepsMax = 257;
 constexpr int32_t kByteWeightStepsMax = 127;
+
+// Whether byte `i` of a run of pixels from a cell's start belongs to the
+// pixel at `column` (0 to 3) of its 4-pixel cell.
+constexpr bool DissolveByte(int i, int column) { return (i / 3) % 4 == column; }
+
+// For each column, 0xFF at the bytes of 64 pixels (sixteen cells) that
+// belong to it; the pattern repeats every 48 bytes.
+struct DissolveMasks {
+  alignas(64) uint8_t bytes[4][192];
+};
+constexpr DissolveMasks MakeDissolveMasks() {
+  DissolveMasks m{};
+  for (int column = 0; column < 4; ++column)
+    for (int i = 0; i < 192; ++i) m.bytes[column][i] = DissolveByte(i, column) ? 0xFF : 0;
+  return m;
+}
+inline constexpr DissolveMasks kDissolveMasks = MakeDissolveMasks();
+
+// `span` widened by the pixels of a block starting at pixel `x` whose bytes
+// differ: `bits` has a bit for every byte of the block, 64 to a word, in byte
+// order.
+inline void WidenSpan(PixelSpan& span, int x, const uint64_t* bits, int words) {
+  int lo = -1, hi = -1;
+  for (int k = 0; k < words; ++k)
+    if (bits[k]) {
+      if (lo < 0) lo = 64 * k + __builtin_ctzll(bits[k]);
+      hi = 64 * k + 63 - __builtin_clzll(bits[k]);
+    }
+  if (lo < 0) return;
+  if (span.first == span.last) span.first = x + lo / 3;
+  span.last = x + hi / 3 + 1;
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 // written, and pages never used cost no memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -14,18 +15,39 @@
 
 namespace polmea {
 
-template <typename T>
+//
+// `kAlign` (a power of two, at least a pointer's size), when given, starts the
+// buffer on that boundary: calloc's block is taken larger, and the address it
+// gave is kept just before the buffer, for the free.
+template <typename T, std::size_t kAlign = 0>
 struct ZeroedAllocator {
   using value_type = T;
+  template <typename U>
+  struct rebind {
+    using other = ZeroedAllocator<U, kAlign>;
+  };
   ZeroedAllocator() = default;
   template <typename U>
-  ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  ZeroedAllocator(const ZeroedAllocator<U, kAlign>&) noexcept {}
 
   T* allocate(std::size_t n) {
-    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    if constexpr (kAlign == 0) {
+      if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    } else {
+      static_assert((kAlign & (kAlign - 1)) == 0 && kAlign >= sizeof(void*));
+      if (n > (SIZE_MAX - kAlign) / sizeof(T)) throw std::bad_alloc();
+      if (void* p = std::calloc(n * sizeof(T) + kAlign, 1)) {
+        const auto start = (reinterpret_cast<std::uintptr_t>(p) + kAlign) & ~std::uintptr_t{kAlign - 1};
+        reinterpret_cast<void**>(start)[-1] = p;
+        return reinterpret_cast<T*>(start);
+      }
+    }
     throw std::bad_alloc();
   }
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  void deallocate(T* p, std::size_t) noexcept {
+    if constexpr (kAlign == 0) std::free(p);
+    else if (p) std::free(reinterpret_cast<void**>(p)[-1]);
+  }
 
   // Value-initialisation leaves calloc's zeros as they are; anything else
   // is constructed as usual.
@@ -40,7 +62,7 @@ struct ZeroedAllocator {
 };
 
 // Trivial element types only: their "construction" may be skipped.
-template <typename T>
-using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
+template <typename T, std::size_t kAlign = 0>
+using ZeroedVector = std::vector<T, ZeroedAllocator<T, kAlign>>;
 
 }  // namespace polmea

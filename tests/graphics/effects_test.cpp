@@ -96,7 +96,13 @@ TEST_F(Dissolve, EveryStepEqualsThePlainReference) {
     DissolveEffect(g);
     ReferenceDissolveStep(plain, step);
     ASSERT_TRUE(im.DispImage == plain.DispImage) << step;
+    ASSERT_TRUE(im.BeforeImage == plain.BeforeImage) << step;
   }
+  // The last step shows the target and leaves the work image as step 7 did.
+  DissolveEffect(g);
+  EXPECT_TRUE(im.DispImage == target);
+  EXPECT_TRUE(im.BeforeImage == plain.BeforeImage);
+  EXPECT_FALSE(im.BeforeImage == target);
 }
 
 // Between steps the screen and the work image may be drawn on, or the
@@ -111,6 +117,8 @@ TEST_F(Dissolve, StepsAfterDrawingsBetweenThemAndOnAlikePicturesEqualThePlainOne
       {"the screen drawn on", [](Images& i) { i.DispImage.Fill({100, 100, 50, 50}, {9, 9, 9}); }},
       {"the work image drawn on", [](Images& i) { i.BeforeImage.SetPixel(4, 4, {1, 2, 3}); }},
       {"the screen replaced by a copy of itself", [](Images& i) { i.DispImage = Image(i.DispImage); }},
+      {"the target drawn on", [](Images& i) { i.NextImage.Fill({200, 200, 40, 40}, {1, 1, 1}); }},
+      {"a copy of the screen taken and drawn on", [](Images& i) { Image(i.DispImage).Fill({0, 0, 9, 9}, {}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,11 +156,11 @@ TEST_F(Dissolve, StepsAfterDrawingsBetweenThemAndOnAlikePicturesEqualThePlainOne
 }
 
 // The row kernel of the dissolve against its plain form: random rows of
-// every width up to a few blocks past one, each column, with pixels that
-// already match.
+// widths around every form's block (16, 32 and 64 pixels), each column, with
+// pixels that already match and pixels that differ in one byte.
 TEST(DissolveRowPixels, EveryFormWritesThePixelsAndSpanOfThePlainOne) {
   std::mt19937 rng(5);
-  for (int width : {1, 3, 4, 15, 16, 17, 33, 47, 640}) {
+  for (int width : {1, 3, 4, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 97, 130, 640}) {
     for (int column = 0; column < 4; ++column) {
       std::vector<uint8_t> src(width * 3), work(width * 3);
       for (auto& b : src) b = static_cast<uint8_t>(rng());
@@ -164,12 +172,15 @@ TEST(DissolveRowPixels, EveryFormWritesThePixelsAndSpanOfThePlainOne) {
       UseKernelSet(KernelSet::Plain);
       const PixelSpan want = DissolveRowPixels(src.data(), wantWork.data(), wantScreen.data(), width, column);
       ForEachKernelSet([&] {
-        std::vector<uint8_t> w = work, d = work;
-        const PixelSpan got = DissolveRowPixels(src.data(), w.data(), d.data(), width, column);
-        EXPECT_EQ(w, wantWork) << width << " " << column;
-        EXPECT_EQ(d, wantScreen) << width << " " << column;
-        EXPECT_EQ(got.first, want.first) << width << " " << column;
-        EXPECT_EQ(got.last, want.last) << width << " " << column;
+        // With a screen, and without one (only the work image written).
+        for (bool screen : {true, false}) {
+          std::vector<uint8_t> w = work, d = work;
+          const PixelSpan got = DissolveRowPixels(src.data(), w.data(), screen ? d.data() : nullptr, width, column);
+          EXPECT_EQ(w, wantWork) << width << " " << column;
+          EXPECT_EQ(d, screen ? wantScreen : work) << width << " " << column;
+          EXPECT_EQ(got.first, want.first) << width << " " << column;
+          EXPECT_EQ(got.last, want.last) << width << " " << column;
+        }
       });
     }
   }

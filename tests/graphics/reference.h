@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "core/game.h"
@@ -49,7 +50,12 @@ inline void ReferenceCrossFadeStep(Images& im, int32_t n, int32_t s) {
   }
 }
 
-// Dissolve step 1..7: cell by cell, the two pixels of the step's table row.
+// The whole of `from` onto `to`, byte for byte, as a plain copy does it:
+// no compare, the whole picture a change.
+inline void ReferenceCopy(Image& to, const Image& from) { std::memcpy(to.Data(), from.Data(), to.Size()); }
+
+// Dissolve step 1..7: cell by cell, the two pixels of the step's table row
+// into the work image, then the work image copied to the screen.
 inline void ReferenceDissolveStep(Images& im, int step) {
   static constexpr int kCells[7][2][2] = {
       {{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}, {{1, 3}, {3, 1}}, {{1, 1}, {3, 3}},
@@ -63,7 +69,7 @@ inline void ReferenceDissolveStep(Images& im, int step) {
         const size_t at = (static_cast<size_t>(cy + p[0]) * 640 + static_cast<size_t>(cx + p[1])) * 3;
         for (int c = 0; c < 3; ++c) work[at + c] = make[at + c];
       }
-  im.DispImage.CopyFrom(im.BeforeImage);
+  ReferenceCopy(im.DispImage, im.BeforeImage);
 }
 
 // Random bytes everywhere.

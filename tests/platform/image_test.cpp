@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/image.h"
 #include "platform/image_io.h"
+#include "graphics/kernel_sets.h"
 
 namespace polmea {
 namespace {
@@ -193,6 +196,120 @@ TEST(Image, CopiesOfWideRowsFindEveryChangeToThePixel) {
       EXPECT_EQ(dst.Changed(), c.changed);
     }
   }
+}
+
+// The copy, in every instruction set's form, against a plain one, byte by
+// byte, on random pictures with random differences: runs of them, lone bytes
+// and none, in pictures of odd widths (rows that end inside a block) and in
+// rectangles at odd offsets.
+// The bytes must be the source's inside the rectangle and untouched outside,
+// and the change record the box of the pixels that differed.
+TEST(Image, CopiesEqualAPlainCopyOnRandomDifferences) {
+  std::mt19937 rng(9);
+  for (int round = 0; round < 200; ++round) {
+    const int w = 1 + static_cast<int>(rng() % 700), h = 1 + static_cast<int>(rng() % 6);
+    Image dst(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < dst.Stride(); ++i) dst.Row(y)[i] = static_cast<uint8_t>(rng());
+    Image src = dst;
+    const int kind = round % 4;  // none, lone bytes, a run, everything
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = src.Row(y);
+      const int n = src.Stride();
+      if (kind == 1)
+        for (int k = 0; k < 3; ++k) row[rng() % n] ^= static_cast<uint8_t>(1 + rng() % 255);
+      if (kind == 2) {
+        const int a = static_cast<int>(rng() % n), b = a + static_cast<int>(rng() % (n - a + 1));
+        for (int i = a; i < b; ++i) row[i] ^= 0x80;
+      }
+      if (kind == 3)
+        for (int i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(~row[i]);
+    }
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const Rect r = round % 2 ? Rect{0, 0, w, h} : Rect{below(w), below(h), below(w) + 1, below(h) + 1};
+    Image want = dst;
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (int y = r.y; y < std::min(h, r.y + r.h); ++y)
+      for (int x = r.x; x < std::min(w, r.x + r.w); ++x)
+        if (want.Pixel(x, y) != src.Pixel(x, y)) {
+          want.SetPixel(x, y, src.Pixel(x, y));
+          x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+        }
+    SCOPED_TRACE(testing::Message() << "round " << round << " " << w << "x" << h);
+    bool failed = false;
+    test::ForEachKernelSet([&] {
+      Image copy = dst;
+      copy.ClearChanged();
+      if (round % 2) copy.CopyFrom(src);
+      else copy.CopyRect(src, r);
+      EXPECT_TRUE(copy == want);
+      EXPECT_EQ(copy.Changed(), (x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{}));
+      failed = failed || HasFailure();
+    });
+    if (failed) return;
+  }
+}
+
+// Two images sharing their bytes: a write for both shows in both; any other
+// write, copy, move or end of either leaves the other with the bytes it had.
+TEST(Image, SharedBytesPartWithTheirFirstOtherWrite) {
+  std::mt19937 rng(11);
+  Image start(37, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int i = 0; i < start.Stride(); ++i) start.Row(y)[i] = static_cast<uint8_t>(rng());
+  Image other(37, 5);
+  other.Fill(kBlue);
+  // What each case does to the lender and the borrower, and the pictures
+  // they then hold (by their names below).
+  struct Case {
+    const char* what;
+    std::function<void(std::unique_ptr<Image>&, std::unique_ptr<Image>&)> act;
+    bool lenderWritten, borrowerWritten;
+  };
+  const Case cases[] = {
+      {"the lender drawn on", [&](auto& l, auto&) { l->Draw(other, 3, 1); }, true, false},
+      {"the borrower filled", [&](auto&, auto& b) { b->Fill({0, 0, 40, 9}, kBlue); }, false, true},
+      {"the borrower's raw row", [&](auto&, auto& b) { b->Row(2)[5] = 7; }, false, true},
+      {"each copied from the other", [&](auto& l, auto& b) { l->CopyFrom(*b); b->CopyFrom(*l); }, false, false},
+      {"the lender ended", [&](auto& l, auto&) { l.reset(); }, false, false},
+      {"the borrower ended", [&](auto&, auto& b) { b.reset(); }, false, false},
+      {"the lender moved away and drawn on",
+       [&](auto& l, auto&) {
+         l = std::make_unique<Image>(std::move(*l));
+         l->Draw(other, 3, 1);
+       },
+       true, false},
+      {"the borrower assigned a copy of itself", [&](auto&, auto& b) { *b = Image(*b); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto lender = std::make_unique<Image>(start), borrower = std::make_unique<Image>(37, 5);
+    borrower->ShareFrom(*lender);
+    ASSERT_TRUE(borrower->Shares(*lender) && lender->Shares(*borrower));
+    EXPECT_TRUE(*borrower == start);
+    c.act(lender, borrower);
+    if (lender) {
+      EXPECT_EQ(*lender == start, !c.lenderWritten);
+    }
+    if (borrower) {
+      EXPECT_EQ(*borrower == start, !c.borrowerWritten);
+    }
+    if (lender && borrower) {
+      EXPECT_FALSE(lender->Shares(*borrower) && (c.lenderWritten || c.borrowerWritten));
+    }
+  }
+  // Written for both through the shared bytes, then parted by a write.
+  Image a = start, b(37, 5);
+  b.ShareFrom(a);
+  b.SharedUntracked()[0] ^= 1;
+  a.Touch({0, 0, 1, 1});
+  b.Touch({0, 0, 1, 1});
+  Image both = start;
+  both.Row(0)[0] ^= 1;
+  EXPECT_TRUE(a == both && b == both);
+  a.SetPixel(9, 4, kRed);
+  EXPECT_TRUE(b == both) << "the borrower keeps what both held";
+  EXPECT_EQ(a.Pixel(9, 4), kRed);
 }
 
 // A picture never written is all zeros: black on it is no change, and the
