@@ -10,11 +10,6 @@ set -euo pipefail
 build=$1
 . "$(dirname "$0")/lib/x_session.sh"
 x_session "desktop comforts"
-fail() {
-  echo "desktop comforts: $*" >&2
-  if [ -n "${POLMEA_KEEP_SHOTS:-}" ]; then cp "$work"/*.png "$POLMEA_KEEP_SHOTS"/ 2>/dev/null || true; fi
-  exit 1
-}
 
 windowed_demo "$work/game"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_PICTURES_DIR=$work/pictures HOME=$work/home
@@ -127,5 +122,5 @@ pids+=($!)
 DISPLAY=$display2 wait_window >/dev/null || fail "the start on the second display shows nothing: $(cat "$work/second.log")"
 [ -n "$(xdotool search --onlyvisible --name '^ポルメア$' 2>/dev/null)" ] || fail "the first display lost its game"
 [ -S "$work/run1/$(ls "$work/run1" | grep -v lock | head -n1)" ] || fail "no instance socket in the runtime folder"
-if [ -n "${POLMEA_KEEP_SHOTS:-}" ]; then cp "$work"/*.png "$POLMEA_KEEP_SHOTS"/; fi
+keep_shots
 echo "desktop comforts: ok"

@@ -9,11 +9,6 @@ set -euo pipefail
 build=$1
 . "$(dirname "$0")/lib/x_session.sh"
 x_session "desktop questions"
-fail() {
-  echo "desktop questions: $*" >&2
-  if [ -n "${POLMEA_KEEP_SHOTS:-}" ]; then cp "$work"/*.png "$POLMEA_KEEP_SHOTS"/ 2>/dev/null || true; fi
-  exit 1
-}
 
 windowed_demo "$work/game"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data HOME=$work/home XDG_RUNTIME_DIR=$work/run
@@ -122,5 +117,5 @@ done
 cmp -s "$work/saved.rgb" "$work/loaded.rgb" || fail "Yes to the load question did not come back to the saved message"
 [ "$(sum)" = "$written" ] || fail "loading wrote slot 1"
 kill -0 "$game" || fail "the game ended: $(cat "$work/game.log")"
-if [ -n "${POLMEA_KEEP_SHOTS:-}" ]; then cp "$work"/*.png "$POLMEA_KEEP_SHOTS"/; fi
+keep_shots
 echo "desktop questions: ok"

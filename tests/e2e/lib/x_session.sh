@@ -9,6 +9,8 @@
 #   wait_window [TITLE]   prints the first visible window whose title matches
 #                         the regular expression (the game's by default),
 #                         waiting up to 10 s; fails when none comes
+#   keep_shots            copies the run's screenshots to $POLMEA_KEEP_SHOTS
+#                         where that is set (fail does it too)
 # A script that wants more from fail defines its own after x_session.
 
 x_session() {
@@ -27,8 +29,13 @@ x_session_cleanup() {
   rm -rf "$work"
 }
 
+keep_shots() {
+  if [ -n "${POLMEA_KEEP_SHOTS:-}" ]; then cp "$work"/*.png "$POLMEA_KEEP_SHOTS"/ 2>/dev/null || true; fi
+}
+
 fail() {
   echo "$x_session_name: $*" >&2
+  keep_shots
   exit 1
 }
 
