@@ -57,6 +57,25 @@ void UseTranslatedPicture(Game& g, int32_t pictureNo, Image& original) {
   original = std::move(*replacement);
 }
 
+// Whether a picture of w x h placed at (x, y) reaches into `target`. A
+// place far outside the buffer (a damaged saved game can hold any) draws
+// nothing; tested here so that the clipping never adds up past int.
+bool Reaches(const Image& target, int w, int h, int32_t x, int32_t y) {
+  return x < target.Width() && y < target.Height() && x > -w && y > -h;
+}
+
+// A bitmap is drawn into its layer a strip at a time as it is decoded: the
+// whole picture is never held beside its file, and reading a picture is
+// where the program's memory peaks.
+void DrawBitmap(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Image* target, int32_t x, int32_t y) {
+  const PictureSize size = BitmapSize(file.data(), file.size());
+  const bool shown = target && size.ok() && Reaches(*target, size.width, size.height, x, y);
+  const std::string error = DecodeBitmapInStrips(file.data(), file.size(), [&](const Image& strip, int top) {
+    if (shown) target->Draw(strip, x, y + top);
+  });
+  if (!error.empty()) CannotShow(g, pictureNo, error);
+}
+
 // The colour a game colour value (blue * 65536 + green * 256 + red) stands
 // for: its three low bytes.
 Color FromColourValue(int32_t red, int32_t green, int32_t blue) {
@@ -93,6 +112,10 @@ void ReadGraphic(Game& g, int32_t layer, int32_t pictureNo, int32_t x, int32_t y
                                                              : ProgramMessage::PicturePastArchive));
     return;
   }
+  if (entry.kind == kGraphicBitmap && !(g.translation && g.translation->pictures.count(pictureNo))) {
+    DrawBitmap(g, pictureNo, bytes.bytes, LayerImage(g, layer), x, y);
+    return;
+  }
   DecodedPicture picture = entry.kind == kGraphicBitmap ? DecodeBitmap(bytes.bytes.data(), bytes.bytes.size())
                                                         : DecodeJpeg(bytes.bytes.data(), bytes.bytes.size());
   if (!picture.ok()) {
@@ -102,11 +125,8 @@ void ReadGraphic(Game& g, int32_t layer, int32_t pictureNo, int32_t x, int32_t y
   UseTranslatedPicture(g, pictureNo, picture.image);
   Image* target = LayerImage(g, layer);
   if (!target) return;
-  // A place far outside the buffer (a damaged saved game can hold any) draws
-  // nothing; tested here so that the clipping never adds up past int.
   const Image& p = picture.image;
-  if (x >= target->Width() || y >= target->Height() || x <= -p.Width() || y <= -p.Height()) return;
-  target->Draw(p, x, y);
+  if (Reaches(*target, p.Width(), p.Height(), x, y)) target->Draw(p, x, y);
 }
 
 void InitImage(Game& g) {

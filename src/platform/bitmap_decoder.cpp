@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/picture_decoder.h"
 
@@ -282,18 +283,19 @@ uint8_t Scale(uint32_t pixel, const Channel& c) {
   return static_cast<uint8_t>((v * 255 + c.max / 2) / c.max);
 }
 
+// The stored row of picture row y (0 = top).
+const uint8_t* StoredRow(const uint8_t* d, const Header& h, int y) {
+  return d + h.pixelsAt + static_cast<size_t>(h.topDown ? y : h.height - 1 - y) * h.rowBytes;
+}
+
 // 16- and 32-bit pixels through their channel masks.
-void ConvertMasked(const uint8_t* d, const Header& h, Image& out) {
+void ConvertMaskedRow(const uint8_t* src, const Header& h, uint8_t* dst) {
   const int bytes = h.bpp / 8;
-  for (int y = 0; y < h.height; ++y) {
-    const uint8_t* src = d + h.pixelsAt + static_cast<size_t>(y) * h.rowBytes;
-    uint8_t* dst = out.Row(h.topDown ? y : h.height - 1 - y);
-    for (int x = 0; x < h.width; ++x, src += bytes, dst += 3) {
-      const uint32_t v = bytes == 2 ? U16(src) : U32(src);
-      dst[0] = Scale(v, h.blue);
-      dst[1] = Scale(v, h.green);
-      dst[2] = Scale(v, h.red);
-    }
+  for (int x = 0; x < h.width; ++x, src += bytes, dst += 3) {
+    const uint32_t v = bytes == 2 ? U16(src) : U32(src);
+    dst[0] = Scale(v, h.blue);
+    dst[1] = Scale(v, h.green);
+    dst[2] = Scale(v, h.red);
   }
 }
 
@@ -301,24 +303,35 @@ void ConvertMasked(const uint8_t* d, const Header& h, Image& out) {
 // 8-bit rows index a palette of blue-green-red entries: both are copied here
 // in one pass, where Qt's reader would widen them to 32 bits first and its
 // conversion narrow them again (the same bytes, three passes later).
-void CopyPlainRows(const uint8_t* d, const Header& h, Image& out) {
-  const size_t rowPixels = static_cast<size_t>(h.width) * 3;
-  for (int y = 0; y < h.height; ++y) {
-    const uint8_t* src = d + h.pixelsAt + static_cast<size_t>(y) * h.rowBytes;
-    std::memcpy(out.Row(h.topDown ? y : h.height - 1 - y), src, rowPixels);
-  }
+void CopyPlainRow(const uint8_t* src, const Header& h, uint8_t* dst) {
+  std::memcpy(dst, src, static_cast<size_t>(h.width) * 3);
 }
 
-void MapPaletteRows(const uint8_t* d, const Header& h, Image& out) {
+using Palette = uint8_t[256][3];
+
+void MapPaletteRow(const uint8_t* src, const Header& h, const Palette& palette, uint8_t* dst) {
+  for (int x = 0; x < h.width; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 3);
+}
+
+// The depths decoded here rather than by Qt: every fault of theirs is found
+// before the first row is decoded.
+bool DecodedHere(const Header& h) { return h.bpp >= 16 || (h.bpp == 8 && h.compression == kRgb); }
+
+// Picture rows [top, top + rows) into `out`'s rows from 0 on.
+void DecodeRows(const uint8_t* d, const Header& h, int top, int rows, Image& out) {
   // Indexes past the palette were refused before; the rest of the table
   // stays black.
-  uint8_t palette[256][3] = {};
-  for (uint32_t i = 0; i < h.colours; ++i)
-    std::memcpy(palette[i], d + h.paletteAt + static_cast<size_t>(i) * static_cast<size_t>(h.paletteEntryBytes), 3);
-  for (int y = 0; y < h.height; ++y) {
-    const uint8_t* src = d + h.pixelsAt + static_cast<size_t>(y) * h.rowBytes;
-    uint8_t* dst = out.Row(h.topDown ? y : h.height - 1 - y);
-    for (int x = 0; x < h.width; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 3);
+  Palette palette = {};
+  if (h.bpp == 8)
+    for (uint32_t i = 0; i < h.colours; ++i)
+      std::memcpy(palette[i], d + h.paletteAt + static_cast<size_t>(i) * static_cast<size_t>(h.paletteEntryBytes),
+                  3);
+  for (int y = 0; y < rows; ++y) {
+    const uint8_t* src = StoredRow(d, h, top + y);
+    uint8_t* dst = out.Row(y);
+    if (h.bpp == 24) CopyPlainRow(src, h, dst);
+    else if (h.bpp == 8) MapPaletteRow(src, h, palette, dst);
+    else ConvertMaskedRow(src, h, dst);
   }
 }
 
@@ -369,20 +382,48 @@ std::string PictureSizeFault(int64_t width, int64_t height) {
   return {};
 }
 
+namespace {
+
+// The header and every check that comes before decoding.
+std::string CheckBitmap(const uint8_t* data, size_t size, Header& h) {
+  std::string error = ParseHeader(data, size, h);
+  if (error.empty() && h.bpp <= 8)
+    error = h.compression == kRgb ? CheckPlainIndexes(data, h) : CheckRuns(data, h);
+  return error;
+}
+
+}  // namespace
+
 DecodedPicture DecodeBitmap(const uint8_t* data, size_t size) {
   DecodedPicture out;
   Header h;
-  out.error = ParseHeader(data, size, h);
-  if (out.ok() && h.bpp <= 8)
-    out.error = h.compression == kRgb ? CheckPlainIndexes(data, h) : CheckRuns(data, h);
+  out.error = CheckBitmap(data, size, h);
   if (!out.ok()) return out;
   out.image = Image(h.width, h.height);
-  if (h.bpp == 16 || h.bpp == 32) ConvertMasked(data, h, out.image);
-  else if (h.bpp == 24) CopyPlainRows(data, h, out.image);
-  else if (h.bpp == 8 && h.compression == kRgb) MapPaletteRows(data, h, out.image);
+  if (DecodedHere(h)) DecodeRows(data, h, 0, h.height, out.image);
   else out.error = DecodeWithQt(data, size, h, out.image);
   if (!out.ok()) out.image = Image(0, 0);
   return out;
+}
+
+std::string DecodeBitmapInStrips(const uint8_t* data, size_t size, const std::function<void(const Image&, int)>& take) {
+  Header h;
+  if (std::string error = CheckBitmap(data, size, h); !error.empty()) return error;
+  if (!DecodedHere(h)) {
+    // Qt's reader may still fail: the picture is handed on whole once it has
+    // not.
+    DecodedPicture whole = DecodeBitmap(data, size);
+    if (whole.ok()) take(whole.image, 0);
+    return whole.error;
+  }
+  Image strip(h.width, std::min(h.height, kBitmapStripRows));
+  for (int top = 0; top < h.height; top += kBitmapStripRows) {
+    const int rows = std::min(kBitmapStripRows, h.height - top);
+    if (rows < strip.Height()) strip = Image(h.width, rows);
+    DecodeRows(data, h, top, rows, strip);
+    take(strip, top);
+  }
+  return {};
 }
 
 std::vector<uint8_t> EncodeBitmap(const Image& image) {

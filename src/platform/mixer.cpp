@@ -52,7 +52,7 @@ void ToSamples(const float* __restrict acc, int16_t* __restrict out, size_t n) {
 
 }  // namespace
 
-Mixer::Mixer() : ring_(RingFrames() * 2), ringFrames_(RingFrames()) {}
+Mixer::Mixer() : ringFrames_(RingFrames()) {}
 
 Mixer::~Mixer() {
   if (AudioOutput* o = output_) {
@@ -78,15 +78,37 @@ std::string Mixer::OpenMusic(const std::filesystem::path& path, const std::strin
   std::string err = wav_.Open(path);
   if (!err.empty()) return err;
   musicName_ = name;
+  // Device frames [d0, d0 + n) need source frames from d0 * rate / kDeviceRate
+  // to (d0 + n - 1) * rate / kDeviceRate + 1: the ring's device frames need
+  // at most this many, and Render's chunk a span's worth.
+  const int rate = wav_.SampleRate();
+  const int64_t capacity = static_cast<int64_t>(ringFrames_) * rate / kDeviceRate + 4;
+  ZeroedVector<int16_t> shorts;
+  ZeroedVector<float> floats;
+  if (wav_.SampleBytes() <= 2) shorts.resize(static_cast<size_t>(capacity) * 2);
+  else floats.resize(static_cast<size_t>(capacity) * 2);
+  std::vector<float> span(static_cast<size_t>(int64_t{kChunkFrames} * rate / kDeviceRate + 3) * 2);
+  std::lock_guard lock(mutex_);
+  ringShort_.swap(shorts);
+  ringFloat_.swap(floats);
+  renderSource_.swap(span);
+  ringCapacity_ = capacity;
+  ringRate_ = rate;
   return {};
 }
 
 void Mixer::CloseMusic() {
   StopMusic();
   wav_.Close();
-  sourceFrames_ = 0;
   musicName_.clear();
   origin_ = written_ = 0;
+  // The ring is the open file's: its memory goes with it.
+  ZeroedVector<int16_t> shorts;
+  ZeroedVector<float> floats;
+  std::lock_guard lock(mutex_);
+  ringShort_.swap(shorts);
+  ringFloat_.swap(floats);
+  ringCapacity_ = 0;
 }
 
 void Mixer::SetMusicLooped(bool looped) {
@@ -106,12 +128,12 @@ void Mixer::PlayMusic() {
   if (!wav_.IsOpen() || MusicPlaying()) return;
   {
     std::lock_guard lock(mutex_);
-    ringRead_ = ringFill_ = 0;
+    ringFill_ = 0;
+    ringEnd_ = 0;
     played_ = 0;
   }
   written_ = 0;
   refilledAt_ = 0;
-  if (anchorLooped_ != looped_) sourceFrames_ = 0;  // frames past the end mean something else now
   anchorLooped_ = looped_;
   FillRing(static_cast<size_t>(int64_t{kDeviceRate} * kStartLeadMs / 1000));
   std::lock_guard lock(mutex_);
@@ -124,7 +146,8 @@ void Mixer::StopMusic() {
   {
     std::lock_guard lock(mutex_);
     playing_ = false;
-    ringRead_ = ringFill_ = 0;
+    ringFill_ = 0;
+    ringEnd_ = 0;
     played_ = 0;
   }
   origin_ = pos;
@@ -176,7 +199,8 @@ void Mixer::SetPlayerVolumes(int music, int effects, int voices, int all) {
   for (int b = 0; b < kBufferCount; ++b) bufferGain_[b] = part(b == kVoiceBuffer ? voices : effects) * whole;
 }
 
-void Mixer::ReadSource(int64_t first, int64_t count, float* out) {
+template <typename Sample>
+void Mixer::ReadSource(int64_t first, int64_t count, Sample* out) {
   const int64_t total = wav_.Frames();
   while (count > 0) {
     int64_t at = anchorLooped_ ? first % total : first;
@@ -185,7 +209,7 @@ void Mixer::ReadSource(int64_t first, int64_t count, float* out) {
     if (got < want) {
       // Past the end of a stream that does not loop, or a file that can no
       // longer be read: silence.
-      std::fill(out + 2 * got, out + 2 * count, 0.0f);
+      std::fill(out + 2 * got, out + 2 * count, Sample{0});
       return;
     }
     first += got;
@@ -194,49 +218,54 @@ void Mixer::ReadSource(int64_t first, int64_t count, float* out) {
   }
 }
 
-void Mixer::Produce(int64_t count, float* out) {
-  const int rate = wav_.SampleRate();
-  while (count > 0) {
-    int64_t n = std::min<int64_t>(count, 4096);
-    int64_t first, last;
-    SourceSpan(origin_, rate, written_, n, first, last);
-    const int64_t span = last - first + 1;
-    // What the last read already holds of the span moves to the front; only
-    // the rest is read.
-    int64_t kept = 0;
-    if (sourceFrames_ > 0 && first >= sourceFirst_ && first < sourceFirst_ + sourceFrames_) {
-      kept = std::min(span, sourceFirst_ + sourceFrames_ - first);
-      std::memmove(source_.data(), source_.data() + 2 * (first - sourceFirst_),
-                   static_cast<size_t>(kept) * 2 * sizeof(float));
-    }
-    source_.resize(static_cast<size_t>(span) * 2);
-    if (kept < span) ReadSource(first + kept, span - kept, source_.data() + 2 * kept);
-    sourceFirst_ = first;
-    sourceFrames_ = span;
-    ResampleStereo(source_.data(), first, origin_, rate, written_, n, out);
-    written_ += n;
-    out += 2 * n;
-    count -= n;
+void Mixer::ReadIntoRing(int64_t from, int64_t to) {
+  // In pieces, so that a mono file's staging buffer stays small.
+  constexpr int64_t kPieceFrames = 4096;
+  while (from < to) {
+    const int64_t slot = from % ringCapacity_;
+    const int64_t n = std::min({to - from, ringCapacity_ - slot, kPieceFrames});
+    if (!ringShort_.empty()) ReadSource(origin_ + from, n, ringShort_.data() + 2 * slot);
+    else ReadSource(origin_ + from, n, ringFloat_.data() + 2 * slot);
+    from += n;
   }
 }
 
 void Mixer::FillRing(size_t frames) {
-  size_t free, at;
+  size_t free;
   {
     std::lock_guard lock(mutex_);
     free = std::min(frames, ringFrames_ - ringFill_);
-    at = (ringRead_ + ringFill_) % ringFrames_;
   }
   if (free == 0) return;
-  // Decoding runs without the lock; only this thread adds to the ring, so
-  // the free part cannot shrink meanwhile.
-  produced_.resize(free * 2);
-  Produce(static_cast<int64_t>(free), produced_.data());
+  // The source frames the new device frames need, up to the one after the
+  // last (the interpolation's), go straight into the ring; what was read
+  // before, that frame included, is not read again.
+  const int64_t written = written_ + static_cast<int64_t>(free);
+  int64_t first, last;
+  SourceSpan(0, ringRate_, written - 1, 1, first, last);
+  // Decoding runs without the lock: only this thread adds to the ring, and
+  // Render reads only frames before ringEnd_.
+  ReadIntoRing(ringEnd_, last + 1);
+  written_ = written;
   std::lock_guard lock(mutex_);
-  size_t first = std::min(free, ringFrames_ - at);
-  std::memcpy(ring_.data() + 2 * at, produced_.data(), first * 2 * sizeof(float));
-  std::memcpy(ring_.data(), produced_.data() + 2 * first, (free - first) * 2 * sizeof(float));
+  ringEnd_ = last + 1;
   ringFill_ += free;
+}
+
+void Mixer::RingSpan(int64_t first, int64_t count, float* out) const {
+  while (count > 0) {
+    const int64_t slot = first % ringCapacity_;
+    const size_t n = static_cast<size_t>(std::min(count, ringCapacity_ - slot)) * 2;
+    if (!ringShort_.empty()) {
+      const int16_t* src = ringShort_.data() + 2 * slot;
+      for (size_t i = 0; i < n; ++i) out[i] = ShortToFloat(src[i]);
+    } else {
+      std::memcpy(out, ringFloat_.data() + 2 * slot, n * sizeof(float));
+    }
+    out += n;
+    first += static_cast<int64_t>(n / 2);
+    count -= static_cast<int64_t>(n / 2);
+  }
 }
 
 void Mixer::RefillMusic() {
@@ -299,18 +328,17 @@ void Mixer::Render(int16_t* out, size_t frames) {
     if (playing_) {
       // A ring that ran dry (a refill later than all it held) plays silence
       // and does not move the position.
-      size_t take = std::min(n, ringFill_);
-      size_t done = 0;
-      while (done < take) {
-        size_t run = std::min(take - done, ringFrames_ - ringRead_);
-        const float* src = ring_.data() + 2 * ringRead_;
-        float* dst = acc + 2 * done;
-        AddScaled(dst, src, 2 * run, gain_ * musicPlayerGain_);
-        ringRead_ = (ringRead_ + run) % ringFrames_;
-        done += run;
+      const size_t take = std::min(n, ringFill_);
+      if (take > 0) {
+        int64_t first, last;
+        SourceSpan(0, ringRate_, played_, static_cast<int64_t>(take), first, last);
+        RingSpan(first, last - first + 1, renderSource_.data());
+        float music[kChunkFrames * 2];
+        ResampleStereo(renderSource_.data(), first, 0, ringRate_, played_, static_cast<int64_t>(take), music);
+        AddScaled(acc, music, 2 * take, gain_ * musicPlayerGain_);
+        ringFill_ -= take;
+        played_ += static_cast<int64_t>(take);
       }
-      ringFill_ -= take;
-      played_ += static_cast<int64_t>(take);
     }
 
     for (int b = 0; b < kBufferCount; ++b) {

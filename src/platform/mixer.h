@@ -129,21 +129,37 @@ class Mixer {
   // Moves the stream's origin to `frame` with an empty ring; plays on from
   // there when it was playing.
   void Reanchor(int64_t frame);
-  // Produces the next `count` device frames of the stream into `out`.
-  void Produce(int64_t count, float* out);
   // Source frames [first, first + count) of the stream as it plays: wrapped
   // when looped, silence beyond the end of the data otherwise.
-  void ReadSource(int64_t first, int64_t count, float* out);
-  // Produces up to `frames` frames into the free part of the ring.
+  template <typename Sample>
+  void ReadSource(int64_t first, int64_t count, Sample* out);
+  // Reads the stream's frames [from, to) (counted from the origin) into
+  // their places in the ring.
+  void ReadIntoRing(int64_t from, int64_t to);
+  // Makes up to `frames` more device frames playable, as far as the ring has
+  // room.
   void FillRing(size_t frames);
+  // The ring's frames [first, first + count) as floats in -1..1.
+  void RingSpan(int64_t first, int64_t count, float* out) const;
 
   mutable std::mutex mutex_;
 
-  // Shared with Render, under mutex_.
-  ZeroedVector<float> ring_;  // interleaved stereo, kRingMs of device frames
-  size_t ringFrames_ = 0;
-  size_t ringRead_ = 0;
+  // Shared with Render, under mutex_. The ring holds the stream's own frames
+  // at the file's rate, before any rate conversion: Render interpolates
+  // them as it plays, so that a file at a low rate keeps only its own frames
+  // and a file of 8 or 16 bits keeps 16-bit samples, which give back the
+  // very floats the file's reader would. Device frames [played_, played_ +
+  // ringFill_) are what can play; the stream's frames (counted from the
+  // origin) up to ringEnd_ are read, and those from played_ * rate /
+  // kDeviceRate on still needed: at most ringCapacity_ of them.
+  ZeroedVector<int16_t> ringShort_;  // interleaved stereo; for files of up to 16 bits
+  ZeroedVector<float> ringFloat_;    // interleaved stereo; for files of 24 and 32 bits
+  int64_t ringCapacity_ = 0;         // source frames either holds
+  int ringRate_ = 0;                 // the file's rate
+  int64_t ringEnd_ = 0;
+  size_t ringFrames_ = 0;  // kRingMs of device frames
   size_t ringFill_ = 0;
+  std::vector<float> renderSource_;  // Render's source span as floats
   bool playing_ = false;
   float gain_ = 1.0f;
   float musicPlayerGain_ = 1.0f;                 // the player's music and all
@@ -157,16 +173,9 @@ class Mixer {
   bool looped_ = false;
   bool anchorLooped_ = false;  // looped_ when the ring's content was made
   int64_t origin_ = 0;         // source frame at which the ring's content starts
-  int64_t written_ = 0;        // device frames produced since the origin
+  int64_t written_ = 0;        // device frames made playable since the origin
   int64_t refilledAt_ = 0;     // played_ at the last refill
   int32_t volume_ = kVolumeFull;
-  std::vector<float> produced_;
-  // Source frames [sourceFirst_, sourceFirst_ + sourceFrames_) of the stream
-  // as last read: the interpolation of one refill needs the frame after its
-  // end, which the next refill starts with, and it is not read twice.
-  std::vector<float> source_;
-  int64_t sourceFirst_ = 0;
-  int64_t sourceFrames_ = 0;
   std::set<std::string> reported_;
   AudioOutput* output_ = nullptr;
 };

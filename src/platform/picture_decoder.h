@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct PictureSize {
 // 24 bits; bottom-up and top-down rows; the Windows 3 to 5 headers and the
 // old OS/2 header. A damaged or hostile file is refused with a reason.
 DecodedPicture DecodeBitmap(const uint8_t* data, size_t size);
+// The rows of a bitmap handed to `take` a strip at a time, each with the
+// picture row it starts at, so that a picture can be drawn where it goes
+// without ever being held whole beside its file. Every check is made before
+// the first strip: a refused file (the reason is returned) hands on nothing.
+// Run-length and 1- and 4-bit bitmaps are handed on whole, in one strip.
+inline constexpr int kBitmapStripRows = 16;
+std::string DecodeBitmapInStrips(const uint8_t* data, size_t size, const std::function<void(const Image&, int)>& take);
 // A JPEG file, decoded at full size.
 DecodedPicture DecodeJpeg(const uint8_t* data, size_t size);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace polmea {
 
@@ -72,7 +73,15 @@ std::string WavFile::Open(const std::filesystem::path& path) {
   return {};
 }
 
-int64_t WavFile::Read(int64_t start, int64_t count, float* stereo) {
+namespace {
+
+sf_count_t ReadInterleaved(SNDFILE* f, float* out, sf_count_t frames) { return sf_readf_float(f, out, frames); }
+sf_count_t ReadInterleaved(SNDFILE* f, int16_t* out, sf_count_t frames) { return sf_readf_short(f, out, frames); }
+
+}  // namespace
+
+template <typename Sample>
+int64_t WavFile::ReadFrames(int64_t start, int64_t count, Sample* stereo) {
   if (!file_ || count <= 0 || start < 0 || start >= frames_) return 0;
   if (start != next_) {
     ++seeks_;
@@ -85,17 +94,23 @@ int64_t WavFile::Read(int64_t start, int64_t count, float* stereo) {
   count = std::min(count, frames_ - start);
   sf_count_t got = 0;
   if (channels_ == 2) {
-    got = sf_readf_float(file_, stereo, count);
+    got = ReadInterleaved(file_, stereo, count);
   } else {
-    mono_.resize(static_cast<size_t>(count));
-    got = sf_readf_float(file_, mono_.data(), count);
-    for (sf_count_t i = 0; i < got; ++i) stereo[2 * i] = stereo[2 * i + 1] = mono_[static_cast<size_t>(i)];
+    std::vector<Sample>* mono;
+    if constexpr (std::is_same_v<Sample, float>) mono = &mono_;
+    else mono = &monoShort_;
+    mono->resize(static_cast<size_t>(count));
+    got = ReadInterleaved(file_, mono->data(), count);
+    for (sf_count_t i = 0; i < got; ++i) stereo[2 * i] = stereo[2 * i + 1] = (*mono)[static_cast<size_t>(i)];
   }
   if (got < 0) got = 0;
   next_ += got;
   framesRead_ += got;
   return got;
 }
+
+int64_t WavFile::Read(int64_t start, int64_t count, float* stereo) { return ReadFrames(start, count, stereo); }
+int64_t WavFile::Read(int64_t start, int64_t count, int16_t* stereo) { return ReadFrames(start, count, stereo); }
 
 int64_t DeviceFrames(int64_t sourceFrames, int sourceRate) {
   return (sourceFrames * kDeviceRate + sourceRate - 1) / sourceRate;

@@ -36,11 +36,16 @@ class WavFile {
   int SampleRate() const { return rate_; }
   int BlockAlign() const { return blockAlign_; }
   int64_t Frames() const { return frames_; }
+  // Bytes of one sample of one channel (1 to 4).
+  int SampleBytes() const { return channels_ > 0 ? blockAlign_ / channels_ : 0; }
 
   // Reads up to `count` frames from frame `start` as stereo floats (a mono
   // file plays on both sides). Returns the frames read; fewer at the end of
   // the data or on a read error.
   int64_t Read(int64_t start, int64_t count, float* stereo);
+  // The same as 16-bit samples: for a file of 8 or 16 bits each is exactly
+  // the float sample times 32768 (see ShortToFloat).
+  int64_t Read(int64_t start, int64_t count, int16_t* stereo);
 
   // Frames read and seeks made since the file was opened.
   int64_t FramesRead() const { return framesRead_; }
@@ -55,8 +60,16 @@ class WavFile {
   int64_t next_ = 0;  // the frame the next read without a seek returns
   int64_t framesRead_ = 0;
   int64_t seeks_ = 0;
+  template <typename Sample>
+  int64_t ReadFrames(int64_t start, int64_t count, Sample* stereo);
+
   std::vector<float> mono_;
+  std::vector<int16_t> monoShort_;
 };
+
+// A 16-bit sample as the float the file's reader gives for it (a power of
+// two apart, so that no bit is lost either way).
+inline float ShortToFloat(int16_t s) { return static_cast<float>(s) * (1.0f / 32768.0f); }
 
 // A whole sound at the device format, for the sound buffers.
 struct SoundClip {

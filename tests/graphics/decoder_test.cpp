@@ -75,6 +75,40 @@ TEST(BitmapSuite, EveryBadFileIsRefusedWithAReason) {
   EXPECT_GT(files, 0);
 }
 
+// A bitmap drawn strip by strip as it is decoded lands as the whole decoded
+// picture drawn at once does, wherever it is placed and clipped; a refused
+// one gives the same reason and draws nothing.
+TEST(BitmapStrips, DrawTheWholePictureOrNothing) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"24-bit, 45 rows", BitmapFile(Pattern(37, 45, 3))},
+      {"24-bit, one row", BitmapFile(Pattern(5, 1, 4))},
+  };
+  if (fs::is_directory(kSuite / "good"))
+    for (const char* folder : {"good", "bad"})
+      for (const auto& entry : fs::directory_iterator(kSuite / folder))
+        files.emplace_back(entry.path().filename().string(), ReadBytes(entry.path()));
+  const Point places[] = {{0, 0}, {-7, -5}, {600, 470}, {-36, 3}};
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const DecodedPicture whole = Decode(bytes);
+    for (Point at : places) {
+      SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
+      Image expected = Pattern(Image::kScreenWidth, Image::kScreenHeight, 9), drawn = expected;
+      if (whole.ok()) expected.Draw(whole.image, at.x, at.y);
+      int strips = 0;
+      const std::string error = DecodeBitmapInStrips(bytes.data(), bytes.size(), [&](const Image& strip, int top) {
+        drawn.Draw(strip, at.x, at.y + top);
+        ++strips;
+      });
+      EXPECT_EQ(error, whole.error);
+      EXPECT_TRUE(drawn == expected);
+      if (!whole.ok()) {
+        EXPECT_EQ(strips, 0);
+      }
+    }
+  }
+}
+
 // Every file of the suite cut short anywhere, with the file-size field made
 // to agree so that only the deeper checks can notice: never more than a
 // refusal (the sanitizer builds watch the reads and writes).

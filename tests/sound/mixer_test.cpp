@@ -242,6 +242,81 @@ TEST(MixerStream, RefillsReadEachFrameOfTheFileOnceAndInOrder) {
   }
 }
 
+// The ring keeps the file's own frames (16-bit ones for files of 8 and 16
+// bits) and converts their rate as it plays: every sample mixed is the one
+// that converting the whole stream at once, from the file's float samples,
+// gives, rounded as the output rounds.
+TEST(MixerStream, EverySampleIsTheWholeStreamConvertedAtOnce) {
+  struct Case {
+    const char* what;
+    int rate, channels, subtype;
+    bool looped;
+  } cases[] = {
+      {"16-bit mono 16000 Hz, looped", 16000, 1, SF_FORMAT_PCM_16, true},
+      {"8-bit mono 22050 Hz, looped", 22050, 1, SF_FORMAT_PCM_U8, true},
+      {"16-bit stereo at the device rate, looped", 44100, 2, SF_FORMAT_PCM_16, true},
+      {"24-bit stereo 48000 Hz, looped", 48000, 2, SF_FORMAT_PCM_24, true},
+      {"32-bit mono 11025 Hz, ending", 11025, 1, SF_FORMAT_PCM_32, false},
+  };
+  TempDir dir;
+  std::mt19937 rng(28);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = dir / "noise.wav";
+    const int64_t fileFrames = int64_t{c.rate} * 33 / 10;
+    {
+      SF_INFO info{};
+      info.samplerate = c.rate;
+      info.channels = c.channels;
+      info.format = SF_FORMAT_WAV | c.subtype;
+      SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+      ASSERT_NE(f, nullptr);
+      std::vector<float> noise(static_cast<size_t>(fileFrames * c.channels));
+      for (float& v : noise) v = std::uniform_real_distribution<float>(-0.999f, 0.999f)(rng);
+      sf_writef_float(f, noise.data(), fileFrames);
+      sf_close(f);
+    }
+    // The stream as it plays, read as floats, and converted in one go.
+    const int64_t deviceFrames = int64_t{kRate} * 15;
+    WavFile wav;
+    ASSERT_EQ(wav.Open(path), "");
+    std::vector<float> file(static_cast<size_t>(fileFrames) * 2);
+    ASSERT_EQ(wav.Read(0, fileFrames, file.data()), fileFrames);
+    int64_t first, last;
+    SourceSpan(0, c.rate, 0, deviceFrames, first, last);
+    std::vector<float> stream(static_cast<size_t>(last + 1) * 2, 0.0f);
+    for (int64_t f = 0; f <= last; ++f) {
+      if (!c.looped && f >= fileFrames) break;
+      for (int k = 0; k < 2; ++k) stream[2 * f + k] = file[2 * (f % fileFrames) + k];
+    }
+    std::vector<float> converted(static_cast<size_t>(deviceFrames) * 2);
+    ResampleStereo(stream.data(), 0, 0, c.rate, 0, deviceFrames, converted.data());
+    std::vector<int16_t> expected(converted.size());
+    for (size_t i = 0; i < converted.size(); ++i) {
+      const float v = std::clamp(converted[i] * 32767.0f, -32768.0f, 32767.0f);
+      expected[i] = static_cast<int16_t>(static_cast<int32_t>(v + std::copysign(0.5f, v)));
+    }
+
+    Mixer m;
+    ASSERT_EQ(m.OpenMusic(path, "noise"), "");
+    m.SetMusicLooped(c.looped);
+    m.PlayMusic();
+    std::vector<int16_t> mixed;
+    while (mixed.size() < expected.size()) {
+      const size_t n = std::min<size_t>(std::uniform_int_distribution<size_t>(1, 3000)(rng),
+                                        (expected.size() - mixed.size()) / 2);
+      const std::vector<int16_t> part = Mix(m, n);
+      mixed.insert(mixed.end(), part.begin(), part.end());
+      m.RefillMusic();
+    }
+    ASSERT_EQ(mixed.size(), expected.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < mixed.size(); ++i) differ += mixed[i] != expected[i];
+    EXPECT_EQ(differ, 0u) << "of " << mixed.size() << " samples";
+    EXPECT_EQ(m.MusicPlaying(), c.looped);
+  }
+}
+
 TEST(MixerStream, StopKeepsThePositionAndPlayResumesThere) {
   TempDir dir;
   WriteWav(dir / "t.wav", 44100, 2, SF_FORMAT_PCM_16, 44100 * 3);
