@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -275,15 +276,24 @@ TEST(Comforts, TheWheelUpPastTheOldestMessageOpensTheHistoryAndDownReturnsToTheG
   st.MsgLog[1] = 3;
   st.MsgLogPos = 1;
   f.host.SetPopupAttached(true);
+  // The pointer over the message window's buttons, far from the screen's
+  // centre: the history must open under it, or the blocked game window
+  // would swallow the wheel that is to close it.
+  QWidget& window = f.host.Window();
+  const QPoint pointer = window.mapToGlobal(QPoint(window.width() - 20, window.height() - 20));
+  QCursor::setPos(pointer);
   bool openOnTask = false;
+  bool underPointer = false;
   auto opened = WhenModalOpens([&](QWidget* d) {
     openOnTask = d == &f.host.HistoryWindowWidget() && f.host.session().HistoryOpen() &&
                  st.TaskNo == kTaskMessageWait;
+    underPointer = d->frameGeometry().contains(pointer);
     Wheel(f.host.HistoryWindowWidget().List()->viewport(), -1);
   });
-  Wheel(&f.host.Window(), 1);
+  Wheel(&window, 1);
   EXPECT_TRUE(*opened) << "one message in the log: no step back, the history instead";
   EXPECT_TRUE(openOnTask);
+  EXPECT_TRUE(underPointer) << "the history opened away from the pointer";
   EXPECT_EQ(st.RewindRequest, 0);
   EXPECT_FALSE(f.host.session().HistoryOpen()) << "the wheel down closed it";
   EXPECT_EQ(st.TaskNo, kTaskMessageWait);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/desktop/history_window.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "hosts/desktop/confirm_dialog.h"
 #include "hosts/desktop/fonts.h"
@@ -102,9 +104,27 @@ void HistoryWindow::Fill(const std::vector<HistoryLine>& lines) {
   list_->scrollToBottom();
 }
 
+void HistoryWindow::PlaceUnderPointer() {
+  const QWidget* game = parentWidget();
+  if (!game || !game->isVisible()) {
+    CentreOnScreen(this);
+    return;
+  }
+  // While the history is open the game's window is blocked and its wheel
+  // goes nowhere: the history opens round the pointer, inside the game's
+  // window, so that the wheel that opened it can scroll it and close it.
+  const QRect area(game->mapToGlobal(QPoint(0, 0)), game->size());
+  const QPoint pointer = area.contains(QCursor::pos()) ? QCursor::pos() : area.center();
+  QRect r(QPoint(0, 0), size());
+  r.moveCenter(pointer);
+  r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
+  r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
+  move(r.topLeft());
+}
+
 void HistoryWindow::Show(const std::vector<HistoryLine>& lines) {
   Fill(lines);
-  CentreOnScreen(this);
+  PlaceUnderPointer();
   list_->setFocus();
   exec();
 }

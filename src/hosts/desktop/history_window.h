@@ -36,6 +36,9 @@ class HistoryWindow : public QDialog {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Round the pointer inside the game's window (the screen's centre
+  // without one).
+  void PlaceUnderPointer();
   // The wheel turned down with the newest line in view.
   bool PastNewest(const QWheelEvent& event) const;
 
