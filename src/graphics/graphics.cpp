@@ -34,9 +34,9 @@ void CannotShow(Game& g, int32_t pictureNo, const std::string& reason) {
   ReportMessageOnce(g, ProgramMessage::PictureCannotShow, {std::to_string(pictureNo), reason});
 }
 
-// The translation pack's picture in place of the archive's `original`, when
-// the pack has one of the same size; otherwise the original stays, and the
-// translator is told once why.
+// The translation pack's picture in place of the one read from the archive
+// (`original`), when the pack has one of the same size; otherwise the
+// archive's picture stays, and the translator is told once why.
 void UseTranslatedPicture(Game& g, int32_t pictureNo, Image& original) {
   if (!g.translation) return;
   auto it = g.translation->pictures.find(pictureNo);

@@ -58,9 +58,9 @@ enum class MessageUse { Message, Choice };
 // Message `number` from the archive in the game folder, both files opened
 // anew for this call. A bad entry, a range past the end of a file or a
 // missing file gives no lines and an error. With a translation pack in use,
-// its text for the message takes the original's place, unless it does not
-// fit (TranslationMisfit): then the original is shown,
-// and the player told once.
+// its text for the message takes the archive's place, unless it does not
+// fit (TranslationMisfit): then the archive's text is shown, and the player
+// told once.
 MessageText ReadMessage(Game& g, int32_t number, MessageUse use = MessageUse::Message);
 // The same without telling the player: what the screen shows of a message,
 // for those who only describe it (the history, self-voicing); `misfit` gets

@@ -113,7 +113,8 @@ int Update(const std::vector<std::string>& args) {
 // The message source of the archive with the pack's texts in place of the
 // originals, where the game would show them.
 // The archive's lines hold 24 units whatever the pack's layout, so a text
-// that does not fit them keeps the original, as the game does; that is said.
+// that does not fit them keeps the archive's text, as the game does; that is
+// said.
 std::string TranslatedSource(const GameMessages& game, const Translation& t) {
   std::string source;
   for (const TemplateMessage& m : game.messages) {
