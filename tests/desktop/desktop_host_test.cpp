@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <fstream>
+#include <optional>
+#include <random>
 
 #include "menus/title_menu.h"
 #include "platform/image.h"
@@ -160,6 +162,57 @@ TEST(DesktopHost, RepaintsOnlyTheRectanglesWhosePixelsChanged) {
     }
     picture.Fill({100, 50, 20, 10}, kBlack);
     f.host.MaybeRepaint();
+  }
+}
+
+// The window's buffer, which the window system is sent, against the
+// picture at `scale`: the first device pixel that differs, if any.
+std::optional<QPoint> FirstDifference(QWidget& window, const Image& picture, int scale) {
+  QPaintDevice* device = window.backingStore()->paintDevice();
+  if (device->devType() != QInternal::Image) return QPoint(-1, -1);
+  const QImage& shown = *static_cast<QImage*>(device);
+  for (int y = 0; y < picture.Height() * scale; ++y)
+    for (int x = 0; x < picture.Width() * scale; ++x) {
+      const Color c = picture.Pixel(x / scale, y / scale);
+      if (reinterpret_cast<const QRgb*>(shown.constScanLine(y))[x] != qRgb(c.r, c.g, c.b)) return QPoint(x, y);
+    }
+  return std::nullopt;
+}
+
+// A dissolve step writes two pixels of every 4x4 cell: rows 0 and 2 of the
+// cells, then rows 1 and 3. Only those rows are drawn again, and afterwards
+// the window shows the whole picture.
+TEST(DesktopHost, RepaintsOnlyTheRowsADissolveStepChanged) {
+  DesktopFixture f;
+  WaitUntil([&] { return f.st().TaskNo == 0; });
+  Image& picture = f.host.game().img.DispImage;
+  std::mt19937 rng(28);
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    f.host.SetWindowScale(scale);
+    ASSERT_TRUE(WaitUntil([&] { return f.window().size() == QSize(640, 480) * scale; }));
+    Pass(100);
+    for (int first : {0, 1}) {
+      SCOPED_TRACE(first);
+      f.window().ForgetPainted();
+      const int paints = f.window().PaintCount();
+      QRegion want;
+      for (int y = first; y < picture.Height(); y += 2) {
+        const int x0 = (y / 2) % 4;
+        for (int x = x0; x < picture.Width(); x += 4) {
+          const Color old = picture.Pixel(x, y);
+          const auto shift = static_cast<uint8_t>(1 + rng() % 255);
+          picture.SetPixel(x, y, {static_cast<uint8_t>(old.r + shift), old.g, old.b});
+        }
+        const int x1 = x0 + (picture.Width() - 1 - x0) / 4 * 4;
+        want += QRect(x0 * scale, y * scale, (x1 + 1 - x0) * scale, scale);
+      }
+      f.host.ProcessMessages(0);
+      ASSERT_TRUE(WaitUntil([&] { return f.window().PaintCount() > paints; }));
+      Pass(50);
+      EXPECT_EQ(f.window().Painted(), want);
+      EXPECT_EQ(FirstDifference(f.window(), picture, scale), std::nullopt);
+    }
   }
 }
 

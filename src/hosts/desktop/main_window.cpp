@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -118,12 +119,14 @@ void MainWindow::PlacePointer(int px, int py) {
 void MainWindow::SetSkipMark(bool on) {
   if (on == skipMark_) return;
   skipMark_ = on;
+  merged_ = QRegion();  // the next paint keeps nothing
   update(WindowRect(kSkipMarkArea));
 }
 
 void MainWindow::SetNotice(const QString& text) {
   if (text == notice_) return;
   notice_ = text;
+  merged_ = QRegion();
   update(WindowRect(kNoticeArea));
 }
 
@@ -189,19 +192,53 @@ QRect MainWindow::WindowRect(const Rect& r) const {
 }
 
 void MainWindow::ShowPicture(Image& picture) {
-  for (const Rect& r : frame_.Take(picture)) update(WindowRect(r));
+  const std::vector<Rect> bands = frame_.Take(picture);
+  if (bands.empty()) return;
+  for (const Rect& r : bands) changed_ += WindowRect(r);
+  if (bands.size() <= kMaxRepaintRects) {
+    for (const Rect& r : bands) update(WindowRect(r));
+    return;
+  }
+  // Many bands (a dissolve step changes every other row): the window system
+  // is sent one rectangle round them all, since every rectangle sent costs
+  // it more than the rows between them do. Only the bands are drawn into
+  // the buffer, which still holds the rows between them.
+  Rect all = bands.front();
+  for (const Rect& r : bands) all = Union(all, r);
+  const QRect box = WindowRect(all);
+  merged_ += box;
+  update(box);
+}
+
+QRegion MainWindow::KeptRows(const PictureLayout& l, const QPainter& painter) {
+  QRegion kept = merged_ - changed_;
+  merged_ = changed_ = QRegion();
+  // Only in the window's own buffer (a grab paints into a fresh one), as it
+  // was after the last paint, and with nothing drawn over the picture that
+  // would be drawn again on top of itself.
+  const QPaintEngine* engine = painter.paintEngine();
+  const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  QBackingStore* store = backingStore();
+  if (!store || device != store->paintDevice()) return {};
+  const auto* buffer = static_cast<const QImage*>(device);
+  const KeptBuffer now{buffer->constBits(), buffer->size(), l.x, l.y, l.scale};
+  const bool same = now == keptBuffer_;
+  keptBuffer_ = now;
+  if (!same || l.Smooth() || skipMark_ || !notice_.isEmpty()) return {};
+  return kept;
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
   ++paints_;
-  painted_ += event->region();
   QPainter painter(this);
   const PictureLayout l = Layout();
+  const QRegion drawn = event->region() - KeptRows(l, painter);
+  painted_ += drawn;
   const double dpr = devicePixelRatioF();
   // Work in device pixels: every picture pixel then lands on whole ones.
   painter.scale(1 / dpr, 1 / dpr);
   const QRect picture(l.x, l.y, l.w, l.h);
-  for (const QRect& logical : event->region()) {
+  for (const QRect& logical : drawn) {
     const QRect area(Floor(logical.x() * dpr), Floor(logical.y() * dpr), Ceil(logical.width() * dpr) + 1,
                      Ceil(logical.height() * dpr) + 1);
     // The black surround.

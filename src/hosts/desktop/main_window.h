@@ -116,6 +116,9 @@ class MainWindow : public QWidget {
 
  private:
   void PaintNotice(QPainter& painter, const PictureLayout& l);
+  // The part of the next paint that the window's buffer already shows: rows
+  // inside a merged repaint that did not change. Forgets what was merged.
+  QRegion KeptRows(const PictureLayout& l, const QPainter& painter);
   // The window rectangle (logical pixels) covering picture rectangle `r`.
   QRect WindowRect(const Rect& r) const;
 
@@ -132,6 +135,22 @@ class MainWindow : public QWidget {
   QString notice_;
   int paints_ = 0;
   QRegion painted_;
+  // More separate rectangles than this cost the window system more than the
+  // pixels between them: they are sent as one.
+  static constexpr size_t kMaxRepaintRects = 16;
+  // Since the last paint: the rectangles asked to repaint round many bands,
+  // and every changed band (window pixels).
+  QRegion merged_;
+  QRegion changed_;
+  // The buffer and layout of the last paint: a kept row is only kept in the
+  // same buffer, with the picture at the same place.
+  struct KeptBuffer {
+    const uchar* bits = nullptr;
+    QSize size;
+    int x = 0, y = 0, scale = 0;
+    bool operator==(const KeptBuffer&) const = default;
+  };
+  KeptBuffer keptBuffer_;
   // The cursor as the window's mouse events last placed it: asking the
   // window system every tick would cost a round trip to it each time.
   mutable QPointF cursor_;

@@ -12,10 +12,6 @@ namespace polmea {
 
 namespace {
 
-// More separate rectangles than this cost more in repaint requests than
-// they save: they are merged into one.
-constexpr size_t kMaxRects = 16;
-
 // The span [first, last) of pixels in which rows `a` and `b` of `n` pixels
 // differ; first == last when they are the same.
 void DiffSpan(const uint8_t* a, const uint8_t* b, int n, int& first, int& last) {
@@ -31,13 +27,13 @@ void DiffSpan(const uint8_t* a, const uint8_t* b, int n, int& first, int& last) 
   last = static_cast<int>((j + 2) / 3);
 }
 
+}  // namespace
+
 Rect Union(const Rect& a, const Rect& b) {
   int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
   return {x0, y0, x1 - x0, y1 - y0};
 }
-
-}  // namespace
 
 PictureFrame::PictureFrame() = default;
 
@@ -66,11 +62,6 @@ std::vector<Rect> PictureFrame::Take(Image& picture) {
     open = true;
   }
   if (open) rects.push_back(band);
-  if (rects.size() > kMaxRects) {
-    Rect all = rects.front();
-    for (const Rect& r : rects) all = Union(all, r);
-    rects.assign(1, all);
-  }
 
   // The changed pixels into the copy.
   for (const Rect& r : rects)

@@ -19,14 +19,18 @@ enum class WideningForm { Plain, Ssse3, Avx2 };
 std::vector<WideningForm> AvailableWideningForms();
 void UseWideningForm(WideningForm form);
 
+// The smallest rectangle holding both.
+Rect Union(const Rect& a, const Rect& b);
+
 class PictureFrame {
  public:
   PictureFrame();
 
   // Takes over what changed in `picture` since the last call and clears its
   // change record. Returns the rectangles (in picture coordinates) whose
-  // pixels differ from what the frame showed: none when the writes left
-  // every byte as it was.
+  // pixels differ from what the frame showed, top to bottom, one for each
+  // band of consecutive changed rows: none when the writes left every byte
+  // as it was.
   std::vector<Rect> Take(Image& picture);
 
   // Picture rectangle `r` at `scale` device pixels per picture pixel, into
