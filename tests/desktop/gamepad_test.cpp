@@ -146,5 +146,28 @@ TEST(Gamepads, AVirtualControllerPluggedInWhileRunningDrivesTheMapping) {
   for (const std::string& what : s.log) EXPECT_EQ(what.rfind("up ", 0), 0u) << what;
 }
 
+// With no pad open, a pad plugged in is found by the main ticks while they
+// run (the timer then never fires), and by the timer once they stop.
+TEST(Gamepads, APluggedInPadIsFoundWithTicksAndWithout) {
+  for (bool ticking : {true, false}) {
+    SCOPED_TRACE(ticking);
+    StandIn s;
+    Gamepads pads(s.Actions());
+    ASSERT_EQ(pads.Open(), 0);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    EXPECT_TRUE(test::WaitUntil([&] {
+      if (ticking) pads.Ticked();
+      return pads.Open() == 1;
+    }, 2000));
+    SDL_JoystickDetachVirtual(index);
+    ASSERT_TRUE(test::WaitUntil([&] {
+      pads.Pump();
+      return pads.Open() == 0;
+    }));
+  }
+}
+
 }  // namespace
 }  // namespace polmea

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "hosts/desktop/program_texts.h"
+#include "platform/clock.h"
 
 namespace polmea {
 
@@ -62,8 +63,15 @@ Gamepads::~Gamepads() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void Gamepads::Ticked() {
+  if (!ok_ || !pads_.empty()) return;
+  if (SteadyMilliseconds() - lastPump_ >= static_cast<uint32_t>(kPlugPollMs)) Pump();
+  if (pads_.empty()) timer_.start(kPlugPollMs);
+}
+
 void Gamepads::Pump() {
   if (!ok_) return;
+  lastPump_ = SteadyMilliseconds();
   SDL_Event e;
   SDL_PumpEvents();
   // Only the controller events; the rest of SDL's queue is not ours.

@@ -26,6 +26,10 @@ class Gamepads {
   Gamepads& operator=(const Gamepads&) = delete;
   // Handles what SDL has queued (also run by the timer).
   void Pump();
+  // A main tick ran. With no pad open the ticks look for one being plugged
+  // in, so that the timer, which would wake the thread for that alone,
+  // waits while they run.
+  void Ticked();
   int Open() const { return static_cast<int>(pads_.size()); }
 
  private:
@@ -33,6 +37,7 @@ class Gamepads {
   bool ok_ = false;
   std::map<int32_t, void*> pads_;  // instance id -> SDL_GameController*
   QTimer timer_;
+  uint32_t lastPump_ = 0;  // SteadyMilliseconds() of the last Pump
 };
 
 }  // namespace polmea

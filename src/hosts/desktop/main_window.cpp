@@ -119,14 +119,14 @@ void MainWindow::PlacePointer(int px, int py) {
 void MainWindow::SetSkipMark(bool on) {
   if (on == skipMark_) return;
   skipMark_ = on;
-  merged_ = QRegion();  // the next paint keeps nothing
+  DrawWholeBox();
   update(WindowRect(kSkipMarkArea));
 }
 
 void MainWindow::SetNotice(const QString& text) {
   if (text == notice_) return;
   notice_ = text;
-  merged_ = QRegion();
+  DrawWholeBox();
   update(WindowRect(kNoticeArea));
 }
 
@@ -192,53 +192,89 @@ QRect MainWindow::WindowRect(const Rect& r) const {
 }
 
 void MainWindow::ShowPicture(Image& picture) {
-  const std::vector<Rect> bands = frame_.Take(picture);
+  std::vector<Rect> bands = frame_.Take(picture);
   if (bands.empty()) return;
-  for (const Rect& r : bands) changed_ += WindowRect(r);
-  if (bands.size() <= kMaxRepaintRects) {
+  if (bands.size() <= kMaxRepaintRects && pendingBands_.empty()) {
     for (const Rect& r : bands) update(WindowRect(r));
     return;
   }
   // Many bands (a dissolve step changes every other row): the window system
   // is sent one rectangle round them all, since every rectangle sent costs
   // it more than the rows between them do. Only the bands are drawn into
-  // the buffer, which still holds the rows between them.
-  Rect all = bands.front();
-  for (const Rect& r : bands) all = Union(all, r);
-  const QRect box = WindowRect(all);
-  merged_ += box;
-  update(box);
+  // the buffer, which still holds the rows between them. Whatever changes
+  // before that paint joins the same rectangle.
+  for (const Rect& r : bands) {
+    box_ = pendingBands_.empty() ? r : Union(box_, r);
+    pendingBands_.push_back(r);
+  }
+  // Steps that never reach a paint (a hidden window) draw the whole box.
+  if (pendingBands_.size() > kMaxPendingBands) DrawWholeBox();
+  update(WindowRect(box_));
 }
 
-QRegion MainWindow::KeptRows(const PictureLayout& l, const QPainter& painter) {
-  QRegion kept = merged_ - changed_;
-  merged_ = changed_ = QRegion();
+void MainWindow::DrawWholeBox() {
+  // A change drawn over the picture (a notice, the skip mark) makes the
+  // rows of the box kept in the buffer stale as well.
+  if (!pendingBands_.empty()) pendingBands_.assign(1, box_);
+}
+
+bool MainWindow::DrawDirect(QPainter& painter, const PictureLayout& l, const Rect& source) {
+  // Straight into the window system's buffer when the painter writes into
+  // a plain 32-bit image at whole pixels: no copy in between. Whole
+  // blocks may reach past the part painted, still inside the window's own
+  // pixels.
+  QImage* buffer = nullptr;
+  if (QPaintEngine* engine = painter.paintEngine())
+    if (QPaintDevice* device = engine->paintDevice(); device && device->devType() == QInternal::Image)
+      buffer = static_cast<QImage*>(device);
+  const QTransform toDevice = painter.deviceTransform();
+  if (!buffer || (buffer->format() != QImage::Format_RGB32 && buffer->format() != QImage::Format_ARGB32_Premultiplied) ||
+      toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
+      toDevice.dy() != std::floor(toDevice.dy()))
+    return false;
+  const int n = l.scale;
+  const QPoint at(l.x + static_cast<int>(toDevice.dx()), l.y + static_cast<int>(toDevice.dy()));
+  const QRect target(at.x() + source.x * n, at.y() + source.y * n, source.w * n, source.h * n);
+  if (!QRect(QPoint(0, 0), buffer->size()).contains(target)) return false;
+  frame_.DrawInto(*buffer, at, source, n);
+  return true;
+}
+
+bool MainWindow::DrawPendingBands(QPainter& painter, const PictureLayout& l, const QRegion& region) {
+  std::vector<Rect> bands;
+  bands.swap(pendingBands_);
   // Only in the window's own buffer (a grab paints into a fresh one), as it
-  // was after the last paint, and with nothing drawn over the picture that
-  // would be drawn again on top of itself.
+  // was after the last paint, for the rectangle round the bands alone, and
+  // with nothing drawn over the picture that would be drawn again on top of
+  // itself.
+  QBackingStore* store = backingStore();
   const QPaintEngine* engine = painter.paintEngine();
   const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-  QBackingStore* store = backingStore();
-  if (!store || device != store->paintDevice()) return {};
+  if (!store || !device || device != store->paintDevice()) return false;
   const auto* buffer = static_cast<const QImage*>(device);
   const KeptBuffer now{buffer->constBits(), buffer->size(), l.x, l.y, l.scale};
   const bool same = now == keptBuffer_;
   keptBuffer_ = now;
-  if (!same || l.Smooth() || skipMark_ || !notice_.isEmpty()) return {};
-  return kept;
+  if (bands.empty() || !same || l.Smooth() || skipMark_ || !notice_.isEmpty() || region.rectCount() != 1 ||
+      region.boundingRect() != WindowRect(box_) || devicePixelRatioF() != 1.0)
+    return false;
+  for (const Rect& r : bands)
+    if (!DrawDirect(painter, l, r)) return false;
+  for (const Rect& r : bands) painted_ += WindowRect(r);
+  return true;
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
   ++paints_;
   QPainter painter(this);
   const PictureLayout l = Layout();
-  const QRegion drawn = event->region() - KeptRows(l, painter);
-  painted_ += drawn;
+  if (DrawPendingBands(painter, l, event->region())) return;
+  painted_ += event->region();
   const double dpr = devicePixelRatioF();
   // Work in device pixels: every picture pixel then lands on whole ones.
   painter.scale(1 / dpr, 1 / dpr);
   const QRect picture(l.x, l.y, l.w, l.h);
-  for (const QRect& logical : drawn) {
+  for (const QRect& logical : event->region()) {
     const QRect area(Floor(logical.x() * dpr), Floor(logical.y() * dpr), Ceil(logical.width() * dpr) + 1,
                      Ceil(logical.height() * dpr) + 1);
     // The black surround.
@@ -258,26 +294,14 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     const int px0 = (on.left() - l.x) / n, py0 = (on.top() - l.y) / n;
     const int px1 = (on.right() - l.x) / n + 1, py1 = (on.bottom() - l.y) / n + 1;
     const Rect source{px0, py0, px1 - px0, py1 - py0};
-    const QRect target(l.x + px0 * n, l.y + py0 * n, source.w * n, source.h * n);
-    // Straight into the window system's buffer when the painter writes into
-    // a plain 32-bit image at whole pixels: no copy in between. Whole
-    // blocks may reach past `on`, still inside the window's own pixels.
-    QImage* buffer = nullptr;
-    if (QPaintEngine* engine = painter.paintEngine())
-      if (QPaintDevice* device = engine->paintDevice(); device && device->devType() == QInternal::Image)
-        buffer = static_cast<QImage*>(device);
-    const QTransform toDevice = painter.deviceTransform();
-    if (buffer && (buffer->format() == QImage::Format_RGB32 || buffer->format() == QImage::Format_ARGB32_Premultiplied) &&
-        toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx()) &&
-        toDevice.dy() == std::floor(toDevice.dy())) {
-      const QPoint at = target.topLeft() + QPoint(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
-      if (QRect(QPoint(0, 0), buffer->size()).contains(QRect(at, target.size()))) {
-        frame_.DrawInto(*buffer, at - QPoint(px0 * n, py0 * n), source, n);
-        continue;
-      }
-    }
-    painter.drawImage(target.topLeft(), frame_.Pixels(n), QRect(px0 * n, py0 * n, target.width(), target.height()));
+    if (DrawDirect(painter, l, source)) continue;
+    painter.drawImage(QPoint(l.x + px0 * n, l.y + py0 * n), frame_.Pixels(n),
+                      QRect(px0 * n, py0 * n, source.w * n, source.h * n));
   }
+  PaintOverlays(painter, l);
+}
+
+void MainWindow::PaintOverlays(QPainter& painter, const PictureLayout& l) {
   if (!notice_.isEmpty()) PaintNotice(painter, l);
   if (skipMark_) {
     // Two white arrowheads on a dark plate: "going fast".

@@ -116,9 +116,15 @@ class MainWindow : public QWidget {
 
  private:
   void PaintNotice(QPainter& painter, const PictureLayout& l);
-  // The part of the next paint that the window's buffer already shows: rows
-  // inside a merged repaint that did not change. Forgets what was merged.
-  QRegion KeptRows(const PictureLayout& l, const QPainter& painter);
+  void PaintOverlays(QPainter& painter, const PictureLayout& l);
+  // Picture rectangle `source` widened straight into the window system's
+  // buffer, when the painter writes into one; false when it cannot.
+  bool DrawDirect(QPainter& painter, const PictureLayout& l, const Rect& source);
+  // Draws only the bands changed since the last paint when `region` is the
+  // rectangle round them and the buffer still holds the rows between them;
+  // false when the whole region must be drawn. Forgets the bands.
+  bool DrawPendingBands(QPainter& painter, const PictureLayout& l, const QRegion& region);
+  void DrawWholeBox();
   // The window rectangle (logical pixels) covering picture rectangle `r`.
   QRect WindowRect(const Rect& r) const;
 
@@ -138,12 +144,11 @@ class MainWindow : public QWidget {
   // More separate rectangles than this cost the window system more than the
   // pixels between them: they are sent as one.
   static constexpr size_t kMaxRepaintRects = 16;
-  // Since the last paint: the rectangles asked to repaint round many bands,
-  // and every changed band (window pixels).
-  QRegion merged_;
-  QRegion changed_;
-  // The buffer and layout of the last paint: a kept row is only kept in the
-  // same buffer, with the picture at the same place.
+  static constexpr size_t kMaxPendingBands = 1024;
+  // Since the last paint, when many bands were merged: every changed band
+  // and the rectangle round them (picture pixels).
+  std::vector<Rect> pendingBands_;
+  Rect box_;
   struct KeptBuffer {
     const uchar* bits = nullptr;
     QSize size;
