@@ -66,7 +66,9 @@ Gamepads::~Gamepads() {
 void Gamepads::Ticked() {
   if (!ok_ || !pads_.empty()) return;
   if (SteadyMilliseconds() - lastPump_ >= static_cast<uint32_t>(kPlugPollMs)) Pump();
-  if (pads_.empty()) timer_.start(kPlugPollMs);
+  // The timer put off while the ticks run, only now and then: moving a
+  // timer costs Qt more than looking at how long it has left.
+  if (pads_.empty() && timer_.remainingTime() < kPlugPollMs / 2) timer_.start(kPlugPollMs);
 }
 
 void Gamepads::Pump() {
