@@ -182,7 +182,7 @@ std::optional<QPoint> FirstDifference(QWidget& window, const Image& picture, int
 // A dissolve step writes two pixels of every 4x4 cell: rows 0 and 2 of the
 // cells, then rows 1 and 3. Only those rows are drawn again, and afterwards
 // the window shows the whole picture.
-TEST(DesktopHost, RepaintsOnlyTheRowsADissolveStepChanged) {
+TEST(DesktopHost, DrawsOnlyTheRowsADissolveStepChanged) {
   DesktopFixture f;
   WaitUntil([&] { return f.st().TaskNo == 0; });
   Image& picture = f.host.game().img.DispImage;
