@@ -228,7 +228,8 @@ bool MainWindow::DrawDirect(QPainter& painter, const PictureLayout& l, const Rec
     if (QPaintDevice* device = engine->paintDevice(); device && device->devType() == QInternal::Image)
       buffer = static_cast<QImage*>(device);
   const QTransform toDevice = painter.deviceTransform();
-  if (!buffer || (buffer->format() != QImage::Format_RGB32 && buffer->format() != QImage::Format_ARGB32_Premultiplied) ||
+  if (!buffer ||
+      (buffer->format() != QImage::Format_RGB32 && buffer->format() != QImage::Format_ARGB32_Premultiplied) ||
       toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
       toDevice.dy() != std::floor(toDevice.dy()))
     return false;
