@@ -37,7 +37,16 @@ done
 # The scale's notice gone, then the click that starts the dissolves.
 sleep 3.5
 xdotool mousemove --window "$win" 640 480 click 1
-sleep 2
+# The dissolves are over once the window stays the same (a loaded machine
+# may take its time).
+import -window "$win" "$work/before.png"
+for _ in $(seq 60); do
+  sleep 0.3
+  import -window "$win" "$work/now.png"
+  [ "$(compare -metric AE "$work/before.png" "$work/now.png" null: 2>&1 || true)" = 0 ] &&
+    [ "$(convert "$work/now.png" -format '%[fx:int(255*maxima)]' info:)" -gt 0 ] && break
+  mv "$work/now.png" "$work/before.png"
+done
 xdotool key --window "$win" F12
 for _ in $(seq 50); do
   shot=$(ls "$XDG_PICTURES_DIR"/polmea-*.png "$HOME"/Pictures/polmea-*.png 2>/dev/null | head -n1 || true)
