@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/font_config.h"
 #include "platform/half_width.h"
 
 namespace polmea {
@@ -233,6 +234,14 @@ int GameTextAdvance(const std::u16string& text) {
 }  // namespace polmea
 
 namespace polmea {
+
+bool LoadFontConfiguration() {
+  FcConfig* config = ReadFontConfiguration();
+  if (!config) return false;
+  const bool current = FcConfigSetCurrent(config);
+  FcConfigDestroy(config);  // the current configuration holds its own reference
+  return current;
+}
 
 bool FontFamilyInstalled(const std::string& family) {
   return QFontDatabase::hasFamily(QString::fromStdString(family));
