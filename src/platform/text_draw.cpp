@@ -239,7 +239,11 @@ bool LoadFontConfiguration() {
   FcConfig* config = ReadFontConfiguration();
   if (!config) return false;
   const bool current = FcConfigSetCurrent(config);
-  FcConfigDestroy(config);  // the current configuration holds its own reference
+  // fontconfig 2.14.1 takes a reference of its own to the current
+  // configuration (older ones may take over the caller's); where that is not
+  // known, the one configuration of the process is simply kept.
+  constexpr int kKnownReferencingVersion = 21401;
+  if (!current || FcGetVersion() >= kKnownReferencingVersion) FcConfigDestroy(config);
   return current;
 }
 
