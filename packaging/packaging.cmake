@@ -87,8 +87,11 @@ set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME polmea-tool)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME polmea-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_ARCHITECTURE all)
-# The text is drawn in IPAGothic, or in what stands in for it.
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-vlgothic | fonts-noto-cjk")
+# The text is drawn in IPAGothic, or in what stands in for it. Translation
+# packs are read through libgettextpo, which the programs open when they read
+# one, so no linked library names it for the package's dependencies.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-vlgothic | fonts-noto-cjk, ${GETTEXTPO_PACKAGE}")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${GETTEXTPO_PACKAGE}")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "polmea-demo")
 set(CPACK_DEBIAN_DEMO_PACKAGE_RECOMMENDS "polmea")
 set(CPACK_COMPONENT_PROGRAM_DESCRIPTION "runtime for the visual novel Polmea

@@ -11,7 +11,7 @@ packages=(
   libturbojpeg0-dev
   libsdl2-dev
   libsndfile1-dev
-  libdeflate-dev
+  libdeflate-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   # the Latin font of half-width translation packs (the English demo's)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "app/command_line.h"
 #include "platform/files.h"
 #include "platform/install_paths.h"
+#include "platform/text_draw.h"
 #include "hosts/desktop/desktop.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/verbs.h"
@@ -228,11 +230,37 @@ int ParseArgs(int argc, char** argv, Args& args) {
   return -1;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 int RunHeadless(int argc, char** argv, const Args& args) {
   // Text is drawn with Qt's fonts, which need a GUI application, but no display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A headless run never enters an event loop: the GLib dispatcher would
+  // only be set up to be torn down.
+  if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
   QGuiApplication app(argc, argv);
-  return polmea::RunHeadless({args.game, args.events, args.tickMs, args.saveDir, args.maxTicks, args.lang});
+  const int status =
+      polmea::RunHeadless({args.game, args.events, args.tickMs, args.saveDir, args.maxTicks, args.lang});
+  // Every file of the run is written and closed and its shot thread joined:
+  // what Qt's and the game's teardown would free, the system takes back at
+  // once. The leak checker's builds go the long way, which it checks.
+  if (!kLeakChecked) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }
 
 int RunWindow(int argc, char** argv, const Args& args) {
@@ -252,5 +280,7 @@ int main(int argc, char** argv) {
   Args args;
   if (int status = ParseArgs(argc, argv, args); status >= 0) return status;
   if (args.game.empty()) args.game = DefaultGameDir();
+  // Before Qt or the window's libraries first use a font, in both ways of running.
+  polmea::LoadFontConfiguration();
   return args.headless ? RunHeadless(argc, argv, args) : RunWindow(argc, argv, args);
 }

@@ -5,7 +5,7 @@
 
 namespace polmea {
 
-GameState::GameState() : ScriptBanks(kScriptPositions, ScriptCommand{}) {}
+GameState::GameState() : ScriptBanks(kScriptPositions) {}
 
 std::array<uint8_t, sizeof(SaveRecord)> ToBytes(const SaveRecord& r) {
   std::array<uint8_t, sizeof(SaveRecord)> out;

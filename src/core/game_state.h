@@ -11,6 +11,7 @@
 
 #include "core/graphic_records.h"
 #include "core/script_records.h"
+#include "platform/zeroed.h"
 
 namespace polmea {
 
@@ -135,7 +136,9 @@ struct GameState {
   // The interpreter: the script index and the three banks, the command being
   // carried out with its parameters resolved, the script's random generator.
   std::array<ScriptEntry, kScriptCount> ScriptIndex{};
-  std::vector<ScriptCommand> ScriptBanks;  // kScriptPositions commands
+  // kScriptPositions commands, all zero until a bank is read: fresh pages,
+  // so a bank never read costs neither memory nor the start's time.
+  ZeroedVector<ScriptCommand> ScriptBanks;
   int16_t CmdCode = 0;
   int32_t CmdP1 = 0;
   int16_t CmdP2 = 0, CmdP3 = 0, CmdP4 = 0, CmdP5 = 0, CmdP6 = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/po_file.h"
 
+#include <dlfcn.h>
 #include <gettext-po.h>
 
 #include <cctype>
@@ -15,6 +16,50 @@
 
 namespace polmea {
 namespace {
+
+// libgettextpo (with libunistring behind it) is opened on the first read of a
+// PO file: only translation packs and the translators' tool read one, and
+// loading it at every start cost the program's start a millisecond. Each
+// function by the name the header gives it (po_file_read is po_file_read_v3).
+#define POLMEA_PO_FUNCTIONS(X)                                                                             \
+  X(file_read, po_file_read) X(file_free, po_file_free) X(message_iterator, po_message_iterator)          \
+  X(message_iterator_free, po_message_iterator_free) X(next_message, po_next_message)                     \
+  X(message_msgctxt, po_message_msgctxt) X(message_msgid, po_message_msgid)                               \
+  X(message_msgid_plural, po_message_msgid_plural) X(message_msgstr, po_message_msgstr)                   \
+  X(message_is_fuzzy, po_message_is_fuzzy) X(message_is_obsolete, po_message_is_obsolete)                 \
+  X(message_comments, po_message_comments) X(message_extracted_comments, po_message_extracted_comments)   \
+  X(message_filepos, po_message_filepos) X(filepos_file, po_filepos_file)                                 \
+  X(filepos_start_line, po_filepos_start_line) X(header_field, po_header_field)
+#define POLMEA_NAME_OF(function) POLMEA_NAME_OF_(function)
+#define POLMEA_NAME_OF_(function) #function
+
+struct PoLibrary {
+#define POLMEA_PO_MEMBER(member, function) decltype(&function) member = nullptr;
+  POLMEA_PO_FUNCTIONS(POLMEA_PO_MEMBER)
+#undef POLMEA_PO_MEMBER
+  std::string error;  // why it cannot be used; empty when it can
+};
+
+const PoLibrary& Library() {
+  static const PoLibrary library = [] {
+    PoLibrary lib;
+    // Kept open for the rest of the process, as a linked library would be.
+    void* handle = dlopen(POLMEA_GETTEXTPO_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      lib.error = dlerror();
+      return lib;
+    }
+    bool complete = true;
+#define POLMEA_PO_RESOLVE(member, function)                                                  \
+  lib.member = reinterpret_cast<decltype(lib.member)>(dlsym(handle, POLMEA_NAME_OF(function))); \
+  complete = complete && lib.member;
+    POLMEA_PO_FUNCTIONS(POLMEA_PO_RESOLVE)
+#undef POLMEA_PO_RESOLVE
+    if (!complete) lib.error = POLMEA_GETTEXTPO_SONAME " lacks a function this program uses";
+    return lib;
+  }();
+  return library;
+}
 
 // libgettextpo keeps its lexer's state in globals, so one file is read at a
 // time, and its handlers have no user pointer: they find the read in
@@ -63,7 +108,7 @@ bool ReadWithLibrary(const char* path, po_file_t* out) {
     fatal_exit = nullptr;
     return false;
   }
-  *out = po_file_read(path, &kHandler);
+  *out = Library().file_read(path, &kHandler);
   fatal_exit = nullptr;
   return true;
 }
@@ -113,16 +158,16 @@ std::vector<std::string> Lines(const char* text) {
 
 PoEntry EntryOf(po_message_t m) {
   PoEntry e;
-  if (const char* ctx = po_message_msgctxt(m)) e.context = ctx;
-  e.msgid = po_message_msgid(m);
-  e.msgstr = po_message_msgstr(m);
-  e.fuzzy = po_message_is_fuzzy(m) != 0;
-  e.obsolete = po_message_is_obsolete(m) != 0;
-  e.translator_comments = Lines(po_message_comments(m));
-  e.extracted_comments = Lines(po_message_extracted_comments(m));
-  for (int i = 0; po_filepos_t pos = po_message_filepos(m, i); ++i) {
-    PoReference r{po_filepos_file(pos), std::nullopt};
-    if (const size_t line = po_filepos_start_line(pos); line != static_cast<size_t>(-1)) r.line = line;
+  if (const char* ctx = Library().message_msgctxt(m)) e.context = ctx;
+  e.msgid = Library().message_msgid(m);
+  e.msgstr = Library().message_msgstr(m);
+  e.fuzzy = Library().message_is_fuzzy(m) != 0;
+  e.obsolete = Library().message_is_obsolete(m) != 0;
+  e.translator_comments = Lines(Library().message_comments(m));
+  e.extracted_comments = Lines(Library().message_extracted_comments(m));
+  for (int i = 0; po_filepos_t pos = Library().message_filepos(m, i); ++i) {
+    PoReference r{Library().filepos_file(pos), std::nullopt};
+    if (const size_t line = Library().filepos_start_line(pos); line != static_cast<size_t>(-1)) r.line = line;
     e.references.push_back(std::move(r));
   }
   return e;
@@ -154,11 +199,11 @@ std::optional<std::string> ForeignCharset(const PoFile& file) {
 }
 
 void CheckEntries(const std::string& path, po_file_t po, PoFile& out, std::vector<PoError>& errors) {
-  po_message_iterator_t it = po_message_iterator(po, nullptr);
+  po_message_iterator_t it = Library().message_iterator(po, nullptr);
   bool header_seen = false;
-  while (po_message_t m = po_next_message(it)) {
+  while (po_message_t m = Library().next_message(it)) {
     PoEntry e = EntryOf(m);
-    if (po_message_msgid_plural(m)) {
+    if (Library().message_msgid_plural(m)) {
       errors.push_back({path, 0, EntryName(e) + ": plural forms are not used by this program"});
     }
     if (!header_seen && !e.context && e.msgid.empty() && !e.obsolete) {
@@ -168,7 +213,7 @@ void CheckEntries(const std::string& path, po_file_t po, PoFile& out, std::vecto
       out.entries.push_back(std::move(e));
     }
   }
-  po_message_iterator_free(it);
+  Library().message_iterator_free(it);
   if (const auto charset = ForeignCharset(out)) {
     errors.push_back({path, 0, "the file is in " + *charset + "; save it as UTF-8"});
     return;
@@ -276,6 +321,10 @@ PoReadResult ReadPoFile(const std::filesystem::path& path) {
     return result;
   }
   std::fclose(probe);
+  if (const std::string& missing = Library().error; !missing.empty()) {
+    result.errors.push_back({name, 0, "cannot be read without libgettextpo: " + missing});
+    return result;
+  }
 
   std::lock_guard lock(reader_mutex);
   current_errors = &result.errors;
@@ -289,12 +338,13 @@ PoReadResult ReadPoFile(const std::filesystem::path& path) {
     return result;
   }
   CheckEntries(name, po, result.file, result.errors);
-  po_file_free(po);
+  Library().file_free(po);
   return result;
 }
 
 std::string PoHeaderField(const PoFile& file, std::string_view field) {
-  char* value = po_header_field(file.header.msgstr.c_str(), std::string(field).c_str());
+  if (!Library().header_field) return {};
+  char* value = Library().header_field(file.header.msgstr.c_str(), std::string(field).c_str());
   if (!value) return {};
   std::string out = value;
   std::free(value);

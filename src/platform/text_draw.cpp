@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/font_config.h"
 #include "platform/half_width.h"
 
 namespace polmea {
@@ -233,6 +234,18 @@ int GameTextAdvance(const std::u16string& text) {
 }  // namespace polmea
 
 namespace polmea {
+
+bool LoadFontConfiguration() {
+  FcConfig* config = ReadFontConfiguration();
+  if (!config) return false;
+  const bool current = FcConfigSetCurrent(config);
+  // fontconfig 2.14.1 takes a reference of its own to the current
+  // configuration (older ones may take over the caller's); where that is not
+  // known, the one configuration of the process is simply kept.
+  constexpr int kKnownReferencingVersion = 21401;
+  if (!current || FcGetVersion() >= kKnownReferencingVersion) FcConfigDestroy(config);
+  return current;
+}
 
 bool FontFamilyInstalled(const std::string& family) {
   return QFontDatabase::hasFamily(QString::fromStdString(family));

@@ -37,6 +37,12 @@ std::string GameTextFamily();
 // was found at all (a missing or unreadable font file).
 std::optional<std::string> GameFontStandIn();
 
+// Loads the system's font configuration for the process, as fontconfig's
+// first use would, less what only its listing tools read. Called before
+// anything uses a font (once fonts are in use the configuration must not be
+// replaced); false when it was left to fontconfig to load on first use.
+bool LoadFontConfiguration();
+
 // Whether a font family of this name is installed (a translation pack may
 // name one for its text).
 bool FontFamilyInstalled(const std::string& family);

@@ -42,6 +42,10 @@ root=$work/root
 rm -rf "$root"; mkdir -p "$root"
 for d in "${debs[@]}"; do dpkg-deb -x "$d" "$root"; done
 grep -q 'fonts-ipafont-gothic' <(dpkg-deb -f "$work/build"/polmea_*.deb Depends) || fail "polmea does not depend on a Japanese font"
+# libgettextpo is opened, not linked: only the declared dependency brings it.
+for p in polmea polmea-tool; do
+  grep -q 'libgettextpo' <(dpkg-deb -f "$work/build/${p}"_*.deb Depends) || fail "$p does not depend on libgettextpo"
+done
 before=$(cd "$root" && find . -printf '%p %s %T@\n' | sort | sha256sum)
 home=$(mktemp -d); trap 'rm -rf "$home"' EXIT
 printf 'until task 9011 3000\nmouse 510 176\nticks 3\nclick 510 176\nuntil task 3011 3000\nstate %s/state.json\n' \
