@@ -86,6 +86,18 @@ void Image::ShareFrom(Image& lender) {
   zeros_ = lender.zeros_;
 }
 
+void Image::TradeBytes(Image& other) {
+  if (other.width_ != width_ || other.height_ != height_) throw std::invalid_argument("image sizes differ");
+  if (&other == this) return;
+  Unshare();
+  other.Unshare();
+  std::swap(pixels_, other.pixels_);
+  bytes_ = pixels_.data();
+  other.bytes_ = other.pixels_.data();
+  Touch({0, 0, width_, height_});
+  other.Touch({0, 0, width_, height_});
+}
+
 // The borrower takes a copy of the shared bytes into its own buffer; the
 // lender keeps them.
 void Image::Unshare() {
@@ -150,6 +162,17 @@ class ChangeBox {
   int x0_ = INT32_MAX, x1_ = INT32_MIN, y0_ = INT32_MAX, y1_ = INT32_MIN;
 };
 
+// `n` pixels of the colour.
+std::vector<uint8_t> ColourRow(Color c, int n) {
+  std::vector<uint8_t> line(static_cast<size_t>(n) * 3);
+  for (int i = 0; i < n; ++i) {
+    line[i * 3] = c.b;
+    line[i * 3 + 1] = c.g;
+    line[i * 3 + 2] = c.r;
+  }
+  return line;
+}
+
 }  // namespace
 
 Color Image::Pixel(int x, int y) const {
@@ -174,12 +197,7 @@ void Image::Fill(Rect r, Color c) {
   // it is, and comparing would fault in every page.
   if (zeros_ && c == kBlack) return;
   // One row of the colour, then every row of the rectangle compared with it.
-  std::vector<uint8_t> line(static_cast<size_t>(r.w) * 3);
-  for (int i = 0; i < r.w; ++i) {
-    line[i * 3] = c.b;
-    line[i * 3 + 1] = c.g;
-    line[i * 3 + 2] = c.r;
-  }
+  const std::vector<uint8_t> line = ColourRow(c, r.w);
   uint8_t* bytes = Writable();
   ChangeBox box;
   for (int y = r.y; y < r.y + r.h; ++y)
@@ -217,6 +235,35 @@ void Image::Draw(const Image& src, int x, int y) {
             CopyPixels(bytes + static_cast<size_t>(ty) * Stride() + target.x * 3,
                        from + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3,
                        target.w));
+  Touch(box.Box());
+}
+
+// Each row compared once, in up to three pieces: the colour left of the
+// picture, the picture, the colour right of it; rows above and below are
+// the colour only.
+void Image::DrawOn(Color background, const Image& src, int x, int y) {
+  const Rect target = Clip({x, y, src.width_, src.height_}, width_, height_);
+  if (target.w == 0) {
+    Fill(background);
+    return;
+  }
+  const std::vector<uint8_t> line = ColourRow(background, width_);
+  uint8_t* bytes = Writable();
+  const uint8_t* from = src.bytes_;
+  const int right = target.x + target.w;
+  ChangeBox box;
+  for (int ty = 0; ty < height_; ++ty) {
+    uint8_t* row = bytes + static_cast<size_t>(ty) * Stride();
+    if (ty < target.y || ty >= target.y + target.h) {
+      box.Add(ty, 0, CopyPixels(row, line.data(), width_));
+      continue;
+    }
+    box.Add(ty, 0, CopyPixels(row, line.data(), target.x));
+    box.Add(ty, target.x,
+            CopyPixels(row + target.x * 3, from + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3,
+                       target.w));
+    box.Add(ty, right, CopyPixels(row + right * 3, line.data(), width_ - right));
+  }
   Touch(box.Box());
 }
 

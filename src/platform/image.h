@@ -91,9 +91,18 @@ class Image {
   // clipped at this image's edges.
   void Draw(const Image& src, int x, int y);
 
+  // Fill(background) and then Draw(src, x, y) in one pass: the same bytes,
+  // and the change record only what differs from before.
+  void DrawOn(Color background, const Image& src, int x, int y);
+
   // The piece `from` of `sheet` drawn at (x, y), leaving out every pixel of the
   // colour of the piece's bottom-left pixel.
   void DrawTransparent(const Image& sheet, Rect from, int x, int y);
+
+  // This image takes the bytes of `other` (the sizes must match), which
+  // takes this one's in exchange: a picture made elsewhere shown without a
+  // copy. Both count as changed whole.
+  void TradeBytes(Image& other);
 
   // A change of the rectangle (already clipped to the image).
   void Touch(Rect r);

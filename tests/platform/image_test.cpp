@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -310,6 +311,67 @@ TEST(Image, SharedBytesPartWithTheirFirstOtherWrite) {
   a.SetPixel(9, 4, kRed);
   EXPECT_TRUE(b == both) << "the borrower keeps what both held";
   EXPECT_EQ(a.Pixel(9, 4), kRed);
+}
+
+// The fused fill-and-draw against Fill then Draw, in every form of the
+// copy, at offsets inside, across each edge and wholly outside, onto random
+// pictures, pictures alike in places and a fresh one: the same bytes, and
+// the change record the box of the pixels that differ from before.
+TEST(Image, DrawOnEqualsAFillThenADraw) {
+  std::mt19937 rng(21);
+  auto random = [&](int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < img.Stride(); ++i) img.Row(y)[i] = static_cast<uint8_t>(rng() % 3 ? rng() : 0);
+    return img;
+  };
+  const Image src = random(70, 9);
+  const Point offsets[] = {{0, 0}, {-16, -16}, {16, 16}, {-16, 16}, {16, -16}, {5, 2},
+                           {-69, 0}, {69, 8}, {-70, 0}, {0, 9}, {200, 200}, {-1, -8}};
+  for (const Point at : offsets)
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y << " kind " << kind);
+      Image start = kind == 2 ? Image(70, 9) : random(70, 9);
+      if (kind == 1) start.Draw(src, at.x, at.y);  // the picture already there
+      const Color background = kind == 0 ? Color{3, 0, 200} : kBlack;
+      Image want = start;
+      want.Fill(background);
+      want.Draw(src, at.x, at.y);
+      int x0 = 70, x1 = 0, y0 = 9, y1 = 0;
+      for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 70; ++x)
+          if (want.Pixel(x, y) != start.Pixel(x, y))
+            x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      test::ForEachKernelSet([&] {
+        Image got = start;
+        got.ClearChanged();
+        got.DrawOn(background, src, at.x, at.y);
+        EXPECT_TRUE(got == want);
+        EXPECT_EQ(got.Changed(), (x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{}));
+      });
+    }
+}
+
+// Trading bytes swaps the pictures, both count as changed, and an image
+// that shared its bytes with one of them keeps what it showed.
+TEST(Image, TradedBytesSwapThePicturesAndPartSharers) {
+  Image a(8, 3), b(8, 3), sharer(8, 3);
+  a.Fill(kRed);
+  b.Fill(kBlue);
+  sharer.ShareFrom(a);
+  a.ClearChanged();
+  b.ClearChanged();
+  a.TradeBytes(b);
+  EXPECT_EQ(a.Pixel(7, 2), kBlue);
+  EXPECT_EQ(b.Pixel(0, 0), kRed);
+  EXPECT_EQ(a.Changed(), (Rect{0, 0, 8, 3}));
+  EXPECT_EQ(b.Changed(), (Rect{0, 0, 8, 3}));
+  EXPECT_FALSE(sharer.Shares(a));
+  EXPECT_EQ(sharer.Pixel(4, 1), kRed);
+  b.Fill(kBlack);
+  EXPECT_EQ(sharer.Pixel(4, 1), kRed);
+  Image small(4, 3);
+  EXPECT_THROW(a.TradeBytes(small), std::invalid_argument);
 }
 
 // A picture never written is all zeros: black on it is no change, and the
