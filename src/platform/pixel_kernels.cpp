@@ -193,7 +193,7 @@ void CrossFadeSse2(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t
     const __m128i hi = _mm_packs_epi32(quarter(ahi, bhi, false), quarter(ahi, bhi, true));
     const __m128i bytes = _mm_packus_epi16(lo, hi);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + i), bytes);
+    if (screen != out) _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + i), bytes);
   }
   CrossFadePlain(from, to, out, screen, i, count, steps, step);
 }

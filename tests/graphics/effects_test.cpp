@@ -386,6 +386,11 @@ TEST(CrossFadeBytes, EveryPairOfBytesFollowsTheFormula) {
             return;
           }
         }
+        // With a screen of its own, both get the same bytes.
+        std::vector<uint8_t> blend(65536, 1), screen(65536, 2);
+        CrossFadeBytes(from.data(), to.data(), blend.data(), screen.data(), out.size(), n, s);
+        ASSERT_EQ(blend, out) << n << " " << s;
+        ASSERT_EQ(screen, out) << n << " " << s;
       }
   });
 }
