@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -221,7 +222,35 @@ void Image::CopyRect(const Image& src, Rect r) {
 
 void Image::CopyFrom(const Image& src) {
   if (src.width_ != width_ || src.height_ != height_) throw std::invalid_argument("image sizes differ");
-  CopyRect(src, {0, 0, width_, height_});
+  // (A moved-from image has no buffer of its own to take the copy.)
+  if (partner_ && src.bytes_ != bytes_ && pixels_.size() == Size() && partner_->pixels_.size() == Size())
+    CopyOverShared(src);
+  else CopyRect(src, {0, 0, width_, height_});
+}
+
+// Parting first would copy the shared bytes into the borrower's buffer and
+// then compare them with `src` and copy again. Instead the partner keeps the
+// shared buffer as its own (a lender hands it to its borrower for the
+// borrower's own), and this image's own buffer takes `src` row by row, the
+// change record found by comparing `src` with the shared bytes it replaces.
+void Image::CopyOverShared(const Image& src) {
+  Image& partner = *partner_;
+  if (bytes_ == pixels_.data()) {
+    std::swap(pixels_, partner.pixels_);
+    partner.bytes_ = partner.pixels_.data();
+  }
+  const uint8_t* was = partner.bytes_;
+  bytes_ = pixels_.data();
+  partner.partner_ = nullptr;
+  partner_ = nullptr;
+  ChangeBox box;
+  for (int y = 0; y < height_; ++y) {
+    const size_t at = static_cast<size_t>(y) * Stride();
+    const ByteSpan b = DifferingBytes(was + at, src.bytes_ + at, Stride());
+    std::memcpy(bytes_ + at, src.bytes_ + at, Stride());
+    if (b.first != b.last) box.Add(y, 0, {static_cast<int>(b.first / 3), static_cast<int>((b.last + 2) / 3)});
+  }
+  Touch(box.Box());
 }
 
 void Image::Draw(const Image& src, int x, int y) {

@@ -131,6 +131,7 @@ class Image {
     return bytes_;
   }
   void Unshare();
+  void CopyOverShared(const Image& src);
 
   // This image's own buffer. On a cache line's boundary, so that a 640-pixel
   // row (30 lines) starts on one too and no vector of a kernel straddles two.

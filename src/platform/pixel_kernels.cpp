@@ -134,7 +134,7 @@ inline bool BlockEqualSse2(const uint8_t* a, const uint8_t* b) {
 // last difference, and a copy of what lies between without comparing. (One
 // pass of 16-byte vectors that compares and stores measured slower than the
 // library's wider compare and copy.)
-ByteSpan CopyChangedSse2(uint8_t* dst, const uint8_t* src, size_t count) {
+ByteSpan DifferingSse2(const uint8_t* dst, const uint8_t* src, size_t count) {
   constexpr size_t kBlock = 64;
   if (std::memcmp(dst, src, count) == 0) return {};
   size_t a = 0;
@@ -143,8 +143,13 @@ ByteSpan CopyChangedSse2(uint8_t* dst, const uint8_t* src, size_t count) {
   size_t b = count;
   while (b >= a + kBlock && BlockEqualSse2(dst + b - kBlock, src + b - kBlock)) b -= kBlock;
   while (dst[b - 1] == src[b - 1]) --b;
-  std::memcpy(dst + a, src + a, b - a);
   return {a, b};
+}
+
+ByteSpan CopyChangedSse2(uint8_t* dst, const uint8_t* src, size_t count) {
+  const ByteSpan span = DifferingSse2(dst, src, count);
+  std::memcpy(dst + span.first, src + span.first, span.last - span.first);
+  return span;
 }
 
 struct Sse2 {
@@ -284,6 +289,20 @@ void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t*
 
 ByteSpan CopyChangedBytes(uint8_t* dst, const uint8_t* src, size_t count) {
   return Current().copyChanged(dst, src, count);
+}
+
+ByteSpan DifferingBytes(const uint8_t* a, const uint8_t* b, size_t count) {
+#ifdef POLMEA_X86
+  return DifferingSse2(a, b, count);
+#else
+  ByteSpan span;
+  for (size_t i = 0; i < count; ++i) {
+    if (a[i] == b[i]) continue;
+    if (span.first == span.last) span.first = i;
+    span.last = i + 1;
+  }
+  return span;
+#endif
 }
 
 PixelSpan DissolveRowPixels(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {

@@ -49,6 +49,9 @@ struct ByteSpan {
   size_t first = 0, last = 0;
 };
 ByteSpan CopyChangedBytes(uint8_t* dst, const uint8_t* src, size_t count);
+// The bytes of `a` and `b` that differ, as CopyChangedBytes gives them,
+// with nothing written.
+ByteSpan DifferingBytes(const uint8_t* a, const uint8_t* b, size_t count);
 
 // The instruction sets the kernels have forms for. Every form gives the same
 // bytes; the best one the processor has is used unless a test picks another

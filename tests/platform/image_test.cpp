@@ -313,6 +313,53 @@ TEST(Image, SharedBytesPartWithTheirFirstOtherWrite) {
   EXPECT_EQ(a.Pixel(9, 4), kRed);
 }
 
+// A whole copy onto either of two images that share their bytes: the copy
+// holds the source, the other keeps what both showed, the two no longer
+// share, and the change record is the box of what differs from before, for
+// differences nowhere, at the first and the last byte, in lone pixels and
+// everywhere.
+TEST(Image, AWholeCopyOntoASharedImageLeavesItsPartnerAsItWas) {
+  std::mt19937 rng(13);
+  Image start(50, 7);
+  for (int y = 0; y < 7; ++y)
+    for (int i = 0; i < start.Stride(); ++i) start.Row(y)[i] = static_cast<uint8_t>(rng());
+  struct Change {
+    const char* what;
+    std::function<void(Image&)> make;
+    Rect box;
+  };
+  const Change changes[] = {
+      {"none", [](Image&) {}, {}},
+      {"first byte", [](Image& i) { i.Row(0)[0] ^= 1; }, {0, 0, 1, 1}},
+      {"last byte", [](Image& i) { i.Row(6)[149] ^= 1; }, {49, 6, 1, 1}},
+      {"lone pixels",
+       [](Image& i) {
+         i.Row(2)[30] ^= 4;
+         i.Row(4)[100] ^= 4;
+       },
+       {10, 2, 24, 3}},
+      {"everything", [](Image& i) { i.Fill({0, 0, 50, 7}, kRed); }, {0, 0, 50, 7}},
+  };
+  for (const Change& c : changes)
+    for (bool lenderCopies : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.what << (lenderCopies ? ", the lender copies" : ", the borrower copies"));
+      Image src = start;
+      c.make(src);
+      Image lender = start, borrower(50, 7);
+      borrower.ShareFrom(lender);
+      Image& copy = lenderCopies ? lender : borrower;
+      Image& other = lenderCopies ? borrower : lender;
+      copy.ClearChanged();
+      copy.CopyFrom(src);
+      EXPECT_TRUE(copy == src);
+      EXPECT_TRUE(other == start);
+      EXPECT_EQ(copy.Changed(), c.box);
+      EXPECT_FALSE(copy.Shares(other) || other.Shares(copy));
+      other.Fill(kBlue);
+      EXPECT_TRUE(copy == src) << "each has its own bytes";
+    }
+}
+
 // The fused fill-and-draw against Fill then Draw, in every form of the
 // copy, at offsets inside, across each edge and wholly outside, onto random
 // pictures, pictures alike in places and a fresh one: the same bytes, and
