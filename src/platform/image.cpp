@@ -25,7 +25,11 @@ Rect Clip(Rect r, int w, int h) {
 }  // namespace
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 3), bytes_(pixels_.data()) {
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * height * 3),
+      bytes_(pixels_.data()),
+      zeros_{0, height} {
   if (width < 0 || height < 0) throw std::invalid_argument("negative image size");
 }
 
@@ -122,7 +126,10 @@ std::atomic<uint64_t> lastVersion{0};
 void Image::Touch(Rect r) {
   if (r.w <= 0 || r.h <= 0) return;
   version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
-  zeros_ = false;
+  if (r.y < zeros_.bottom && r.y + r.h > zeros_.top) {
+    if (r.y - zeros_.top >= zeros_.bottom - (r.y + r.h)) zeros_.bottom = r.y;
+    else zeros_.top = r.y + r.h;
+  }
   if (changed_.w == 0) {
     changed_ = r;
     return;
@@ -139,10 +146,32 @@ struct Span {
   int first = 0, last = 0;
 };
 
+// The bytes of `s` that are not zero, a piece at a time against zeros.
+ByteSpan NonZeroBytes(const uint8_t* s, size_t count) {
+  static constexpr size_t kPiece = 4096;
+  static const uint8_t zeros[kPiece] = {};
+  ByteSpan span;
+  for (size_t at = 0; at < count; at += kPiece) {
+    const ByteSpan b = DifferingBytes(zeros, s + at, std::min(kPiece, count - at));
+    if (b.first == b.last) continue;
+    if (span.first == span.last) span.first = at + b.first;
+    span.last = at + b.last;
+  }
+  return span;
+}
+
 // Copies `n` pixels from `s` to `d` where they differ (the kernels'
-// compare-and-copy); the span of pixels that differed.
-Span CopyPixels(uint8_t* d, const uint8_t* s, int n) {
-  const ByteSpan b = CopyChangedBytes(d, s, static_cast<size_t>(n) * 3);
+// compare-and-copy); the span of pixels that differed. Onto a picture known
+// to hold only zeros, what differs is what is not zero, found without
+// reading `d`: fresh pages are written once instead of read in first.
+Span CopyPixels(uint8_t* d, const uint8_t* s, int n, bool ontoZeros = false) {
+  ByteSpan b;
+  if (ontoZeros) {
+    b = NonZeroBytes(s, static_cast<size_t>(n) * 3);
+    std::memcpy(d + b.first, s + b.first, b.last - b.first);
+  } else {
+    b = CopyChangedBytes(d, s, static_cast<size_t>(n) * 3);
+  }
   if (b.first == b.last) return {};
   return {static_cast<int>(b.first / 3), static_cast<int>((b.last + 2) / 3)};
 }
@@ -196,7 +225,7 @@ void Image::Fill(Rect r, Color c) {
   if (r.w == 0) return;
   // A picture never written is all zeros (fresh pages): black leaves it as
   // it is, and comparing would fault in every page.
-  if (zeros_ && c == kBlack) return;
+  if (zeros_.Hold(r.y, r.y + r.h) && c == kBlack) return;
   // One row of the colour, then every row of the rectangle compared with it.
   const std::vector<uint8_t> line = ColourRow(c, r.w);
   uint8_t* bytes = Writable();
@@ -212,11 +241,12 @@ void Image::CopyRect(const Image& src, Rect r) {
   // Unsharing first: `src` may be the image this one shares with.
   uint8_t* bytes = Writable();
   const uint8_t* from = src.bytes_;
+  const ZeroRows zeros = zeros_;
   ChangeBox box;
   for (int y = r.y; y < r.y + r.h; ++y)
     box.Add(y, r.x,
             CopyPixels(bytes + static_cast<size_t>(y) * Stride() + r.x * 3,
-                       from + static_cast<size_t>(y) * src.Stride() + r.x * 3, r.w));
+                       from + static_cast<size_t>(y) * src.Stride() + r.x * 3, r.w, zeros.Hold(y, y + 1)));
   Touch(box.Box());
 }
 
@@ -258,12 +288,13 @@ void Image::Draw(const Image& src, int x, int y) {
   if (target.w == 0) return;
   uint8_t* bytes = Writable();
   const uint8_t* from = src.bytes_;
+  const ZeroRows zeros = zeros_;
   ChangeBox box;
   for (int ty = target.y; ty < target.y + target.h; ++ty)
     box.Add(ty, target.x,
             CopyPixels(bytes + static_cast<size_t>(ty) * Stride() + target.x * 3,
-                       from + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3,
-                       target.w));
+                       from + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3, target.w,
+                       zeros.Hold(ty, ty + 1)));
   Touch(box.Box());
 }
 

@@ -140,7 +140,15 @@ class Image {
   Image* partner_ = nullptr;      // the image it shares with, either way
   uint64_t version_ = 0;
   Rect changed_;
-  bool zeros_ = true;  // never written since it was made: every byte is 0
+  // Rows [zeroTop_, zeroBottom_) have not been written since the image was
+  // made: every byte of them is 0. A change takes its rows out, keeping the
+  // larger side, so that a picture drawn in strips from either end keeps
+  // what is still fresh below or above it.
+  struct ZeroRows {
+    int top = 0, bottom = 0;
+    bool Hold(int y0, int y1) const { return y0 >= top && y1 <= bottom; }
+  };
+  ZeroRows zeros_;
 };
 
 }  // namespace polmea

@@ -421,6 +421,41 @@ TEST(Image, TradedBytesSwapThePicturesAndPartSharers) {
   EXPECT_THROW(a.TradeBytes(small), std::invalid_argument);
 }
 
+// A fresh picture is written without reading its rows while they are still
+// zeros: random draws (strips from either end, pieces in the middle, clipped
+// ones), copies, fills, pixels and raw rows on a fresh picture against the
+// same on a twin that was written all over first, with pictures that hold
+// zeros in runs. The bytes and the change record after every step match.
+TEST(Image, WritesOntoAFreshPictureEqualThoseOntoAWrittenOne) {
+  std::mt19937 rng(17);
+  auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Image fresh(33, 40), twin(33, 40);
+    twin.Fill(kRed);
+    twin.Fill(kBlack);
+    for (int op = 0; op < 12; ++op) {
+      Image piece(1 + below(40), 1 + below(16));
+      for (int y = 0; y < piece.Height(); ++y)
+        for (int i = 0; i < piece.Stride(); ++i) piece.Row(y)[i] = below(4) ? 0 : static_cast<uint8_t>(rng());
+      const int x = below(50) - 10, y = below(56) - 8;
+      const int kind = below(6);
+      const Color c{static_cast<uint8_t>(below(2) * 9), 0, 0};
+      for (Image* img : {&fresh, &twin}) {
+        img->ClearChanged();
+        if (kind == 0) img->Draw(piece, x, 40 - piece.Height() - 16 * (op % 3));  // strips from the bottom
+        if (kind == 1) img->Draw(piece, x, y);
+        if (kind == 2) img->CopyRect(piece, {0, 0, 99, 99});
+        if (kind == 3) img->Fill({x, y, 9, 5}, c);
+        if (kind == 4) img->SetPixel(std::clamp(x, 0, 32), std::clamp(y, 0, 39), {0, 0, 1});
+        if (kind == 5) img->Row(std::clamp(y, 0, 39))[std::clamp(x, 0, 32)] = 1;
+      }
+      ASSERT_TRUE(fresh == twin) << "op " << op << " kind " << kind;
+      ASSERT_EQ(fresh.Changed(), twin.Changed()) << "op " << op << " kind " << kind;
+    }
+  }
+}
+
 // A picture never written is all zeros: black on it is no change, and the
 // first real write is.
 TEST(Image, BlackOnAFreshPictureIsNoChangeAndColourIs) {
