@@ -172,10 +172,12 @@ void ClearImage(Game& g, int32_t which) {
 
 void DrawMakeImage(Game& g) {
   Images& im = g.img;
+  // A mask known to be black leaves its layer out: neither is read.
+  auto mask = [](const Image& m) { return m.KnownBlack() ? nullptr : m.Data(); };
   const SceneLayers layers{
-      std::as_const(im.BgImage).Data(),    std::as_const(im.CharImage1).Data(), std::as_const(im.CharAlpha1).Data(),
-      std::as_const(im.CharImage2).Data(), std::as_const(im.CharAlpha2).Data(), std::as_const(im.TextImage).Data(),
-      std::as_const(im.TextAlpha).Data(),
+      std::as_const(im.BgImage).Data(),    std::as_const(im.CharImage1).Data(), mask(im.CharAlpha1),
+      std::as_const(im.CharImage2).Data(), mask(im.CharAlpha2),                 std::as_const(im.TextImage).Data(),
+      mask(im.TextAlpha),
   };
   ComposeBytes(layers, im.NextImage.Data(), im.SceneImage.Data(), im.FrameImage.Data(), im.NextImage.Size());
 }

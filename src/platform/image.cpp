@@ -233,6 +233,14 @@ void Image::Fill(Rect r, Color c) {
   for (int y = r.y; y < r.y + r.h; ++y)
     box.Add(y, r.x, CopyPixels(bytes + static_cast<size_t>(y) * Stride() + r.x * 3, line.data(), r.w));
   Touch(box.Box());
+  // Whole rows of black hold zeros again (a layer emptied, a screen cleared).
+  if (c == kBlack && r.w == width_) {
+    const ZeroRows rows{r.y, r.y + r.h};
+    if (zeros_.top >= zeros_.bottom || rows.top > zeros_.bottom || rows.bottom < zeros_.top)
+      zeros_ = rows.bottom - rows.top >= zeros_.bottom - zeros_.top ? rows : zeros_;
+    else
+      zeros_ = {std::min(zeros_.top, rows.top), std::max(zeros_.bottom, rows.bottom)};
+  }
 }
 
 void Image::CopyRect(const Image& src, Rect r) {

@@ -78,6 +78,10 @@ class Image {
   Rect Changed() const { return changed_; }
   void ClearChanged() { changed_ = {}; }
 
+  // Whether every byte is known to be 0: never written, or filled black
+  // whole since.
+  bool KnownBlack() const { return zeros_.Hold(0, height_); }
+
   // Every pixel of the rectangle (clipped to the image) takes the colour.
   void Fill(Rect r, Color c);
   void Fill(Color c) { Fill({0, 0, width_, height_}, c); }

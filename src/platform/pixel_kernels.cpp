@@ -40,11 +40,12 @@ inline unsigned OverByte(unsigned below, unsigned layer, unsigned a) {
 
 void ComposePlain(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t from, size_t count) {
   for (size_t i = from; i < count; ++i) {
+    // A null mask is all zeros, which leaves the byte below as it is.
     unsigned v = in.bg[i];
-    v = OverByte(v, in.char1[i], in.alpha1[i]);
-    v = OverByte(v, in.char2[i], in.alpha2[i]);
+    if (in.alpha1) v = OverByte(v, in.char1[i], in.alpha1[i]);
+    if (in.alpha2) v = OverByte(v, in.char2[i], in.alpha2[i]);
     make[i] = make2[i] = static_cast<uint8_t>(v);
-    make3[i] = static_cast<uint8_t>(OverByte(v, in.text[i], in.textAlpha[i]));
+    make3[i] = static_cast<uint8_t>(in.textAlpha ? OverByte(v, in.text[i], in.textAlpha[i]) : v);
   }
 }
 

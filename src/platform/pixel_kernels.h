@@ -23,7 +23,8 @@ struct SceneLayers {
 // For every byte: the background, then character 1 and character 2 each
 // weighted by its mask byte a as v * (255 - a) / 255 + layer * a / 255 (each
 // product divided on its own, truncating), into `make` and `make2`; the text
-// window over that into `make3`.
+// window over that into `make3`. A null mask stands for one of zeros: its
+// layer (which may be null too) is not read.
 void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count);
 
 // For every byte: min(255, (from * (steps - step) + to * step) / steps), one
