@@ -260,6 +260,29 @@ void BM_DissolveReference(benchmark::State& state) {
 }
 BENCHMARK(BM_DissolveReference);
 
+// A whole cross-fade of 16 steps (the snapshot, 15 blends, the target
+// shown) and a whole quake (17 steps), between two pictures in turn.
+void BM_CrossFade(benchmark::State& state) {
+  DissolveRuns(state, [](Bench& b) {
+    b.g.st.TaskNo = kTaskCrossFade;
+    b.g.st.EffectSteps = 16;
+    b.g.st.EffectStep = 0;
+    while (b.g.st.TaskNo == kTaskCrossFade) CrossFadeEffect(b.g);
+  });
+}
+BENCHMARK(BM_CrossFade);
+
+void BM_Quake(benchmark::State& state) {
+  DissolveRuns(state, [](Bench& b) {
+    b.g.st.TaskNo = kTaskQuake;
+    b.g.st.EffectStep = 0;
+    b.g.st.System.EffectOn = 1;  // a quake with effects off is skipped
+    b.im.DispImage.CopyFrom(b.im.NextImage);
+    while (b.g.st.TaskNo == kTaskQuake) QuakeEffect(b.g);
+  });
+}
+BENCHMARK(BM_Quake);
+
 // A game folder with a 640x480 picture as bitmap (1) and as JPEG (2).
 struct ArchiveFolder {
   std::filesystem::path dir;

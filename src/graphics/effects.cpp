@@ -167,9 +167,15 @@ void CrossFadeEffect(Game& g) {
     if (step == steps) {
       im.DispImage.CopyFrom(im.NextImage);
     } else if (step < steps) {
-      // The screen's copy of BlendImage is written in the same pass.
-      CrossFadeBytes(std::as_const(im.BeforeImage).Data(), std::as_const(im.NextImage).Data(), im.BlendImage.Data(),
-                     im.DispImage.Data(), im.BlendImage.Size(), steps, step);
+      // The screen shows the blend: the two hold one buffer while the fade
+      // runs, so a step writes its bytes once. The step writes every byte, so
+      // sharing again after anyone parted them loses nothing.
+      if (!im.BlendImage.Shares(im.DispImage)) im.BlendImage.ShareFrom(im.DispImage);
+      CrossFadeBytes(std::as_const(im.BeforeImage).Data(), std::as_const(im.NextImage).Data(),
+                     im.BlendImage.SharedUntracked(), nullptr, im.BlendImage.Size(), steps, step);
+      const Rect whole{0, 0, im.DispImage.Width(), im.DispImage.Height()};
+      im.BlendImage.Touch(whole);
+      im.DispImage.Touch(whole);
     }
   }
   EndStep(s, steps);
@@ -182,10 +188,8 @@ void QuakeEffect(Game& g) {
   if (s.EffectStep == 0) im.BeforeImage.CopyFrom(im.DispImage);
   if (SkipWanted(s)) s.EffectStep = kQuakeLastStep;
   const int32_t step = s.EffectStep;
-  if (step >= 0 && step <= kQuakeLastStep) {
-    im.DispImage.Fill(kBlack);
-    im.DispImage.Draw(im.BeforeImage, kQuakeOffsets[step].dx, kQuakeOffsets[step].dy);
-  }
+  if (step >= 0 && step <= kQuakeLastStep)
+    im.DispImage.DrawOn(kBlack, im.BeforeImage, kQuakeOffsets[step].dx, kQuakeOffsets[step].dy);
   EndStep(s, kQuakeLastStep);
 }
 

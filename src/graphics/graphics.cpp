@@ -76,6 +76,23 @@ void DrawBitmap(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Im
   if (!error.empty()) CannotShow(g, pictureNo, error);
 }
 
+// A JPEG is decoded into a buffer kept for the next one, so that decoding
+// faults in no fresh pages; one that covers its whole layer (every
+// background) trades buffers with the layer instead of being copied in.
+void DrawJpeg(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Image* target, int32_t x, int32_t y) {
+  thread_local Image decoded(0, 0);
+  const std::string error = DecodeJpegInto(file.data(), file.size(), decoded);
+  if (!error.empty()) {
+    CannotShow(g, pictureNo, error);
+    return;
+  }
+  if (!target || !Reaches(*target, decoded.Width(), decoded.Height(), x, y)) return;
+  if (x == 0 && y == 0 && decoded.Width() == target->Width() && decoded.Height() == target->Height())
+    target->TradeBytes(decoded);
+  else
+    target->Draw(decoded, x, y);
+}
+
 // The colour a game colour value (blue * 65536 + green * 256 + red) stands
 // for: its three low bytes.
 Color FromColourValue(int32_t red, int32_t green, int32_t blue) {
@@ -112,8 +129,9 @@ void ReadGraphic(Game& g, int32_t layer, int32_t pictureNo, int32_t x, int32_t y
                                                              : ProgramMessage::PicturePastArchive));
     return;
   }
-  if (entry.kind == kGraphicBitmap && !(g.translation && g.translation->pictures.count(pictureNo))) {
-    DrawBitmap(g, pictureNo, bytes.bytes, LayerImage(g, layer), x, y);
+  if (!(g.translation && g.translation->pictures.count(pictureNo))) {
+    if (entry.kind == kGraphicBitmap) DrawBitmap(g, pictureNo, bytes.bytes, LayerImage(g, layer), x, y);
+    else DrawJpeg(g, pictureNo, bytes.bytes, LayerImage(g, layer), x, y);
     return;
   }
   DecodedPicture picture = entry.kind == kGraphicBitmap ? DecodeBitmap(bytes.bytes.data(), bytes.bytes.size())
@@ -154,10 +172,12 @@ void ClearImage(Game& g, int32_t which) {
 
 void DrawMakeImage(Game& g) {
   Images& im = g.img;
+  // A mask known to be black leaves its layer out: neither is read.
+  auto mask = [](const Image& m) { return m.KnownBlack() ? nullptr : m.Data(); };
   const SceneLayers layers{
-      std::as_const(im.BgImage).Data(),    std::as_const(im.CharImage1).Data(), std::as_const(im.CharAlpha1).Data(),
-      std::as_const(im.CharImage2).Data(), std::as_const(im.CharAlpha2).Data(), std::as_const(im.TextImage).Data(),
-      std::as_const(im.TextAlpha).Data(),
+      std::as_const(im.BgImage).Data(),    std::as_const(im.CharImage1).Data(), mask(im.CharAlpha1),
+      std::as_const(im.CharImage2).Data(), mask(im.CharAlpha2),                 std::as_const(im.TextImage).Data(),
+      mask(im.TextAlpha),
   };
   ComposeBytes(layers, im.NextImage.Data(), im.SceneImage.Data(), im.FrameImage.Data(), im.NextImage.Size());
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -24,7 +25,11 @@ Rect Clip(Rect r, int w, int h) {
 }  // namespace
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 3), bytes_(pixels_.data()) {
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * height * 3),
+      bytes_(pixels_.data()),
+      zeros_{0, height} {
   if (width < 0 || height < 0) throw std::invalid_argument("negative image size");
 }
 
@@ -86,6 +91,18 @@ void Image::ShareFrom(Image& lender) {
   zeros_ = lender.zeros_;
 }
 
+void Image::TradeBytes(Image& other) {
+  if (other.width_ != width_ || other.height_ != height_) throw std::invalid_argument("image sizes differ");
+  if (&other == this) return;
+  Unshare();
+  other.Unshare();
+  std::swap(pixels_, other.pixels_);
+  bytes_ = pixels_.data();
+  other.bytes_ = other.pixels_.data();
+  Touch({0, 0, width_, height_});
+  other.Touch({0, 0, width_, height_});
+}
+
 // The borrower takes a copy of the shared bytes into its own buffer; the
 // lender keeps them.
 void Image::Unshare() {
@@ -109,7 +126,10 @@ std::atomic<uint64_t> lastVersion{0};
 void Image::Touch(Rect r) {
   if (r.w <= 0 || r.h <= 0) return;
   version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
-  zeros_ = false;
+  if (r.y < zeros_.bottom && r.y + r.h > zeros_.top) {
+    if (r.y - zeros_.top >= zeros_.bottom - (r.y + r.h)) zeros_.bottom = r.y;
+    else zeros_.top = r.y + r.h;
+  }
   if (changed_.w == 0) {
     changed_ = r;
     return;
@@ -126,10 +146,32 @@ struct Span {
   int first = 0, last = 0;
 };
 
+// The bytes of `s` that are not zero, a piece at a time against zeros.
+ByteSpan NonZeroBytes(const uint8_t* s, size_t count) {
+  static constexpr size_t kPiece = 4096;
+  static const uint8_t zeros[kPiece] = {};
+  ByteSpan span;
+  for (size_t at = 0; at < count; at += kPiece) {
+    const ByteSpan b = DifferingBytes(zeros, s + at, std::min(kPiece, count - at));
+    if (b.first == b.last) continue;
+    if (span.first == span.last) span.first = at + b.first;
+    span.last = at + b.last;
+  }
+  return span;
+}
+
 // Copies `n` pixels from `s` to `d` where they differ (the kernels'
-// compare-and-copy); the span of pixels that differed.
-Span CopyPixels(uint8_t* d, const uint8_t* s, int n) {
-  const ByteSpan b = CopyChangedBytes(d, s, static_cast<size_t>(n) * 3);
+// compare-and-copy); the span of pixels that differed. Onto a picture known
+// to hold only zeros, what differs is what is not zero, found without
+// reading `d`: fresh pages are written once instead of read in first.
+Span CopyPixels(uint8_t* d, const uint8_t* s, int n, bool ontoZeros = false) {
+  ByteSpan b;
+  if (ontoZeros) {
+    b = NonZeroBytes(s, static_cast<size_t>(n) * 3);
+    std::memcpy(d + b.first, s + b.first, b.last - b.first);
+  } else {
+    b = CopyChangedBytes(d, s, static_cast<size_t>(n) * 3);
+  }
   if (b.first == b.last) return {};
   return {static_cast<int>(b.first / 3), static_cast<int>((b.last + 2) / 3)};
 }
@@ -149,6 +191,17 @@ class ChangeBox {
  private:
   int x0_ = INT32_MAX, x1_ = INT32_MIN, y0_ = INT32_MAX, y1_ = INT32_MIN;
 };
+
+// `n` pixels of the colour.
+std::vector<uint8_t> ColourRow(Color c, int n) {
+  std::vector<uint8_t> line(static_cast<size_t>(n) * 3);
+  for (int i = 0; i < n; ++i) {
+    line[i * 3] = c.b;
+    line[i * 3 + 1] = c.g;
+    line[i * 3 + 2] = c.r;
+  }
+  return line;
+}
 
 }  // namespace
 
@@ -172,19 +225,22 @@ void Image::Fill(Rect r, Color c) {
   if (r.w == 0) return;
   // A picture never written is all zeros (fresh pages): black leaves it as
   // it is, and comparing would fault in every page.
-  if (zeros_ && c == kBlack) return;
+  if (zeros_.Hold(r.y, r.y + r.h) && c == kBlack) return;
   // One row of the colour, then every row of the rectangle compared with it.
-  std::vector<uint8_t> line(static_cast<size_t>(r.w) * 3);
-  for (int i = 0; i < r.w; ++i) {
-    line[i * 3] = c.b;
-    line[i * 3 + 1] = c.g;
-    line[i * 3 + 2] = c.r;
-  }
+  const std::vector<uint8_t> line = ColourRow(c, r.w);
   uint8_t* bytes = Writable();
   ChangeBox box;
   for (int y = r.y; y < r.y + r.h; ++y)
     box.Add(y, r.x, CopyPixels(bytes + static_cast<size_t>(y) * Stride() + r.x * 3, line.data(), r.w));
   Touch(box.Box());
+  // Whole rows of black hold zeros again (a layer emptied, a screen cleared).
+  if (c == kBlack && r.w == width_) {
+    const ZeroRows rows{r.y, r.y + r.h};
+    if (zeros_.top >= zeros_.bottom || rows.top > zeros_.bottom || rows.bottom < zeros_.top)
+      zeros_ = rows.bottom - rows.top >= zeros_.bottom - zeros_.top ? rows : zeros_;
+    else
+      zeros_ = {std::min(zeros_.top, rows.top), std::max(zeros_.bottom, rows.bottom)};
+  }
 }
 
 void Image::CopyRect(const Image& src, Rect r) {
@@ -193,17 +249,46 @@ void Image::CopyRect(const Image& src, Rect r) {
   // Unsharing first: `src` may be the image this one shares with.
   uint8_t* bytes = Writable();
   const uint8_t* from = src.bytes_;
+  const ZeroRows zeros = zeros_;
   ChangeBox box;
   for (int y = r.y; y < r.y + r.h; ++y)
     box.Add(y, r.x,
             CopyPixels(bytes + static_cast<size_t>(y) * Stride() + r.x * 3,
-                       from + static_cast<size_t>(y) * src.Stride() + r.x * 3, r.w));
+                       from + static_cast<size_t>(y) * src.Stride() + r.x * 3, r.w, zeros.Hold(y, y + 1)));
   Touch(box.Box());
 }
 
 void Image::CopyFrom(const Image& src) {
   if (src.width_ != width_ || src.height_ != height_) throw std::invalid_argument("image sizes differ");
-  CopyRect(src, {0, 0, width_, height_});
+  // (A moved-from image has no buffer of its own to take the copy.)
+  if (partner_ && src.bytes_ != bytes_ && pixels_.size() == Size() && partner_->pixels_.size() == Size())
+    CopyOverShared(src);
+  else CopyRect(src, {0, 0, width_, height_});
+}
+
+// Parting first would copy the shared bytes into the borrower's buffer and
+// then compare them with `src` and copy again. Instead the partner keeps the
+// shared buffer as its own (a lender hands it to its borrower for the
+// borrower's own), and this image's own buffer takes `src` row by row, the
+// change record found by comparing `src` with the shared bytes it replaces.
+void Image::CopyOverShared(const Image& src) {
+  Image& partner = *partner_;
+  if (bytes_ == pixels_.data()) {
+    std::swap(pixels_, partner.pixels_);
+    partner.bytes_ = partner.pixels_.data();
+  }
+  const uint8_t* was = partner.bytes_;
+  bytes_ = pixels_.data();
+  partner.partner_ = nullptr;
+  partner_ = nullptr;
+  ChangeBox box;
+  for (int y = 0; y < height_; ++y) {
+    const size_t at = static_cast<size_t>(y) * Stride();
+    const ByteSpan b = DifferingBytes(was + at, src.bytes_ + at, Stride());
+    std::memcpy(bytes_ + at, src.bytes_ + at, Stride());
+    if (b.first != b.last) box.Add(y, 0, {static_cast<int>(b.first / 3), static_cast<int>((b.last + 2) / 3)});
+  }
+  Touch(box.Box());
 }
 
 void Image::Draw(const Image& src, int x, int y) {
@@ -211,12 +296,42 @@ void Image::Draw(const Image& src, int x, int y) {
   if (target.w == 0) return;
   uint8_t* bytes = Writable();
   const uint8_t* from = src.bytes_;
+  const ZeroRows zeros = zeros_;
   ChangeBox box;
   for (int ty = target.y; ty < target.y + target.h; ++ty)
     box.Add(ty, target.x,
             CopyPixels(bytes + static_cast<size_t>(ty) * Stride() + target.x * 3,
-                       from + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3,
+                       from + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3, target.w,
+                       zeros.Hold(ty, ty + 1)));
+  Touch(box.Box());
+}
+
+// Each row compared once, in up to three pieces: the colour left of the
+// picture, the picture, the colour right of it; rows above and below are
+// the colour only.
+void Image::DrawOn(Color background, const Image& src, int x, int y) {
+  const Rect target = Clip({x, y, src.width_, src.height_}, width_, height_);
+  if (target.w == 0) {
+    Fill(background);
+    return;
+  }
+  const std::vector<uint8_t> line = ColourRow(background, width_);
+  uint8_t* bytes = Writable();
+  const uint8_t* from = src.bytes_;
+  const int right = target.x + target.w;
+  ChangeBox box;
+  for (int ty = 0; ty < height_; ++ty) {
+    uint8_t* row = bytes + static_cast<size_t>(ty) * Stride();
+    if (ty < target.y || ty >= target.y + target.h) {
+      box.Add(ty, 0, CopyPixels(row, line.data(), width_));
+      continue;
+    }
+    box.Add(ty, 0, CopyPixels(row, line.data(), target.x));
+    box.Add(ty, target.x,
+            CopyPixels(row + target.x * 3, from + static_cast<size_t>(ty - y) * src.Stride() + (target.x - x) * 3,
                        target.w));
+    box.Add(ty, right, CopyPixels(row + right * 3, line.data(), width_ - right));
+  }
   Touch(box.Box());
 }
 

@@ -78,6 +78,10 @@ class Image {
   Rect Changed() const { return changed_; }
   void ClearChanged() { changed_ = {}; }
 
+  // Whether every byte is known to be 0: never written, or filled black
+  // whole since.
+  bool KnownBlack() const { return zeros_.Hold(0, height_); }
+
   // Every pixel of the rectangle (clipped to the image) takes the colour.
   void Fill(Rect r, Color c);
   void Fill(Color c) { Fill({0, 0, width_, height_}, c); }
@@ -91,9 +95,18 @@ class Image {
   // clipped at this image's edges.
   void Draw(const Image& src, int x, int y);
 
+  // Fill(background) and then Draw(src, x, y) in one pass: the same bytes,
+  // and the change record only what differs from before.
+  void DrawOn(Color background, const Image& src, int x, int y);
+
   // The piece `from` of `sheet` drawn at (x, y), leaving out every pixel of the
   // colour of the piece's bottom-left pixel.
   void DrawTransparent(const Image& sheet, Rect from, int x, int y);
+
+  // This image takes the bytes of `other` (the sizes must match), which
+  // takes this one's in exchange: a picture made elsewhere shown without a
+  // copy. Both count as changed whole.
+  void TradeBytes(Image& other);
 
   // A change of the rectangle (already clipped to the image).
   void Touch(Rect r);
@@ -122,6 +135,7 @@ class Image {
     return bytes_;
   }
   void Unshare();
+  void CopyOverShared(const Image& src);
 
   // This image's own buffer. On a cache line's boundary, so that a 640-pixel
   // row (30 lines) starts on one too and no vector of a kernel straddles two.
@@ -130,7 +144,15 @@ class Image {
   Image* partner_ = nullptr;      // the image it shares with, either way
   uint64_t version_ = 0;
   Rect changed_;
-  bool zeros_ = true;  // never written since it was made: every byte is 0
+  // Rows [zeroTop_, zeroBottom_) have not been written since the image was
+  // made: every byte of them is 0. A change takes its rows out, keeping the
+  // larger side, so that a picture drawn in strips from either end keeps
+  // what is still fresh below or above it.
+  struct ZeroRows {
+    int top = 0, bottom = 0;
+    bool Hold(int y0, int y1) const { return y0 >= top && y1 <= bottom; }
+  };
+  ZeroRows zeros_;
 };
 
 }  // namespace polmea

@@ -44,30 +44,36 @@ PictureSize ReadHeader(Decompressor& tj, const uint8_t* data, size_t size) {
   return out;
 }
 
+// One decompressor for each thread, made when it first decodes: making one
+// allocates the library's whole state, which a picture's decoding reuses.
+Decompressor& ThreadDecompressor() {
+  thread_local Decompressor tj;
+  return tj;
+}
+
 }  // namespace
 
-PictureSize JpegSize(const uint8_t* data, size_t size) {
-  Decompressor tj;
-  return ReadHeader(tj, data, size);
+PictureSize JpegSize(const uint8_t* data, size_t size) { return ReadHeader(ThreadDecompressor(), data, size); }
+
+std::string DecodeJpegInto(const uint8_t* data, size_t size, Image& into) {
+  Decompressor& tj = ThreadDecompressor();
+  PictureSize header = ReadHeader(tj, data, size);
+  if (!header.ok()) return header.error;
+  if (into.Width() != header.width || into.Height() != header.height) into = Image(header.width, header.height);
+  // A warning (a file cut short, stray bytes between markers) still leaves a
+  // whole picture, every row written and filled in where data was missing;
+  // only errors refuse it.
+  if (tjDecompress2(tj.handle, data, static_cast<unsigned long>(size), into.Data(), header.width, into.Stride(),
+                    header.height, TJPF_BGR, 0) != 0 &&
+      tjGetErrorCode(tj.handle) != TJERR_WARNING)
+    return "the JPEG picture could not be decoded (" + tj.Error() + ")";
+  return {};
 }
 
 DecodedPicture DecodeJpeg(const uint8_t* data, size_t size) {
   DecodedPicture out;
-  Decompressor tj;
-  PictureSize header = ReadHeader(tj, data, size);
-  if (!header.ok()) {
-    out.error = header.error;
-    return out;
-  }
-  out.image = Image(header.width, header.height);
-  // A warning (a file cut short, stray bytes between markers) still leaves a
-  // whole picture, filled in where data was missing; only errors refuse it.
-  if (tjDecompress2(tj.handle, data, static_cast<unsigned long>(size), out.image.Data(), header.width,
-                    out.image.Stride(), header.height, TJPF_BGR, 0) != 0 &&
-      tjGetErrorCode(tj.handle) != TJERR_WARNING) {
-    out.error = "the JPEG picture could not be decoded (" + tj.Error() + ")";
-    out.image = Image(0, 0);
-  }
+  out.error = DecodeJpegInto(data, size, out.image);
+  if (!out.ok()) out.image = Image(0, 0);
   return out;
 }
 

@@ -53,6 +53,10 @@ inline constexpr int kBitmapStripRows = 16;
 std::string DecodeBitmapInStrips(const uint8_t* data, size_t size, const std::function<void(const Image&, int)>& take);
 // A JPEG file, decoded at full size.
 DecodedPicture DecodeJpeg(const uint8_t* data, size_t size);
+// The same into `into`, which takes the picture's size and keeps its buffer
+// where it has that size already; the reason when refused (`into` then
+// holds no picture worth showing).
+std::string DecodeJpegInto(const uint8_t* data, size_t size, Image& into);
 
 // The size a bitmap's or a JPEG file's header gives, after the same checks
 // of the header that decoding makes.

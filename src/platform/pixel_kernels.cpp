@@ -40,11 +40,12 @@ inline unsigned OverByte(unsigned below, unsigned layer, unsigned a) {
 
 void ComposePlain(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t from, size_t count) {
   for (size_t i = from; i < count; ++i) {
+    // A null mask is all zeros, which leaves the byte below as it is.
     unsigned v = in.bg[i];
-    v = OverByte(v, in.char1[i], in.alpha1[i]);
-    v = OverByte(v, in.char2[i], in.alpha2[i]);
+    if (in.alpha1) v = OverByte(v, in.char1[i], in.alpha1[i]);
+    if (in.alpha2) v = OverByte(v, in.char2[i], in.alpha2[i]);
     make[i] = make2[i] = static_cast<uint8_t>(v);
-    make3[i] = static_cast<uint8_t>(OverByte(v, in.text[i], in.textAlpha[i]));
+    make3[i] = static_cast<uint8_t>(in.textAlpha ? OverByte(v, in.text[i], in.textAlpha[i]) : v);
   }
 }
 
@@ -134,7 +135,7 @@ inline bool BlockEqualSse2(const uint8_t* a, const uint8_t* b) {
 // last difference, and a copy of what lies between without comparing. (One
 // pass of 16-byte vectors that compares and stores measured slower than the
 // library's wider compare and copy.)
-ByteSpan CopyChangedSse2(uint8_t* dst, const uint8_t* src, size_t count) {
+ByteSpan DifferingSse2(const uint8_t* dst, const uint8_t* src, size_t count) {
   constexpr size_t kBlock = 64;
   if (std::memcmp(dst, src, count) == 0) return {};
   size_t a = 0;
@@ -143,8 +144,13 @@ ByteSpan CopyChangedSse2(uint8_t* dst, const uint8_t* src, size_t count) {
   size_t b = count;
   while (b >= a + kBlock && BlockEqualSse2(dst + b - kBlock, src + b - kBlock)) b -= kBlock;
   while (dst[b - 1] == src[b - 1]) --b;
-  std::memcpy(dst + a, src + a, b - a);
   return {a, b};
+}
+
+ByteSpan CopyChangedSse2(uint8_t* dst, const uint8_t* src, size_t count) {
+  const ByteSpan span = DifferingSse2(dst, src, count);
+  std::memcpy(dst + span.first, src + span.first, span.last - span.first);
+  return span;
 }
 
 struct Sse2 {
@@ -193,7 +199,7 @@ void CrossFadeSse2(const uint8_t* from, const uint8_t* to, uint8_t* out, uint8_t
     const __m128i hi = _mm_packs_epi32(quarter(ahi, bhi, false), quarter(ahi, bhi, true));
     const __m128i bytes = _mm_packus_epi16(lo, hi);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + i), bytes);
+    if (screen != out) _mm_storeu_si128(reinterpret_cast<__m128i*>(screen + i), bytes);
   }
   CrossFadePlain(from, to, out, screen, i, count, steps, step);
 }
@@ -284,6 +290,20 @@ void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t*
 
 ByteSpan CopyChangedBytes(uint8_t* dst, const uint8_t* src, size_t count) {
   return Current().copyChanged(dst, src, count);
+}
+
+ByteSpan DifferingBytes(const uint8_t* a, const uint8_t* b, size_t count) {
+#ifdef POLMEA_X86
+  return DifferingSse2(a, b, count);
+#else
+  ByteSpan span;
+  for (size_t i = 0; i < count; ++i) {
+    if (a[i] == b[i]) continue;
+    if (span.first == span.last) span.first = i;
+    span.last = i + 1;
+  }
+  return span;
+#endif
 }
 
 PixelSpan DissolveRowPixels(const uint8_t* src, uint8_t* work, uint8_t* screen, int width, int column) {

@@ -23,7 +23,8 @@ struct SceneLayers {
 // For every byte: the background, then character 1 and character 2 each
 // weighted by its mask byte a as v * (255 - a) / 255 + layer * a / 255 (each
 // product divided on its own, truncating), into `make` and `make2`; the text
-// window over that into `make3`.
+// window over that into `make3`. A null mask stands for one of zeros: its
+// layer (which may be null too) is not read.
 void ComposeBytes(const SceneLayers& in, uint8_t* make, uint8_t* make2, uint8_t* make3, size_t count);
 
 // For every byte: min(255, (from * (steps - step) + to * step) / steps), one
@@ -49,6 +50,9 @@ struct ByteSpan {
   size_t first = 0, last = 0;
 };
 ByteSpan CopyChangedBytes(uint8_t* dst, const uint8_t* src, size_t count);
+// The bytes of `a` and `b` that differ, as CopyChangedBytes gives them,
+// with nothing written.
+ByteSpan DifferingBytes(const uint8_t* a, const uint8_t* b, size_t count);
 
 // The instruction sets the kernels have forms for. Every form gives the same
 // bytes; the best one the processor has is used unless a test picks another

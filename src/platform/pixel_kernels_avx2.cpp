@@ -66,7 +66,7 @@ size_t CrossFadeAvx2Small(const uint8_t* from, const uint8_t* to, uint8_t* out,
       const __m256i hi = DivideAvx2(SumAvx2(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), fromWeight, toWeight), magic, shift);
       const __m256i bytes = _mm256_packus_epi16(lo, hi);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + i), bytes);
+      if (screen != out) _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + i), bytes);
     }
     return i;
   }
@@ -78,7 +78,7 @@ size_t CrossFadeAvx2Small(const uint8_t* from, const uint8_t* to, uint8_t* out,
     const __m256i hi = DivideAvx2(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), weights), magic, shift);
     const __m256i bytes = _mm256_packus_epi16(lo, hi);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + i), bytes);
+    if (screen != out) _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + i), bytes);
   }
   return i;
 }
@@ -107,7 +107,7 @@ inline void CrossFadeAvx2Body(const uint8_t* from, const uint8_t* to, uint8_t* o
   const __m256i lo = _mm256_packs_epi32(q[0], q[1]), hi = _mm256_packs_epi32(q[2], q[3]);
   const __m256i bytes = _mm256_packus_epi16(lo, hi);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + i), bytes);
+  if (screen != out) _mm256_storeu_si256(reinterpret_cast<__m256i*>(screen + i), bytes);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ size_t CrossFadeAvx512Small(const uint8_t* from, const uint8_t* to,
       const __m512i hi = DivideAvx512(SumAvx512(_mm512_unpackhi_epi8(a, zero), _mm512_unpackhi_epi8(b, zero), fromWeight, toWeight), magic, shift);
       const __m512i bytes = _mm512_packus_epi16(lo, hi);
       _mm512_storeu_si512(out + i, bytes);
-      _mm512_storeu_si512(screen + i, bytes);
+      if (screen != out) _mm512_storeu_si512(screen + i, bytes);
     }
     return i;
   }
@@ -84,7 +84,7 @@ size_t CrossFadeAvx512Small(const uint8_t* from, const uint8_t* to,
     const __m512i hi = DivideAvx512(_mm512_maddubs_epi16(_mm512_unpackhi_epi8(a, b), weights), magic, shift);
     const __m512i bytes = _mm512_packus_epi16(lo, hi);
     _mm512_storeu_si512(out + i, bytes);
-    _mm512_storeu_si512(screen + i, bytes);
+    if (screen != out) _mm512_storeu_si512(screen + i, bytes);
   }
   return i;
 }
@@ -111,7 +111,7 @@ inline void CrossFadeAvx512Body(const uint8_t* from, const uint8_t* to, uint8_t*
   const __m512i lo = _mm512_packs_epi32(q[0], q[1]), hi = _mm512_packs_epi32(q[2], q[3]);
   const __m512i bytes = _mm512_packus_epi16(lo, hi);
   _mm512_storeu_si512(out + i, bytes);
-  _mm512_storeu_si512(screen + i, bytes);
+  if (screen != out) _mm512_storeu_si512(screen + i, bytes);
 }
 
 }  // namespace

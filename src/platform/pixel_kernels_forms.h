@@ -50,9 +50,12 @@ inline void ComposeVectors(const SceneLayers& in, uint8_t* make, uint8_t* make2,
   };
   auto even = [&](V v) { return Ops::And(v, lowBytes); };
   auto odd = [&](V v) { return Ops::Srl16(v, 8); };
-  const V bg = Ops::Load(in.bg + i), a1 = Ops::Load(in.alpha1 + i), a2 = Ops::Load(in.alpha2 + i);
+  // A mask that is null is all zeros: its layer is not read.
+  const V none = Ops::Set16(0);
+  const V bg = Ops::Load(in.bg + i);
+  const V a1 = in.alpha1 ? Ops::Load(in.alpha1 + i) : none, a2 = in.alpha2 ? Ops::Load(in.alpha2 + i) : none;
   V scene = bg, ve = even(bg), vo = odd(bg);
-  const bool first = !Ops::Zero(a1), second = !Ops::Zero(a2);
+  const bool first = in.alpha1 && !Ops::Zero(a1), second = in.alpha2 && !Ops::Zero(a2);
   if (first) {
     const V c1 = Ops::Load(in.char1 + i);
     ve = over(ve, even(c1), even(a1));
@@ -66,8 +69,8 @@ inline void ComposeVectors(const SceneLayers& in, uint8_t* make, uint8_t* make2,
   if (first || second) scene = Ops::Or(ve, Ops::Sll16(vo, 8));
   Ops::Store(make + i, scene);
   Ops::Store(make2 + i, scene);
-  const V ta = Ops::Load(in.textAlpha + i);
-  if (Ops::Zero(ta)) {
+  const V ta = in.textAlpha ? Ops::Load(in.textAlpha + i) : none;
+  if (!in.textAlpha || Ops::Zero(ta)) {
     Ops::Store(make3 + i, scene);
     return;
   }

@@ -3,6 +3,7 @@
 // byte, against the formula and against the plain reference.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "graphics/graphics.h"
@@ -149,6 +150,43 @@ TEST(DrawMakeImage, MatchesThePlainReferenceOnRandomAndSceneLayers) {
       EXPECT_TRUE(fast.im.NextImage == plain.im.NextImage) << kind;
       EXPECT_TRUE(fast.im.SceneImage == plain.im.SceneImage) << kind;
       EXPECT_TRUE(fast.im.FrameImage == plain.im.FrameImage) << kind;
+    }
+  });
+}
+
+// Masks that are known black are left out of the composition: each mask
+// never written, emptied by a black fill, emptied and then given one pixel,
+// emptied in its lower half only, or a scene's mask, against the plain
+// reference in every form.
+TEST(DrawMakeImage, MasksKnownBlackOrNotGiveThePlainPicture) {
+  const std::function<void(Image&)> states[] = {
+      [](Image&) {},
+      [](Image& m) { m.Fill(kBlack); },
+      [](Image& m) {
+        m.Fill(kBlack);
+        m.SetPixel(320, 200, {0, 200, 90});
+      },
+      [](Image& m) { m.Fill({0, 240, 640, 240}, kBlack); },
+      [](Image&) {},
+  };
+  ForEachKernelSet([&] {
+    for (int shift = 0; shift < 5; ++shift) {
+      SCOPED_TRACE(shift);
+      Bare fast, plain;
+      for (Images* im : {&fast.im, &plain.im}) {
+        FillScene(*im, 5);
+        Image* masks[] = {&im->CharAlpha1, &im->CharAlpha2, &im->TextAlpha};
+        for (int m = 0; m < 3; ++m) {
+          const int state = (shift + m) % 5;
+          if (state < 4) *masks[m] = Image();  // a fresh mask, written as the state says
+          states[state](*masks[m]);
+        }
+      }
+      DrawMakeImage(fast.g);
+      ReferenceDrawMakeImage(plain.im);
+      ASSERT_TRUE(fast.im.NextImage == plain.im.NextImage);
+      ASSERT_TRUE(fast.im.SceneImage == plain.im.SceneImage);
+      ASSERT_TRUE(fast.im.FrameImage == plain.im.FrameImage);
     }
   });
 }

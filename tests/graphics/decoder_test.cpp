@@ -381,5 +381,26 @@ TEST(Jpeg, AFileCutShortInItsScanStillGivesTheWholePicture) {
   EXPECT_EQ(pic.image.Height(), 64);
 }
 
+// Decoding into a buffer that holds an older picture, as the layers' reads
+// do, leaves no byte of it: a whole file and one cut short give the bytes a
+// fresh decoding gives, also right after a refused file, and a buffer of
+// another size takes the picture's.
+TEST(Jpeg, DecodingIntoAnOldPictureGivesTheBytesOfAFreshOne) {
+  std::vector<uint8_t> whole = JpegFile(Pattern(64, 64, 3), 90);
+  std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
+  const std::vector<uint8_t> noise(300, 0x5A);
+  for (const std::vector<uint8_t>* file : {&whole, &cut}) {
+    const DecodedPicture fresh = DecodeJpeg(file->data(), file->size());
+    ASSERT_TRUE(fresh.ok()) << fresh.error;
+    Image into = Pattern(64, 64, 7);
+    EXPECT_NE(DecodeJpegInto(noise.data(), noise.size(), into), "");
+    EXPECT_EQ(DecodeJpegInto(file->data(), file->size(), into), "");
+    EXPECT_TRUE(into == fresh.image);
+    Image other(5, 9);
+    EXPECT_EQ(DecodeJpegInto(file->data(), file->size(), other), "");
+    EXPECT_TRUE(other == fresh.image);
+  }
+}
+
 }  // namespace
 }  // namespace polmea::test

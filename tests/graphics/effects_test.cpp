@@ -284,6 +284,42 @@ TEST_F(CrossFade, EveryStepEqualsThePlainReference) {
   });
 }
 
+// The screen and the blend hold one buffer during the fade: drawing on
+// either between steps, or the fade's end, leaves each with its own bytes,
+// and every step still shows the plain blend.
+TEST_F(CrossFade, DrawingsBetweenStepsAndTheEndKeepTheBlendAndTheScreenApart) {
+  const std::function<void(Images&)> betweens[] = {
+      [](Images&) {},
+      [](Images& i) { i.DispImage.Fill({10, 10, 30, 30}, {9, 9, 9}); },
+      [](Images& i) { i.BlendImage.SetPixel(5, 5, {1, 2, 3}); },
+      [](Images& i) { i.DispImage = Image(i.DispImage); },
+  };
+  for (size_t k = 0; k < std::size(betweens); ++k) {
+    SCOPED_TRACE(k);
+    im.DispImage.CopyFrom(before);
+    Start(1512, 0, 5);
+    Images plain;
+    plain.BeforeImage.CopyFrom(before);
+    plain.NextImage.CopyFrom(target);
+    CrossFadeEffect(g);
+    for (int step = 1; step < 5; ++step) {
+      betweens[k](im);
+      im.DispImage.ClearChanged();
+      CrossFadeEffect(g);
+      ReferenceCrossFadeStep(plain, 5, step);
+      ASSERT_TRUE(im.DispImage == plain.BlendImage) << step;
+      ASSERT_TRUE(im.BlendImage == plain.BlendImage) << step;
+      ASSERT_EQ(im.DispImage.Changed(), (Rect{0, 0, 640, 480})) << step;
+    }
+    CrossFadeEffect(g);
+    EXPECT_TRUE(im.DispImage == target);
+    EXPECT_TRUE(im.BlendImage == plain.BlendImage) << "the blend keeps the last step's picture";
+    im.BlendImage.Fill({7, 7, 7});
+    EXPECT_TRUE(im.DispImage == target);
+    EXPECT_EQ(s.TaskNo, kNext);
+  }
+}
+
 TEST_F(CrossFade, OneStepAndNoSteps) {
   Start(1512, 0, 1);
   CrossFadeEffect(g);
@@ -350,6 +386,11 @@ TEST(CrossFadeBytes, EveryPairOfBytesFollowsTheFormula) {
             return;
           }
         }
+        // With a screen of its own, both get the same bytes.
+        std::vector<uint8_t> blend(65536, 1), screen(65536, 2);
+        CrossFadeBytes(from.data(), to.data(), blend.data(), screen.data(), out.size(), n, s);
+        ASSERT_EQ(blend, out) << n << " " << s;
+        ASSERT_EQ(screen, out) << n << " " << s;
       }
   });
 }

@@ -7,6 +7,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/picture_samples.h"
+#include "platform/picture_decoder.h"
 #include "support/fixture.h"
 
 namespace polmea::test {
@@ -22,6 +23,8 @@ Pictures SamplePictures() {
   p[10] = {2, BitmapFile(kSmall)};
   p[11] = {3, JpegFile(kSmall, 97)};
   p[12] = {2, BitmapFile(kFull)};
+  p[13] = {3, JpegFile(kFull, 90)};
+  p[14] = {3, JpegFile(Pattern(640, 480, 4), 90)};
   p[851] = {2, BitmapFile(Pattern(8, 8))};
   p[1099] = {3, JpegFile(Pattern(8, 8))};
   p[1100] = {2, BitmapFile(Pattern(8, 8))};
@@ -125,6 +128,33 @@ TEST_F(ReadGraphicTest, BitmapAndJpegOfOnePictureGiveTheSameLayerApartFromLoss) 
                                      int{std::as_const(im.CharImage2).Data()[i]}));
   EXPECT_LE(worst, 12);
   EXPECT_EQ(im.CharImage2.Pixel(200, 0), kBlack) << "outside the picture";
+}
+
+// Whole-screen JPEG pictures, one after another into several layers, at the
+// corner and off it: each layer holds its own picture as a lone decoding
+// gives it, whatever is read after it, and a refused file changes nothing.
+TEST_F(ReadGraphicTest, FullScreenJpegPicturesEachKeepTheirOwnBytes) {
+  auto decoded = [&](int picture) {
+    const GraphicEntry& e = g.st.GraphicIndex[picture];
+    const std::vector<uint8_t> data = ReadBytes(f.dir / "Data.ifc");
+    return DecodeJpeg(data.data() + e.offset, e.size).image;
+  };
+  const Image first = decoded(13), second = decoded(14);
+  ReadGraphic(g, 0, 13, 0, 0);
+  ReadGraphic(g, 1, 14, 0, 0);
+  ReadGraphic(g, 3, 13, 0, 0);
+  ReadGraphic(g, 5, 14, 0, 0);
+  ReadGraphic(g, 5, 30, 0, 0);
+  Image shifted(640, 480);
+  shifted.Fill({1, 2, 3});
+  im.CharAlpha1.Fill({1, 2, 3});
+  ReadGraphic(g, 2, 14, -5, 7);
+  shifted.Draw(second, -5, 7);
+  EXPECT_TRUE(im.BgImage == first);
+  EXPECT_TRUE(im.CharImage1 == second);
+  EXPECT_TRUE(im.CharImage2 == first);
+  EXPECT_TRUE(im.TextImage == second) << "a refused picture leaves the layer";
+  EXPECT_TRUE(im.CharAlpha1 == shifted);
 }
 
 TEST_F(ReadGraphicTest, EntriesWithoutAPictureDrawNothingAndSayNothing) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -310,6 +311,149 @@ TEST(Image, SharedBytesPartWithTheirFirstOtherWrite) {
   a.SetPixel(9, 4, kRed);
   EXPECT_TRUE(b == both) << "the borrower keeps what both held";
   EXPECT_EQ(a.Pixel(9, 4), kRed);
+}
+
+// A whole copy onto either of two images that share their bytes: the copy
+// holds the source, the other keeps what both showed, the two no longer
+// share, and the change record is the box of what differs from before, for
+// differences nowhere, at the first and the last byte, in lone pixels and
+// everywhere.
+TEST(Image, AWholeCopyOntoASharedImageLeavesItsPartnerAsItWas) {
+  std::mt19937 rng(13);
+  Image start(50, 7);
+  for (int y = 0; y < 7; ++y)
+    for (int i = 0; i < start.Stride(); ++i) start.Row(y)[i] = static_cast<uint8_t>(rng());
+  struct Change {
+    const char* what;
+    std::function<void(Image&)> make;
+    Rect box;
+  };
+  const Change changes[] = {
+      {"none", [](Image&) {}, {}},
+      {"first byte", [](Image& i) { i.Row(0)[0] ^= 1; }, {0, 0, 1, 1}},
+      {"last byte", [](Image& i) { i.Row(6)[149] ^= 1; }, {49, 6, 1, 1}},
+      {"lone pixels",
+       [](Image& i) {
+         i.Row(2)[30] ^= 4;
+         i.Row(4)[100] ^= 4;
+       },
+       {10, 2, 24, 3}},
+      {"everything", [](Image& i) { i.Fill({0, 0, 50, 7}, kRed); }, {0, 0, 50, 7}},
+  };
+  for (const Change& c : changes)
+    for (bool lenderCopies : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.what << (lenderCopies ? ", the lender copies" : ", the borrower copies"));
+      Image src = start;
+      c.make(src);
+      Image lender = start, borrower(50, 7);
+      borrower.ShareFrom(lender);
+      Image& copy = lenderCopies ? lender : borrower;
+      Image& other = lenderCopies ? borrower : lender;
+      copy.ClearChanged();
+      copy.CopyFrom(src);
+      EXPECT_TRUE(copy == src);
+      EXPECT_TRUE(other == start);
+      EXPECT_EQ(copy.Changed(), c.box);
+      EXPECT_FALSE(copy.Shares(other) || other.Shares(copy));
+      other.Fill(kBlue);
+      EXPECT_TRUE(copy == src) << "each has its own bytes";
+    }
+}
+
+// The fused fill-and-draw against Fill then Draw, in every form of the
+// copy, at offsets inside, across each edge and wholly outside, onto random
+// pictures, pictures alike in places and a fresh one: the same bytes, and
+// the change record the box of the pixels that differ from before.
+TEST(Image, DrawOnEqualsAFillThenADraw) {
+  std::mt19937 rng(21);
+  auto random = [&](int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < img.Stride(); ++i) img.Row(y)[i] = static_cast<uint8_t>(rng() % 3 ? rng() : 0);
+    return img;
+  };
+  const Image src = random(70, 9);
+  const Point offsets[] = {{0, 0}, {-16, -16}, {16, 16}, {-16, 16}, {16, -16}, {5, 2},
+                           {-69, 0}, {69, 8}, {-70, 0}, {0, 9}, {200, 200}, {-1, -8}};
+  for (const Point at : offsets)
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y << " kind " << kind);
+      Image start = kind == 2 ? Image(70, 9) : random(70, 9);
+      if (kind == 1) start.Draw(src, at.x, at.y);  // the picture already there
+      const Color background = kind == 0 ? Color{3, 0, 200} : kBlack;
+      Image want = start;
+      want.Fill(background);
+      want.Draw(src, at.x, at.y);
+      int x0 = 70, x1 = 0, y0 = 9, y1 = 0;
+      for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 70; ++x)
+          if (want.Pixel(x, y) != start.Pixel(x, y))
+            x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      test::ForEachKernelSet([&] {
+        Image got = start;
+        got.ClearChanged();
+        got.DrawOn(background, src, at.x, at.y);
+        EXPECT_TRUE(got == want);
+        EXPECT_EQ(got.Changed(), (x1 > x0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{}));
+      });
+    }
+}
+
+// Trading bytes swaps the pictures, both count as changed, and an image
+// that shared its bytes with one of them keeps what it showed.
+TEST(Image, TradedBytesSwapThePicturesAndPartSharers) {
+  Image a(8, 3), b(8, 3), sharer(8, 3);
+  a.Fill(kRed);
+  b.Fill(kBlue);
+  sharer.ShareFrom(a);
+  a.ClearChanged();
+  b.ClearChanged();
+  a.TradeBytes(b);
+  EXPECT_EQ(a.Pixel(7, 2), kBlue);
+  EXPECT_EQ(b.Pixel(0, 0), kRed);
+  EXPECT_EQ(a.Changed(), (Rect{0, 0, 8, 3}));
+  EXPECT_EQ(b.Changed(), (Rect{0, 0, 8, 3}));
+  EXPECT_FALSE(sharer.Shares(a));
+  EXPECT_EQ(sharer.Pixel(4, 1), kRed);
+  b.Fill(kBlack);
+  EXPECT_EQ(sharer.Pixel(4, 1), kRed);
+  Image small(4, 3);
+  EXPECT_THROW(a.TradeBytes(small), std::invalid_argument);
+}
+
+// A fresh picture is written without reading its rows while they are still
+// zeros: random draws (strips from either end, pieces in the middle, clipped
+// ones), copies, fills, pixels and raw rows on a fresh picture against the
+// same on a twin that was written all over first, with pictures that hold
+// zeros in runs. The bytes and the change record after every step match.
+TEST(Image, WritesOntoAFreshPictureEqualThoseOntoAWrittenOne) {
+  std::mt19937 rng(17);
+  auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Image fresh(33, 40), twin(33, 40);
+    twin.Fill(kRed);
+    twin.Fill(kBlack);
+    for (int op = 0; op < 12; ++op) {
+      Image piece(1 + below(40), 1 + below(16));
+      for (int y = 0; y < piece.Height(); ++y)
+        for (int i = 0; i < piece.Stride(); ++i) piece.Row(y)[i] = below(4) ? 0 : static_cast<uint8_t>(rng());
+      const int x = below(50) - 10, y = below(56) - 8;
+      const int kind = below(6);
+      const Color c{static_cast<uint8_t>(below(2) * 9), 0, 0};
+      for (Image* img : {&fresh, &twin}) {
+        img->ClearChanged();
+        if (kind == 0) img->Draw(piece, x, 40 - piece.Height() - 16 * (op % 3));  // strips from the bottom
+        if (kind == 1) img->Draw(piece, x, y);
+        if (kind == 2) img->CopyRect(piece, {0, 0, 99, 99});
+        if (kind == 3) img->Fill({x, y, 9, 5}, c);
+        if (kind == 4) img->SetPixel(std::clamp(x, 0, 32), std::clamp(y, 0, 39), {0, 0, 1});
+        if (kind == 5) img->Row(std::clamp(y, 0, 39))[std::clamp(x, 0, 32)] = 1;
+      }
+      ASSERT_TRUE(fresh == twin) << "op " << op << " kind " << kind;
+      ASSERT_EQ(fresh.Changed(), twin.Changed()) << "op " << op << " kind " << kind;
+    }
+  }
 }
 
 // A picture never written is all zeros: black on it is no change, and the
