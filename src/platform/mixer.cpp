@@ -320,6 +320,7 @@ bool Mixer::BufferLooped(int b) const {
 
 void Mixer::Render(int16_t* out, size_t frames) {
   float acc[kChunkFrames * 2];
+  float part[kChunkFrames * 2];  // one channel's converted frames
   std::lock_guard lock(mutex_);
   while (frames > 0) {
     size_t n = std::min(frames, kChunkFrames);
@@ -333,9 +334,8 @@ void Mixer::Render(int16_t* out, size_t frames) {
         int64_t first, last;
         SourceSpan(0, ringRate_, played_, static_cast<int64_t>(take), first, last);
         RingSpan(first, last - first + 1, renderSource_.data());
-        float music[kChunkFrames * 2];
-        ResampleStereo(renderSource_.data(), first, 0, ringRate_, played_, static_cast<int64_t>(take), music);
-        AddScaled(acc, music, 2 * take, gain_ * musicPlayerGain_);
+        ResampleStereo(renderSource_.data(), first, 0, ringRate_, played_, static_cast<int64_t>(take), part);
+        AddScaled(acc, part, 2 * take, gain_ * musicPlayerGain_);
         ringFill_ -= take;
         played_ += static_cast<int64_t>(take);
       }
@@ -348,10 +348,10 @@ void Mixer::Render(int16_t* out, size_t frames) {
       size_t done = 0;
       while (done < n && buf.playing) {
         size_t run = std::min(n - done, length - buf.cursor);
-        const float* src = buf.clip->samples.data() + 2 * buf.cursor;
+        buf.clip->Convert(static_cast<int64_t>(buf.cursor), static_cast<int64_t>(run), part);
         float* dst = acc + 2 * done;
-        if (bufferGain_[b] == 1.0f) Add(dst, src, 2 * run);
-        else AddScaled(dst, src, 2 * run, bufferGain_[b]);
+        if (bufferGain_[b] == 1.0f) Add(dst, part, 2 * run);
+        else AddScaled(dst, part, 2 * run, bufferGain_[b]);
         buf.cursor += run;
         done += run;
         if (buf.cursor == length) {
@@ -364,6 +364,27 @@ void Mixer::Render(int16_t* out, size_t frames) {
     ToSamples(acc, out, 2 * n);
     out += 2 * n;
     frames -= n;
+  }
+}
+
+void Mixer::Skip(size_t frames) {
+  std::lock_guard lock(mutex_);
+  if (playing_) {
+    const size_t take = std::min(frames, ringFill_);
+    ringFill_ -= take;
+    played_ += static_cast<int64_t>(take);
+  }
+  for (Buffer& buf : buffers_) {
+    if (!buf.playing) continue;
+    const size_t left = buf.clip->frames() - buf.cursor;
+    if (buf.looped) {
+      buf.cursor = (buf.cursor + frames) % buf.clip->frames();
+    } else if (frames >= left) {
+      buf.cursor = 0;
+      buf.playing = false;
+    } else {
+      buf.cursor += frames;
+    }
   }
 }
 
@@ -390,6 +411,10 @@ void NullAudioOutput::Advance(uint32_t ms) {
   size_t frames = static_cast<size_t>(target - frames_);
   frames_ = target;
   if (!mixer_) return;
+  if (mode_ == Mode::Skip) {
+    mixer_->Skip(frames);
+    return;
+  }
   scratch_.resize(kChunkFrames * 2);
   while (frames > 0) {
     size_t n = std::min(frames, kChunkFrames);

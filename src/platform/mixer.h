@@ -8,7 +8,7 @@
 // the output's thread (SDL's audio thread on the desktop) and only takes what
 // the game thread has already decoded: the music's ring buffer is filled by
 // RefillMusic and PlayMusic on the game thread, the sound buffers hold whole
-// decoded clips. One mutex guards what both sides touch, and it is never held
+// decoded clips (converted to the device's rate as they are mixed). One mutex guards what both sides touch, and it is never held
 // while a file is read.
 
 #include <cstdint>
@@ -105,6 +105,10 @@ class Mixer {
   // Mixes the next `frames` frames of interleaved stereo 16-bit samples at
   // kDeviceRate.
   void Render(int16_t* out, size_t frames);
+  // Moves on by `frames` frames as Render does, producing no samples: every
+  // position, loop, end and the ring's fill are what Render leaves, for an
+  // output that nobody hears.
+  void Skip(size_t frames);
 
   // Outputs say when they start and stop playing this mixer, so that a mixer
   // that goes away first detaches its output.
@@ -193,10 +197,12 @@ class AudioOutput {
 };
 
 // Consumes samples at the pace of a clock it is told about, so that positions
-// and track ends behave as with a device.
+// and track ends behave as with a device. It mixes them (and keeps their
+// peak) or, where nothing would hear them, only moves the mixer on.
 class NullAudioOutput : public AudioOutput {
  public:
-  NullAudioOutput() = default;
+  enum class Mode { Mix, Skip };
+  explicit NullAudioOutput(Mode mode = Mode::Mix) : mode_(mode) {}
   ~NullAudioOutput() override;
   NullAudioOutput(const NullAudioOutput&) = delete;
   NullAudioOutput& operator=(const NullAudioOutput&) = delete;
@@ -208,11 +214,13 @@ class NullAudioOutput : public AudioOutput {
   void Advance(uint32_t ms) override;
 
   uint64_t FramesConsumed() const { return frames_; }
-  // The highest absolute sample mixed since the last ResetPeak.
+  // The highest absolute sample mixed since the last ResetPeak (0 when
+  // skipping).
   int Peak() const { return peak_; }
   void ResetPeak() { peak_ = 0; }
 
  private:
+  Mode mode_;
   Mixer* mixer_ = nullptr;
   uint64_t ms_ = 0;
   uint64_t frames_ = 0;
