@@ -140,7 +140,7 @@ TEST(NullAudioSkip, TheGameSeesWhatMixingShowsOverLongRandomPlays) {
       const int b = std::uniform_int_distribution<int>(0, Mixer::kBufferCount - 1)(rng);
       const size_t c = std::uniform_int_distribution<size_t>(0, clips.size() - 1)(rng);
       const bool flag = rng() % 2 == 0;
-      const uint32_t ms = rng() % 8 == 0 ? rng() % 3000 : rng() % 40;
+      const auto ms = static_cast<uint32_t>(rng() % 8 == 0 ? rng() % 2000 : rng() % 40);
       const uint64_t bytes = rng() % 200000;
       for (Mixer* m : both) {
         switch (what) {
@@ -168,6 +168,33 @@ TEST(NullAudioSkip, TheGameSeesWhatMixingShowsOverLongRandomPlays) {
     }
     EXPECT_EQ(skipping.FramesConsumed(), mixing.FramesConsumed());
   }
+}
+
+// Slices that end a frame before, on and after a clip's end, once or looped,
+// from its start and from within: where random slices seldom land.
+TEST(NullAudioSkip, ASliceEndingOnAClipsEndEndsItAsMixingDoes) {
+  auto clip = MakeClip(kRate, 1, std::vector<float>(441, 0.25f));
+  ASSERT_EQ(clip->frames(), 441u);
+  for (bool looped : {false, true})
+    for (size_t before : {size_t{0}, size_t{100}})
+      for (size_t slice : {440u, 441u, 442u, 882u, 883u}) {
+        SCOPED_TRACE((looped ? "looped, " : "once, ") + std::to_string(before) + " then " + std::to_string(slice));
+        Mixer mixed, skipped;
+        std::vector<int16_t> out((before + slice) * 2);
+        for (Mixer* m : {&mixed, &skipped}) {
+          m->LoadBuffer(Mixer::kVoiceBuffer, clip, "v");
+          m->PlayBuffer(Mixer::kVoiceBuffer, looped);
+        }
+        mixed.Render(out.data(), before);
+        skipped.Skip(before);
+        mixed.Render(out.data(), slice);
+        skipped.Skip(slice);
+        ASSERT_EQ(Seen(skipped), Seen(mixed));
+        // The rest of the clip, or its next turn, ends where mixing's does.
+        mixed.Render(out.data(), 441 - (before + slice) % 441);
+        skipped.Skip(441 - (before + slice) % 441);
+        EXPECT_EQ(Seen(skipped), Seen(mixed));
+      }
 }
 
 }  // namespace
