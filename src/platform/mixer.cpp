@@ -83,10 +83,11 @@ std::string Mixer::OpenMusic(const std::filesystem::path& path, const std::strin
   // at most this many, and Render's chunk a span's worth.
   const int rate = wav_.SampleRate();
   const int64_t capacity = static_cast<int64_t>(ringFrames_) * rate / kDeviceRate + 4;
+  const size_t samples = static_cast<size_t>(capacity * wav_.Channels());
   ZeroedVector<int16_t> shorts;
   ZeroedVector<float> floats;
-  if (wav_.SampleBytes() <= 2) shorts.resize(static_cast<size_t>(capacity) * 2);
-  else floats.resize(static_cast<size_t>(capacity) * 2);
+  if (wav_.SampleBytes() <= 2) shorts.resize(samples);
+  else floats.resize(samples);
   std::vector<float> span(static_cast<size_t>(int64_t{kChunkFrames} * rate / kDeviceRate + 3) * 2);
   std::lock_guard lock(mutex_);
   ringShort_.swap(shorts);
@@ -94,6 +95,7 @@ std::string Mixer::OpenMusic(const std::filesystem::path& path, const std::strin
   renderSource_.swap(span);
   ringCapacity_ = capacity;
   ringRate_ = rate;
+  ringChannels_ = wav_.Channels();
   return {};
 }
 
@@ -202,30 +204,29 @@ void Mixer::SetPlayerVolumes(int music, int effects, int voices, int all) {
 template <typename Sample>
 void Mixer::ReadSource(int64_t first, int64_t count, Sample* out) {
   const int64_t total = wav_.Frames();
+  const int channels = wav_.Channels();
   while (count > 0) {
     int64_t at = anchorLooped_ ? first % total : first;
     int64_t want = at < total ? std::min(count, total - at) : count;
-    int64_t got = at < total ? wav_.Read(at, want, out) : 0;
+    int64_t got = at < total ? wav_.ReadAsStored(at, want, out) : 0;
     if (got < want) {
       // Past the end of a stream that does not loop, or a file that can no
       // longer be read: silence.
-      std::fill(out + 2 * got, out + 2 * count, Sample{0});
+      std::fill(out + channels * got, out + channels * count, Sample{0});
       return;
     }
     first += got;
     count -= got;
-    out += 2 * got;
+    out += channels * got;
   }
 }
 
 void Mixer::ReadIntoRing(int64_t from, int64_t to) {
-  // In pieces, so that a mono file's staging buffer stays small.
-  constexpr int64_t kPieceFrames = 4096;
   while (from < to) {
     const int64_t slot = from % ringCapacity_;
-    const int64_t n = std::min({to - from, ringCapacity_ - slot, kPieceFrames});
-    if (!ringShort_.empty()) ReadSource(origin_ + from, n, ringShort_.data() + 2 * slot);
-    else ReadSource(origin_ + from, n, ringFloat_.data() + 2 * slot);
+    const int64_t n = std::min(to - from, ringCapacity_ - slot);
+    if (!ringShort_.empty()) ReadSource(origin_ + from, n, ringShort_.data() + ringChannels_ * slot);
+    else ReadSource(origin_ + from, n, ringFloat_.data() + ringChannels_ * slot);
     from += n;
   }
 }
@@ -255,16 +256,13 @@ void Mixer::FillRing(size_t frames) {
 void Mixer::RingSpan(int64_t first, int64_t count, float* out) const {
   while (count > 0) {
     const int64_t slot = first % ringCapacity_;
-    const size_t n = static_cast<size_t>(std::min(count, ringCapacity_ - slot)) * 2;
-    if (!ringShort_.empty()) {
-      const int16_t* src = ringShort_.data() + 2 * slot;
-      for (size_t i = 0; i < n; ++i) out[i] = ShortToFloat(src[i]);
-    } else {
-      std::memcpy(out, ringFloat_.data() + 2 * slot, n * sizeof(float));
-    }
-    out += n;
-    first += static_cast<int64_t>(n / 2);
-    count -= static_cast<int64_t>(n / 2);
+    const int64_t n = std::min(count, ringCapacity_ - slot);
+    const auto at = static_cast<size_t>(ringChannels_ * slot);
+    if (!ringShort_.empty()) WidenToStereo(ringShort_.data() + at, ringChannels_, static_cast<size_t>(n), out);
+    else WidenToStereo(ringFloat_.data() + at, ringChannels_, static_cast<size_t>(n), out);
+    out += 2 * n;
+    first += n;
+    count -= n;
   }
 }
 

@@ -133,8 +133,9 @@ class Mixer {
   // Moves the stream's origin to `frame` with an empty ring; plays on from
   // there when it was playing.
   void Reanchor(int64_t frame);
-  // Source frames [first, first + count) of the stream as it plays: wrapped
-  // when looped, silence beyond the end of the data otherwise.
+  // Source frames [first, first + count) of the stream as it plays, in the
+  // file's channels: wrapped when looped, silence beyond the end of the data
+  // otherwise.
   template <typename Sample>
   void ReadSource(int64_t first, int64_t count, Sample* out);
   // Reads the stream's frames [from, to) (counted from the origin) into
@@ -156,10 +157,11 @@ class Mixer {
   // ringFill_) are what can play; the stream's frames (counted from the
   // origin) up to ringEnd_ are read, and those from played_ * rate /
   // kDeviceRate on still needed: at most ringCapacity_ of them.
-  ZeroedVector<int16_t> ringShort_;  // interleaved stereo; for files of up to 16 bits
-  ZeroedVector<float> ringFloat_;    // interleaved stereo; for files of 24 and 32 bits
+  ZeroedVector<int16_t> ringShort_;  // the file's channels interleaved; for files of up to 16 bits
+  ZeroedVector<float> ringFloat_;    // the same for files of 24 and 32 bits
   int64_t ringCapacity_ = 0;         // source frames either holds
   int ringRate_ = 0;                 // the file's rate
+  int ringChannels_ = 0;             // and its channels
   int64_t ringEnd_ = 0;
   size_t ringFrames_ = 0;  // kRingMs of device frames
   size_t ringFill_ = 0;

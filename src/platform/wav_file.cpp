@@ -158,25 +158,6 @@ namespace {
 constexpr int64_t kConvertPiece = 256;
 constexpr int64_t kConvertSpan = kConvertPiece * kMaxRate / kDeviceRate + 3;
 
-// Source frames [first, first + count) of `stored` with `channels` channels
-// as stereo floats.
-void Widen(const int16_t* stored, int channels, int64_t first, int64_t count, float* out) {
-  const int16_t* s = stored + first * channels;
-  const auto n = static_cast<size_t>(count);
-  if (channels == 2)
-    for (size_t i = 0; i < 2 * n; ++i) out[i] = ShortToFloat(s[i]);
-  else
-    for (size_t i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = ShortToFloat(s[i]);
-}
-
-void Widen(const float* stored, int channels, int64_t first, int64_t count, float* out) {
-  const float* s = stored + first * channels;
-  const auto n = static_cast<size_t>(count);
-  if (channels == 2) std::memcpy(out, s, 2 * n * sizeof(float));
-  else
-    for (size_t i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = s[i];
-}
-
 // Reads the whole of `wav` as stored into `frames`, with room for the repeated
 // last frame, and returns the frames read.
 template <typename Sample>
@@ -195,14 +176,28 @@ int64_t ReadWhole(WavFile& wav, ZeroedVector<Sample>& frames) {
 
 }  // namespace
 
+void WidenToStereo(const int16_t* frames, int channels, size_t count, float* stereo) {
+  if (channels == 2)
+    for (size_t i = 0; i < 2 * count; ++i) stereo[i] = ShortToFloat(frames[i]);
+  else
+    for (size_t i = 0; i < count; ++i) stereo[2 * i] = stereo[2 * i + 1] = ShortToFloat(frames[i]);
+}
+
+void WidenToStereo(const float* frames, int channels, size_t count, float* stereo) {
+  if (channels == 2) std::memcpy(stereo, frames, 2 * count * sizeof(float));
+  else
+    for (size_t i = 0; i < count; ++i) stereo[2 * i] = stereo[2 * i + 1] = frames[i];
+}
+
 void SoundClip::Convert(int64_t d0, int64_t count, float* out) const {
   float span[kConvertSpan * 2];
   while (count > 0) {
     const int64_t n = std::min(count, kConvertPiece);
     int64_t first, last;
     SourceSpan(0, rate, d0, n, first, last);
-    if (!shorts.empty()) Widen(shorts.data(), channels, first, last - first + 1, span);
-    else Widen(floats.data(), channels, first, last - first + 1, span);
+    const auto at = static_cast<size_t>(first * channels), used = static_cast<size_t>(last - first + 1);
+    if (!shorts.empty()) WidenToStereo(shorts.data() + at, channels, used, span);
+    else WidenToStereo(floats.data() + at, channels, used, span);
     ResampleStereo(span, first, 0, rate, d0, n, out);
     d0 += n;
     count -= n;

@@ -78,6 +78,11 @@ class WavFile {
 // two apart, so that no bit is lost either way).
 inline float ShortToFloat(int16_t s) { return static_cast<float>(s) * (1.0f / 32768.0f); }
 
+// `count` frames of `channels` (1 or 2) interleaved samples as stereo floats
+// in -1..1 (a mono frame plays on both sides).
+void WidenToStereo(const int16_t* frames, int channels, size_t count, float* stereo);
+void WidenToStereo(const float* frames, int channels, size_t count, float* stereo);
+
 // A whole sound for the sound buffers, held as the file's own frames at the
 // file's rate and converted to the device format as it is mixed: a mono
 // voice at 22050 Hz takes an eighth of what its device frames would, and
