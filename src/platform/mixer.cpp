@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace polmea {
 
@@ -65,6 +64,16 @@ void Mixer::AttachOutput(AudioOutput* output) {
   AudioOutput* old = output_;
   output_ = output;
   if (old && old != output) old->Detach();
+  SetHeard(true);
+}
+
+void Mixer::SetHeard(bool heard) {
+  if (heard == heard_) return;
+  heard_ = heard;
+  // The ring was only counted while nobody heard it: the music starts again
+  // from where it stands, read from the file. The ring is empty meanwhile, so
+  // an output already mixing plays silence rather than the unread ring.
+  if (heard && MusicPlaying()) Reanchor(PositionFrames());
 }
 
 void Mixer::ReleaseOutput(AudioOutput* output) {
@@ -245,8 +254,9 @@ void Mixer::FillRing(size_t frames) {
   int64_t first, last;
   SourceSpan(0, ringRate_, written - 1, 1, first, last);
   // Decoding runs without the lock: only this thread adds to the ring, and
-  // Render reads only frames before ringEnd_.
-  ReadIntoRing(ringEnd_, last + 1);
+  // Render reads only frames before ringEnd_. Unheard, the frames are only
+  // counted: nothing mixes them.
+  if (heard_) ReadIntoRing(ringEnd_, last + 1);
   written_ = written;
   std::lock_guard lock(mutex_);
   ringEnd_ = last + 1;
@@ -318,7 +328,7 @@ bool Mixer::BufferLooped(int b) const {
 
 void Mixer::Render(int16_t* out, size_t frames) {
   float acc[kChunkFrames * 2];
-  float part[kChunkFrames * 2];  // one channel's converted frames
+  float part[kChunkFrames * 2];  // the music's or one buffer's frames, converted
   std::lock_guard lock(mutex_);
   while (frames > 0) {
     size_t n = std::min(frames, kChunkFrames);
@@ -394,6 +404,7 @@ void NullAudioOutput::Attach(Mixer& mixer) {
   NullAudioOutput::Detach();  // a subclass may hold its own lock around this call
   mixer_ = &mixer;
   mixer.AttachOutput(this);
+  if (mode_ == Mode::Skip) mixer.SetHeard(false);
 }
 
 void NullAudioOutput::Detach() {

@@ -8,8 +8,9 @@
 // the output's thread (SDL's audio thread on the desktop) and only takes what
 // the game thread has already decoded: the music's ring buffer is filled by
 // RefillMusic and PlayMusic on the game thread, the sound buffers hold whole
-// decoded clips (converted to the device's rate as they are mixed). One mutex guards what both sides touch, and it is never held
-// while a file is read.
+// decoded clips (converted to the device's rate as they are mixed). One
+// mutex guards what both sides touch, and it is never held while a file is
+// read.
 
 #include <cstdint>
 #include <filesystem>
@@ -112,8 +113,14 @@ class Mixer {
 
   // Outputs say when they start and stop playing this mixer, so that a mixer
   // that goes away first detaches its output.
+  // An output that attaches is heard.
   void AttachOutput(AudioOutput* output);
   void ReleaseOutput(AudioOutput* output);
+  // Whether anything hears the samples (true until an output says it does
+  // not). Unheard, the music's ring is filled and played as far as its
+  // positions go, but the file is not read into it; heard again, a playing
+  // track starts again from its position with its ring read afresh.
+  void SetHeard(bool heard);
 
   // True the first time a failure with the file `name` is asked about: a file
   // that is missing or unplayable is reported once, however often the game
@@ -182,6 +189,7 @@ class Mixer {
   int64_t written_ = 0;        // device frames made playable since the origin
   int64_t refilledAt_ = 0;     // played_ at the last refill
   int32_t volume_ = kVolumeFull;
+  bool heard_ = true;
   std::set<std::string> reported_;
   AudioOutput* output_ = nullptr;
 };

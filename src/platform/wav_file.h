@@ -110,7 +110,7 @@ std::shared_ptr<SoundClip> MakeClip(int rate, int channels, const std::vector<fl
 // The longest effect or voice: clips are decoded whole into memory.
 constexpr int kMaxClipSeconds = 300;
 
-// Decodes `path` completely and converts it to the device format. Returns
+// Decodes `path` completely into a clip of its own frames. Returns
 // the clip, or null with `error` set (also for a clip longer than
 // kMaxClipSeconds).
 std::shared_ptr<const SoundClip> DecodeClip(const std::filesystem::path& path, std::string& error);

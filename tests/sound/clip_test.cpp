@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "platform/mixer.h"
 #include "sound_fixture.h"
@@ -195,6 +196,49 @@ TEST(NullAudioSkip, ASliceEndingOnAClipsEndEndsItAsMixingDoes) {
         skipped.Skip(441 - (before + slice) % 441);
         EXPECT_EQ(Seen(skipped), Seen(mixed));
       }
+}
+
+// Music played unheard, then heard: from the position it reached it plays the
+// file's own samples, as the same track started there does.
+TEST(NullAudioSkip, MusicPlayedUnheardPlaysOnFromItsPositionOnceHeard) {
+  TempDir dir;
+  std::mt19937 rng(5);
+  for (auto [rate, channels, subtype, looped, ms] :
+       {std::tuple{16000, 1, SF_FORMAT_PCM_16, true, 3700u}, {44100, 2, SF_FORMAT_PCM_24, false, 2200u}}) {
+    SCOPED_TRACE(std::to_string(rate) + " Hz");
+    WriteNoise(dir / "m.wav", rate, channels, subtype, int64_t{rate} * 3, rng);
+    Mixer played;
+    NullAudioOutput skipping(NullAudioOutput::Mode::Skip);
+    skipping.Attach(played);
+    ASSERT_EQ(played.OpenMusic(dir / "m.wav", "m"), "");
+    played.SetMusicLooped(looped);
+    played.PlayMusic();
+    for (uint32_t t = 0; t < ms; t += 37) {
+      skipping.Advance(37);
+      played.RefillMusic();
+    }
+    ASSERT_TRUE(played.MusicPlaying());
+    const uint64_t position = played.MusicPosition();
+    NullAudioOutput mixing;
+    mixing.Attach(played);
+
+    Mixer started;
+    ASSERT_EQ(started.OpenMusic(dir / "m.wav", "m"), "");
+    started.SetMusicLooped(looped);
+    started.SetMusicPosition(position);
+    started.PlayMusic();
+    std::vector<int16_t> heard(2 * 1000), expected(2 * 1000);
+    size_t sounding = 0;
+    for (int slice = 0; slice < 20; ++slice) {
+      played.Render(heard.data(), 1000);
+      started.Render(expected.data(), 1000);
+      ASSERT_EQ(heard, expected) << "slice " << slice;
+      sounding += static_cast<size_t>(std::count_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; }));
+      played.RefillMusic();
+      started.RefillMusic();
+    }
+    EXPECT_GT(sounding, 30000u);
+  }
 }
 
 }  // namespace
