@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The mixer's cost: one second of audio with all five channels playing.
+// The mixer's cost: one second of audio with all five channels playing, and
+// a voice's loading.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -38,7 +39,7 @@ struct FiveChannels {
     dir = fs::temp_directory_path() / ("polmea-bench-sound-" + std::to_string(getpid()));
     fs::create_directories(dir);
     // Music at 22050 Hz stereo (converted while streaming), effects and the
-    // voice at rates of their own (converted once at load).
+    // voice at rates of their own (converted as they are mixed).
     WriteTone(dir / "music.wav", 22050, 2, 20);
     WriteTone(dir / "se.wav", 48000, 1, 3);
     WriteTone(dir / "voice.wav", 22050, 1, 3);
@@ -95,6 +96,19 @@ void BM_MixAndRefillOneSecondFiveChannels(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kDeviceRate);
 }
 BENCHMARK(BM_MixAndRefillOneSecondFiveChannels)->Unit(benchmark::kMicrosecond);
+
+// Loading a voice as the game does at each message: a 3 s mono file at
+// 22050 Hz decoded whole.
+void BM_DecodeVoice(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("polmea-bench-voice-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  WriteTone(dir / "voice.wav", 22050, 1, 3);
+  std::string err;
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeClip(dir / "voice.wav", err));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_DecodeVoice)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace polmea

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace polmea {
 
@@ -65,6 +64,16 @@ void Mixer::AttachOutput(AudioOutput* output) {
   AudioOutput* old = output_;
   output_ = output;
   if (old && old != output) old->Detach();
+  SetHeard(true);
+}
+
+void Mixer::SetHeard(bool heard) {
+  if (heard == heard_) return;
+  heard_ = heard;
+  // The ring was only counted while nobody heard it: the music starts again
+  // from where it stands, read from the file. The ring is empty meanwhile, so
+  // an output already mixing plays silence rather than the unread ring.
+  if (heard && MusicPlaying()) Reanchor(PositionFrames());
 }
 
 void Mixer::ReleaseOutput(AudioOutput* output) {
@@ -83,10 +92,11 @@ std::string Mixer::OpenMusic(const std::filesystem::path& path, const std::strin
   // at most this many, and Render's chunk a span's worth.
   const int rate = wav_.SampleRate();
   const int64_t capacity = static_cast<int64_t>(ringFrames_) * rate / kDeviceRate + 4;
+  const size_t samples = static_cast<size_t>(capacity * wav_.Channels());
   ZeroedVector<int16_t> shorts;
   ZeroedVector<float> floats;
-  if (wav_.SampleBytes() <= 2) shorts.resize(static_cast<size_t>(capacity) * 2);
-  else floats.resize(static_cast<size_t>(capacity) * 2);
+  if (wav_.SampleBytes() <= 2) shorts.resize(samples);
+  else floats.resize(samples);
   std::vector<float> span(static_cast<size_t>(int64_t{kChunkFrames} * rate / kDeviceRate + 3) * 2);
   std::lock_guard lock(mutex_);
   ringShort_.swap(shorts);
@@ -94,6 +104,7 @@ std::string Mixer::OpenMusic(const std::filesystem::path& path, const std::strin
   renderSource_.swap(span);
   ringCapacity_ = capacity;
   ringRate_ = rate;
+  ringChannels_ = wav_.Channels();
   return {};
 }
 
@@ -202,30 +213,29 @@ void Mixer::SetPlayerVolumes(int music, int effects, int voices, int all) {
 template <typename Sample>
 void Mixer::ReadSource(int64_t first, int64_t count, Sample* out) {
   const int64_t total = wav_.Frames();
+  const int channels = wav_.Channels();
   while (count > 0) {
     int64_t at = anchorLooped_ ? first % total : first;
     int64_t want = at < total ? std::min(count, total - at) : count;
-    int64_t got = at < total ? wav_.Read(at, want, out) : 0;
+    int64_t got = at < total ? wav_.ReadAsStored(at, want, out) : 0;
     if (got < want) {
       // Past the end of a stream that does not loop, or a file that can no
       // longer be read: silence.
-      std::fill(out + 2 * got, out + 2 * count, Sample{0});
+      std::fill(out + channels * got, out + channels * count, Sample{0});
       return;
     }
     first += got;
     count -= got;
-    out += 2 * got;
+    out += channels * got;
   }
 }
 
 void Mixer::ReadIntoRing(int64_t from, int64_t to) {
-  // In pieces, so that a mono file's staging buffer stays small.
-  constexpr int64_t kPieceFrames = 4096;
   while (from < to) {
     const int64_t slot = from % ringCapacity_;
-    const int64_t n = std::min({to - from, ringCapacity_ - slot, kPieceFrames});
-    if (!ringShort_.empty()) ReadSource(origin_ + from, n, ringShort_.data() + 2 * slot);
-    else ReadSource(origin_ + from, n, ringFloat_.data() + 2 * slot);
+    const int64_t n = std::min(to - from, ringCapacity_ - slot);
+    if (!ringShort_.empty()) ReadSource(origin_ + from, n, ringShort_.data() + ringChannels_ * slot);
+    else ReadSource(origin_ + from, n, ringFloat_.data() + ringChannels_ * slot);
     from += n;
   }
 }
@@ -244,8 +254,9 @@ void Mixer::FillRing(size_t frames) {
   int64_t first, last;
   SourceSpan(0, ringRate_, written - 1, 1, first, last);
   // Decoding runs without the lock: only this thread adds to the ring, and
-  // Render reads only frames before ringEnd_.
-  ReadIntoRing(ringEnd_, last + 1);
+  // Render reads only frames before ringEnd_. Unheard, the frames are only
+  // counted: nothing mixes them.
+  if (heard_) ReadIntoRing(ringEnd_, last + 1);
   written_ = written;
   std::lock_guard lock(mutex_);
   ringEnd_ = last + 1;
@@ -255,16 +266,13 @@ void Mixer::FillRing(size_t frames) {
 void Mixer::RingSpan(int64_t first, int64_t count, float* out) const {
   while (count > 0) {
     const int64_t slot = first % ringCapacity_;
-    const size_t n = static_cast<size_t>(std::min(count, ringCapacity_ - slot)) * 2;
-    if (!ringShort_.empty()) {
-      const int16_t* src = ringShort_.data() + 2 * slot;
-      for (size_t i = 0; i < n; ++i) out[i] = ShortToFloat(src[i]);
-    } else {
-      std::memcpy(out, ringFloat_.data() + 2 * slot, n * sizeof(float));
-    }
-    out += n;
-    first += static_cast<int64_t>(n / 2);
-    count -= static_cast<int64_t>(n / 2);
+    const int64_t n = std::min(count, ringCapacity_ - slot);
+    const auto at = static_cast<size_t>(ringChannels_ * slot);
+    if (!ringShort_.empty()) WidenToStereo(ringShort_.data() + at, ringChannels_, static_cast<size_t>(n), out);
+    else WidenToStereo(ringFloat_.data() + at, ringChannels_, static_cast<size_t>(n), out);
+    out += 2 * n;
+    first += n;
+    count -= n;
   }
 }
 
@@ -320,6 +328,7 @@ bool Mixer::BufferLooped(int b) const {
 
 void Mixer::Render(int16_t* out, size_t frames) {
   float acc[kChunkFrames * 2];
+  float part[kChunkFrames * 2];  // the music's or one buffer's frames, converted
   std::lock_guard lock(mutex_);
   while (frames > 0) {
     size_t n = std::min(frames, kChunkFrames);
@@ -333,9 +342,8 @@ void Mixer::Render(int16_t* out, size_t frames) {
         int64_t first, last;
         SourceSpan(0, ringRate_, played_, static_cast<int64_t>(take), first, last);
         RingSpan(first, last - first + 1, renderSource_.data());
-        float music[kChunkFrames * 2];
-        ResampleStereo(renderSource_.data(), first, 0, ringRate_, played_, static_cast<int64_t>(take), music);
-        AddScaled(acc, music, 2 * take, gain_ * musicPlayerGain_);
+        ResampleStereo(renderSource_.data(), first, 0, ringRate_, played_, static_cast<int64_t>(take), part);
+        AddScaled(acc, part, 2 * take, gain_ * musicPlayerGain_);
         ringFill_ -= take;
         played_ += static_cast<int64_t>(take);
       }
@@ -348,10 +356,10 @@ void Mixer::Render(int16_t* out, size_t frames) {
       size_t done = 0;
       while (done < n && buf.playing) {
         size_t run = std::min(n - done, length - buf.cursor);
-        const float* src = buf.clip->samples.data() + 2 * buf.cursor;
+        buf.clip->Convert(static_cast<int64_t>(buf.cursor), static_cast<int64_t>(run), part);
         float* dst = acc + 2 * done;
-        if (bufferGain_[b] == 1.0f) Add(dst, src, 2 * run);
-        else AddScaled(dst, src, 2 * run, bufferGain_[b]);
+        if (bufferGain_[b] == 1.0f) Add(dst, part, 2 * run);
+        else AddScaled(dst, part, 2 * run, bufferGain_[b]);
         buf.cursor += run;
         done += run;
         if (buf.cursor == length) {
@@ -367,6 +375,27 @@ void Mixer::Render(int16_t* out, size_t frames) {
   }
 }
 
+void Mixer::Skip(size_t frames) {
+  std::lock_guard lock(mutex_);
+  if (playing_) {
+    const size_t take = std::min(frames, ringFill_);
+    ringFill_ -= take;
+    played_ += static_cast<int64_t>(take);
+  }
+  for (Buffer& buf : buffers_) {
+    if (!buf.playing) continue;
+    const size_t left = buf.clip->frames() - buf.cursor;
+    if (buf.looped) {
+      buf.cursor = (buf.cursor + frames) % buf.clip->frames();
+    } else if (frames >= left) {
+      buf.cursor = 0;
+      buf.playing = false;
+    } else {
+      buf.cursor += frames;
+    }
+  }
+}
+
 // --- Null output ---
 
 NullAudioOutput::~NullAudioOutput() { Detach(); }
@@ -375,6 +404,7 @@ void NullAudioOutput::Attach(Mixer& mixer) {
   NullAudioOutput::Detach();  // a subclass may hold its own lock around this call
   mixer_ = &mixer;
   mixer.AttachOutput(this);
+  if (mode_ == Mode::Skip) mixer.SetHeard(false);
 }
 
 void NullAudioOutput::Detach() {
@@ -390,6 +420,10 @@ void NullAudioOutput::Advance(uint32_t ms) {
   size_t frames = static_cast<size_t>(target - frames_);
   frames_ = target;
   if (!mixer_) return;
+  if (mode_ == Mode::Skip) {
+    mixer_->Skip(frames);
+    return;
+  }
   scratch_.resize(kChunkFrames * 2);
   while (frames > 0) {
     size_t n = std::min(frames, kChunkFrames);

@@ -8,8 +8,9 @@
 // the output's thread (SDL's audio thread on the desktop) and only takes what
 // the game thread has already decoded: the music's ring buffer is filled by
 // RefillMusic and PlayMusic on the game thread, the sound buffers hold whole
-// decoded clips. One mutex guards what both sides touch, and it is never held
-// while a file is read.
+// decoded clips (converted to the device's rate as they are mixed). One
+// mutex guards what both sides touch, and it is never held while a file is
+// read.
 
 #include <cstdint>
 #include <filesystem>
@@ -105,11 +106,21 @@ class Mixer {
   // Mixes the next `frames` frames of interleaved stereo 16-bit samples at
   // kDeviceRate.
   void Render(int16_t* out, size_t frames);
+  // Moves on by `frames` frames as Render does, producing no samples: every
+  // position, loop, end and the ring's fill are what Render leaves, for an
+  // output that nobody hears.
+  void Skip(size_t frames);
 
   // Outputs say when they start and stop playing this mixer, so that a mixer
   // that goes away first detaches its output.
+  // An output that attaches is heard.
   void AttachOutput(AudioOutput* output);
   void ReleaseOutput(AudioOutput* output);
+  // Whether anything hears the samples (true until an output says it does
+  // not). Unheard, the music's ring is filled and played as far as its
+  // positions go, but the file is not read into it; heard again, a playing
+  // track starts again from its position with its ring read afresh.
+  void SetHeard(bool heard);
 
   // True the first time a failure with the file `name` is asked about: a file
   // that is missing or unplayable is reported once, however often the game
@@ -129,8 +140,9 @@ class Mixer {
   // Moves the stream's origin to `frame` with an empty ring; plays on from
   // there when it was playing.
   void Reanchor(int64_t frame);
-  // Source frames [first, first + count) of the stream as it plays: wrapped
-  // when looped, silence beyond the end of the data otherwise.
+  // Source frames [first, first + count) of the stream as it plays, in the
+  // file's channels: wrapped when looped, silence beyond the end of the data
+  // otherwise.
   template <typename Sample>
   void ReadSource(int64_t first, int64_t count, Sample* out);
   // Reads the stream's frames [from, to) (counted from the origin) into
@@ -152,10 +164,11 @@ class Mixer {
   // ringFill_) are what can play; the stream's frames (counted from the
   // origin) up to ringEnd_ are read, and those from played_ * rate /
   // kDeviceRate on still needed: at most ringCapacity_ of them.
-  ZeroedVector<int16_t> ringShort_;  // interleaved stereo; for files of up to 16 bits
-  ZeroedVector<float> ringFloat_;    // interleaved stereo; for files of 24 and 32 bits
+  ZeroedVector<int16_t> ringShort_;  // the file's channels interleaved; for files of up to 16 bits
+  ZeroedVector<float> ringFloat_;    // the same for files of 24 and 32 bits
   int64_t ringCapacity_ = 0;         // source frames either holds
   int ringRate_ = 0;                 // the file's rate
+  int ringChannels_ = 0;             // and its channels
   int64_t ringEnd_ = 0;
   size_t ringFrames_ = 0;  // kRingMs of device frames
   size_t ringFill_ = 0;
@@ -176,6 +189,7 @@ class Mixer {
   int64_t written_ = 0;        // device frames made playable since the origin
   int64_t refilledAt_ = 0;     // played_ at the last refill
   int32_t volume_ = kVolumeFull;
+  bool heard_ = true;
   std::set<std::string> reported_;
   AudioOutput* output_ = nullptr;
 };
@@ -193,10 +207,12 @@ class AudioOutput {
 };
 
 // Consumes samples at the pace of a clock it is told about, so that positions
-// and track ends behave as with a device.
+// and track ends behave as with a device. It mixes them (and keeps their
+// peak) or, where nothing would hear them, only moves the mixer on.
 class NullAudioOutput : public AudioOutput {
  public:
-  NullAudioOutput() = default;
+  enum class Mode { Mix, Skip };
+  explicit NullAudioOutput(Mode mode = Mode::Mix) : mode_(mode) {}
   ~NullAudioOutput() override;
   NullAudioOutput(const NullAudioOutput&) = delete;
   NullAudioOutput& operator=(const NullAudioOutput&) = delete;
@@ -208,11 +224,13 @@ class NullAudioOutput : public AudioOutput {
   void Advance(uint32_t ms) override;
 
   uint64_t FramesConsumed() const { return frames_; }
-  // The highest absolute sample mixed since the last ResetPeak.
+  // The highest absolute sample mixed since the last ResetPeak (0 when
+  // skipping).
   int Peak() const { return peak_; }
   void ResetPeak() { peak_ = 0; }
 
  private:
+  Mode mode_;
   Mixer* mixer_ = nullptr;
   uint64_t ms_ = 0;
   uint64_t frames_ = 0;

@@ -81,7 +81,7 @@ sf_count_t ReadInterleaved(SNDFILE* f, int16_t* out, sf_count_t frames) { return
 }  // namespace
 
 template <typename Sample>
-int64_t WavFile::ReadFrames(int64_t start, int64_t count, Sample* stereo) {
+int64_t WavFile::ReadStored(int64_t start, int64_t count, Sample* frames) {
   if (!file_ || count <= 0 || start < 0 || start >= frames_) return 0;
   if (start != next_) {
     ++seeks_;
@@ -91,26 +91,29 @@ int64_t WavFile::ReadFrames(int64_t start, int64_t count, Sample* stereo) {
     }
     next_ = start;
   }
-  count = std::min(count, frames_ - start);
-  sf_count_t got = 0;
-  if (channels_ == 2) {
-    got = ReadInterleaved(file_, stereo, count);
-  } else {
-    std::vector<Sample>* mono;
-    if constexpr (std::is_same_v<Sample, float>) mono = &mono_;
-    else mono = &monoShort_;
-    mono->resize(static_cast<size_t>(count));
-    got = ReadInterleaved(file_, mono->data(), count);
-    for (sf_count_t i = 0; i < got; ++i) stereo[2 * i] = stereo[2 * i + 1] = (*mono)[static_cast<size_t>(i)];
-  }
+  sf_count_t got = ReadInterleaved(file_, frames, std::min(count, frames_ - start));
   if (got < 0) got = 0;
   next_ += got;
   framesRead_ += got;
   return got;
 }
 
+template <typename Sample>
+int64_t WavFile::ReadFrames(int64_t start, int64_t count, Sample* stereo) {
+  if (channels_ == 2) return ReadStored(start, count, stereo);
+  std::vector<Sample>* mono;
+  if constexpr (std::is_same_v<Sample, float>) mono = &mono_;
+  else mono = &monoShort_;
+  mono->resize(static_cast<size_t>(std::max<int64_t>(0, std::min(count, frames_ - start))));
+  const int64_t got = ReadStored(start, count, mono->data());
+  for (int64_t i = 0; i < got; ++i) stereo[2 * i] = stereo[2 * i + 1] = (*mono)[static_cast<size_t>(i)];
+  return got;
+}
+
 int64_t WavFile::Read(int64_t start, int64_t count, float* stereo) { return ReadFrames(start, count, stereo); }
 int64_t WavFile::Read(int64_t start, int64_t count, int16_t* stereo) { return ReadFrames(start, count, stereo); }
+int64_t WavFile::ReadAsStored(int64_t start, int64_t count, float* frames) { return ReadStored(start, count, frames); }
+int64_t WavFile::ReadAsStored(int64_t start, int64_t count, int16_t* frames) { return ReadStored(start, count, frames); }
 
 int64_t DeviceFrames(int64_t sourceFrames, int sourceRate) {
   return (sourceFrames * kDeviceRate + sourceRate - 1) / sourceRate;
@@ -148,38 +151,91 @@ void ResampleStereo(const float* src, int64_t srcFirst, int64_t origin, int sour
   }
 }
 
+namespace {
+
+// Device frames converted in one go by SoundClip::Convert: their source span
+// at the highest rate fits on the stack.
+constexpr int64_t kConvertPiece = 256;
+constexpr int64_t kConvertSpan = kConvertPiece * kMaxRate / kDeviceRate + 3;
+
+// Reads the whole of `wav` as stored into `frames`, with room for the repeated
+// last frame, and returns the frames read.
+template <typename Sample>
+int64_t ReadWhole(WavFile& wav, ZeroedVector<Sample>& frames) {
+  const int channels = wav.Channels();
+  frames.resize(static_cast<size_t>(wav.Frames() + 1) * static_cast<size_t>(channels));
+  int64_t have = 0;
+  while (have < wav.Frames()) {
+    int64_t got = wav.ReadAsStored(have, std::min<int64_t>(wav.Frames() - have, 65536), frames.data() + have * channels);
+    if (got <= 0) break;
+    have += got;
+  }
+  if (have > 0) std::copy_n(frames.data() + (have - 1) * channels, channels, frames.data() + have * channels);
+  return have;
+}
+
+}  // namespace
+
+void WidenToStereo(const int16_t* frames, int channels, size_t count, float* stereo) {
+  if (channels == 2)
+    for (size_t i = 0; i < 2 * count; ++i) stereo[i] = ShortToFloat(frames[i]);
+  else
+    for (size_t i = 0; i < count; ++i) stereo[2 * i] = stereo[2 * i + 1] = ShortToFloat(frames[i]);
+}
+
+void WidenToStereo(const float* frames, int channels, size_t count, float* stereo) {
+  if (channels == 2) std::memcpy(stereo, frames, 2 * count * sizeof(float));
+  else
+    for (size_t i = 0; i < count; ++i) stereo[2 * i] = stereo[2 * i + 1] = frames[i];
+}
+
+void SoundClip::Convert(int64_t d0, int64_t count, float* out) const {
+  float span[kConvertSpan * 2];
+  while (count > 0) {
+    const int64_t n = std::min(count, kConvertPiece);
+    int64_t first, last;
+    SourceSpan(0, rate, d0, n, first, last);
+    const auto at = static_cast<size_t>(first * channels), used = static_cast<size_t>(last - first + 1);
+    if (!shorts.empty()) WidenToStereo(shorts.data() + at, channels, used, span);
+    else WidenToStereo(floats.data() + at, channels, used, span);
+    ResampleStereo(span, first, 0, rate, d0, n, out);
+    d0 += n;
+    count -= n;
+    out += 2 * n;
+  }
+}
+
+std::shared_ptr<SoundClip> MakeClip(int rate, int channels, const std::vector<float>& samples) {
+  auto clip = std::make_shared<SoundClip>();
+  clip->rate = rate;
+  clip->channels = channels;
+  clip->floats.assign(samples.begin(), samples.end());
+  clip->floats.insert(clip->floats.end(), samples.end() - channels, samples.end());
+  clip->deviceFrames = static_cast<size_t>(DeviceFrames(static_cast<int64_t>(samples.size()) / channels, rate));
+  return clip;
+}
+
 std::shared_ptr<const SoundClip> DecodeClip(const std::filesystem::path& path, std::string& error) {
   WavFile wav;
   error = wav.Open(path);
   if (!error.empty()) return nullptr;
-  // A clip is held whole at the device rate: a small file at a low rate
-  // could otherwise ask for gigabytes (two megabytes at 100 Hz last five
-  // hours) and hold the window while it is converted.
+  // A clip plays whole from memory: a small file at a low rate could
+  // otherwise play for hours (two megabytes at 100 Hz last five hours).
   if (DeviceFrames(wav.Frames(), wav.SampleRate()) > int64_t{kMaxClipSeconds} * kDeviceRate) {
     error = "it lasts longer than " + std::to_string(kMaxClipSeconds / 60) +
             " minutes, more than an effect or a voice may (they play from memory)";
     return nullptr;
   }
   try {
-    // One frame more than the data: the last frame interpolates towards a
-    // copy of itself rather than towards silence.
-    ZeroedVector<float> src(static_cast<size_t>(wav.Frames() + 1) * 2);
-    int64_t have = 0;
-    while (have < wav.Frames()) {
-      int64_t got = wav.Read(have, std::min<int64_t>(wav.Frames() - have, 65536), src.data() + 2 * have);
-      if (got <= 0) break;
-      have += got;
-    }
+    auto clip = std::make_shared<SoundClip>();
+    clip->rate = wav.SampleRate();
+    clip->channels = wav.Channels();
+    const int64_t have = wav.SampleBytes() <= 2 ? ReadWhole(wav, clip->shorts) : ReadWhole(wav, clip->floats);
     if (have == 0) {
       error = "it holds no sound";
       return nullptr;
     }
-    src[2 * have] = src[2 * have - 2];
-    src[2 * have + 1] = src[2 * have - 1];
-    auto clip = std::make_shared<SoundClip>();
-    int64_t frames = DeviceFrames(have, wav.SampleRate());
-    clip->samples.resize(static_cast<size_t>(frames) * 2);
-    ResampleStereo(src.data(), 0, 0, wav.SampleRate(), 0, frames, clip->samples.data());
+    clip->deviceFrames = static_cast<size_t>(DeviceFrames(have, wav.SampleRate()));
     return clip;
   } catch (const std::bad_alloc&) {
     error = "it is too large to load";

@@ -36,6 +36,7 @@ class WavFile {
   int SampleRate() const { return rate_; }
   int BlockAlign() const { return blockAlign_; }
   int64_t Frames() const { return frames_; }
+  int Channels() const { return channels_; }
   // Bytes of one sample of one channel (1 to 4).
   int SampleBytes() const { return channels_ > 0 ? blockAlign_ / channels_ : 0; }
 
@@ -46,6 +47,10 @@ class WavFile {
   // The same as 16-bit samples: for a file of 8 or 16 bits each is exactly
   // the float sample times 32768 (see ShortToFloat).
   int64_t Read(int64_t start, int64_t count, int16_t* stereo);
+  // The same with the file's own channels (a mono file gives one sample a
+  // frame).
+  int64_t ReadAsStored(int64_t start, int64_t count, float* frames);
+  int64_t ReadAsStored(int64_t start, int64_t count, int16_t* frames);
 
   // Frames read and seeks made since the file was opened.
   int64_t FramesRead() const { return framesRead_; }
@@ -62,6 +67,8 @@ class WavFile {
   int64_t seeks_ = 0;
   template <typename Sample>
   int64_t ReadFrames(int64_t start, int64_t count, Sample* stereo);
+  template <typename Sample>
+  int64_t ReadStored(int64_t start, int64_t count, Sample* frames);
 
   std::vector<float> mono_;
   std::vector<int16_t> monoShort_;
@@ -71,18 +78,39 @@ class WavFile {
 // two apart, so that no bit is lost either way).
 inline float ShortToFloat(int16_t s) { return static_cast<float>(s) * (1.0f / 32768.0f); }
 
-// A whole sound at the device format, for the sound buffers.
+// `count` frames of `channels` (1 or 2) interleaved samples as stereo floats
+// in -1..1 (a mono frame plays on both sides).
+void WidenToStereo(const int16_t* frames, int channels, size_t count, float* stereo);
+void WidenToStereo(const float* frames, int channels, size_t count, float* stereo);
+
+// A whole sound for the sound buffers, held as the file's own frames at the
+// file's rate and converted to the device format as it is mixed: a mono
+// voice at 22050 Hz takes an eighth of what its device frames would, and
+// the conversion gives the very floats a whole conversion at load gave.
 struct SoundClip {
-  // Interleaved stereo. Written whole once decoded: calloc's fresh pages
-  // spare a pass of zeros before it.
-  ZeroedVector<float> samples;
-  size_t frames() const { return samples.size() / kDeviceChannels; }
+  int rate = kDeviceRate;
+  int channels = kDeviceChannels;
+  // The file's frames, interleaved as stored, then one more that repeats the
+  // last (the last frame interpolates towards itself rather than towards
+  // silence). 16-bit samples for files of up to 16 bits (see ShortToFloat),
+  // floats for 24- and 32-bit files; the other vector is empty.
+  ZeroedVector<int16_t> shorts;
+  ZeroedVector<float> floats;
+  // The device frames the clip plays.
+  size_t deviceFrames = 0;
+  size_t frames() const { return deviceFrames; }
+  // The clip's device frames [d0, d0 + count) as interleaved stereo floats.
+  void Convert(int64_t d0, int64_t count, float* out) const;
 };
+
+// A clip of the interleaved `samples` (at least one frame) with `channels`
+// channels at `rate`; the repeated last frame is added here.
+std::shared_ptr<SoundClip> MakeClip(int rate, int channels, const std::vector<float>& samples);
 
 // The longest effect or voice: clips are decoded whole into memory.
 constexpr int kMaxClipSeconds = 300;
 
-// Decodes `path` completely and converts it to the device format. Returns
+// Decodes `path` completely into a clip of its own frames. Returns
 // the clip, or null with `error` set (also for a clip longer than
 // kMaxClipSeconds).
 std::shared_ptr<const SoundClip> DecodeClip(const std::filesystem::path& path, std::string& error);

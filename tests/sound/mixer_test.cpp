@@ -58,10 +58,12 @@ TEST(MixerDecode, AnyPcmWavBecomesStereoAtTheDeviceRate) {
     ASSERT_TRUE(clip) << err;
     EXPECT_EQ(clip->frames(), size_t{kRate});
     float right = c.channels == 1 ? 0.5f : -0.25f;
+    std::vector<float> frames(clip->frames() * 2);
+    clip->Convert(0, static_cast<int64_t>(clip->frames()), frames.data());
     float worstL = 0, worstR = 0;
     for (size_t i = 0; i < clip->frames(); ++i) {
-      worstL = std::max(worstL, std::abs(clip->samples[2 * i] - 0.5f));
-      worstR = std::max(worstR, std::abs(clip->samples[2 * i + 1] - right));
+      worstL = std::max(worstL, std::abs(frames[2 * i] - 0.5f));
+      worstR = std::max(worstR, std::abs(frames[2 * i + 1] - right));
     }
     EXPECT_LE(worstL, c.tolerance);
     EXPECT_LE(worstR, c.tolerance);

@@ -85,8 +85,7 @@ TEST_F(ComfortTest, AutoForwardGoesOnAfterTheDelayForTheMessagesLengthAndNotBefo
 TEST_F(ComfortTest, AutoForwardWaitsForTheVoiceToEnd) {
   g().settings.autoForward = true;
   g().settings.autoForwardDelayMs = 1000;
-  auto clip = std::make_shared<SoundClip>();
-  clip->samples.assign(2 * 44100, 0.1f);
+  auto clip = MakeClip(44100, 2, std::vector<float>(2 * 44100, 0.1f));
   Arrive(2);
   g().mixer.LoadBuffer(Mixer::kVoiceBuffer, clip, "voice");
   g().mixer.PlayBuffer(Mixer::kVoiceBuffer, false);

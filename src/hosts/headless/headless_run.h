@@ -135,7 +135,8 @@ class HeadlessHost final : public Host {
   EventLine finalLine_;  // the `final` line, named when its files cannot be written
   std::filesystem::path baseDir_;
 
-  NullAudioOutput audio_;
+  // Nothing hears a headless run: its sound moves on without being mixed.
+  NullAudioOutput audio_{NullAudioOutput::Mode::Skip};
   Session session_;
   VirtualClock clock_;
   uint64_t ticks_ = 0;
