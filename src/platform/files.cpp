@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 namespace polmea {
 
@@ -42,6 +45,57 @@ std::vector<std::string> Components(const std::string& name) {
   return parts;
 }
 
+// The last name each folder's scan matched a case-folded component to. The
+// game asks for the same few files under other spellings at every picture
+// and voice ("Data.ifc" for DATA.IFC), and a folder scan costs far more than
+// the look that the file it found is still there. A name that now exists as
+// written is taken as written, and a match no longer there is scanned for
+// again: what the cache answers is always an entry that is there.
+class CaseMatches {
+ public:
+  std::optional<std::string> Find(const fs::path& folder, const std::string& lower) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = matches_.find(Key(folder, lower));
+    if (it == matches_.end()) return std::nullopt;
+    return it->second;
+  }
+  void Keep(const fs::path& folder, const std::string& lower, const std::string& have) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (matches_.size() >= kMaxMatches) matches_.clear();
+    matches_[Key(folder, lower)] = have;
+  }
+
+ private:
+  static constexpr size_t kMaxMatches = 4096;
+  static std::string Key(const fs::path& folder, const std::string& lower) {
+    return folder.string() + '\0' + lower;
+  }
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::string> matches_;
+};
+
+CaseMatches& KnownMatches() {
+  static CaseMatches matches;
+  return matches;
+}
+
+// The entry of `folder` whose name is `part` without regard to case.
+std::optional<std::string> MatchInFolder(const fs::path& folder, const std::string& part) {
+  const std::string want = Lower(part);
+  std::error_code ec;
+  if (std::optional<std::string> known = KnownMatches().Find(folder, want)) {
+    if (fs::exists(folder / *known, ec)) return known;
+  }
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string have = it->path().filename().string();
+    if (Lower(have) == want) {
+      KnownMatches().Keep(folder, want, have);
+      return have;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 fs::path ResolveGamePath(const fs::path& base, const std::string& name) {
@@ -59,17 +113,10 @@ fs::path ResolveGamePath(const fs::path& base, const std::string& name) {
         path /= part;
         continue;
       }
-      std::string want = Lower(part);
-      bool found = false;
-      for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string have = it->path().filename().string();
-        if (Lower(have) == want) {
-          path /= have;
-          found = true;
-          break;
-        }
+      if (std::optional<std::string> have = MatchInFolder(path, part)) {
+        path /= *have;
+        continue;
       }
-      if (found) continue;
       lost = true;
     }
     path /= part;

@@ -78,6 +78,27 @@ TEST(Files, GameNamesMatchWithoutRegardToCaseOneComponentAtATime) {
   EXPECT_EQ(ResolveGamePath(dir.path(), "Sound\\M02.wav"), dir / "sound" / "M02.wav");
 }
 
+// A folder's files renamed, removed and added while the game runs: each
+// lookup finds what the folder holds at that moment.
+TEST(Files, GameNamesFollowTheFolderAsItChanges) {
+  TempDir dir;
+  WriteBytes(dir / "DATA.IFC", {1});
+  EXPECT_EQ(FindGameFile(dir.path(), "\\Data.ifc"), dir / "DATA.IFC");
+  std::filesystem::rename(dir / "DATA.IFC", dir / "data.IFC");
+  EXPECT_EQ(FindGameFile(dir.path(), "\\Data.ifc"), dir / "data.IFC");
+  WriteBytes(dir / "Data.ifc", {2});
+  EXPECT_EQ(FindGameFile(dir.path(), "\\Data.ifc"), dir / "Data.ifc");
+  std::filesystem::remove(dir / "Data.ifc");
+  EXPECT_EQ(FindGameFile(dir.path(), "\\Data.ifc"), dir / "data.IFC");
+  std::filesystem::remove(dir / "data.IFC");
+  EXPECT_FALSE(FindGameFile(dir.path(), "\\Data.ifc"));
+  // A folder of the same name elsewhere is a folder of its own.
+  WriteBytes(dir / "a" / "SE.WAV", {3});
+  WriteBytes(dir / "b" / "se.wav", {4});
+  EXPECT_EQ(FindGameFile(dir / "a", "Se.wav"), dir / "a" / "SE.WAV");
+  EXPECT_EQ(FindGameFile(dir / "b", "Se.wav"), dir / "b" / "se.wav");
+}
+
 TEST(Files, GameNamesNeverClimbOutOfTheGameFolder) {
   TempDir dir;
   EXPECT_EQ(ResolveGamePath(dir.path() / "game", "..\\..\\etc\\passwd"), dir / "game" / "etc" / "passwd");
