@@ -47,11 +47,7 @@ for _ in $(seq 50); do [ -z "$(xdotool search --onlyvisible --name '^設定$' 2>
 
 # --- full screen, and each notice over the picture in a shot of the screen.
 xdotool key --window "$win" F11
-for _ in $(seq 50); do
-  [ "$(xwininfo -id "$win" | awk '/Width:/ {print $2}')" = 1920 ] && break
-  sleep 0.1
-done
-[ "$(xwininfo -id "$win" | awk '/Width:/ {print $2}')" = 1920 ] || fail "F11 did not make the window full screen"
+wait_width "$win" 1920 || fail "F11 did not make the window full screen"
 # The scale's notice gone, the plain picture.
 sleep 3.5
 import -window root "$work/plain.png"
@@ -93,7 +89,7 @@ done
 
 # --- into the story: F5 saves slot 1 asking nothing; F9 asks first.
 xdotool key --window "$win" F11
-for _ in $(seq 50); do [ "$(xwininfo -id "$win" | awk '/Width:/ {print $2}')" = 1280 ] && break; sleep 0.1; done
+wait_width "$win" 1280 || true
 xdotool mousemove --window "$win" 1020 352 click 1  # はじめから at twice the size
 empty=$(md5sum <"$work/game/Save01.dat")
 saved=""

@@ -29,11 +29,7 @@ start_xvfb 1920x1080x24
 pids+=($!)
 win=$(wait_window) || fail "no window: $(cat "$work/game.log")"
 xdotool key --window "$win" alt+2
-for _ in $(seq 50); do
-  [ "$(xwininfo -id "$win" | awk '/Width:/ {print $2}')" = 1280 ] && break
-  sleep 0.1
-done
-[ "$(xwininfo -id "$win" | awk '/Width:/ {print $2}')" = 1280 ] || fail "Alt+2 did not double the window"
+wait_width "$win" 1280 || fail "Alt+2 did not double the window"
 # The scale's notice gone, then the click that starts the dissolves.
 sleep 3.5
 xdotool mousemove --window "$win" 640 480 click 1

@@ -21,19 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = 44100;
 
-void WriteNoise(const fs::path& path, int rate, int channels, int subtype, int64_t frames, std::mt19937& rng) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = SF_FORMAT_WAV | subtype;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-  std::vector<float> noise(static_cast<size_t>(frames * channels));
-  for (float& v : noise) v = std::uniform_real_distribution<float>(-0.999f, 0.999f)(rng);
-  sf_writef_float(f, noise.data(), frames);
-  sf_close(f);
-}
-
 // The clip as a whole conversion at load makes it: the file read as stereo
 // floats, its last frame repeated, every device frame interpolated in one go.
 std::vector<float> ConvertedWhole(const fs::path& path) {

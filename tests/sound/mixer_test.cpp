@@ -266,18 +266,7 @@ TEST(MixerStream, EverySampleIsTheWholeStreamConvertedAtOnce) {
     SCOPED_TRACE(c.what);
     const auto path = dir / "noise.wav";
     const int64_t fileFrames = int64_t{c.rate} * 33 / 10;
-    {
-      SF_INFO info{};
-      info.samplerate = c.rate;
-      info.channels = c.channels;
-      info.format = SF_FORMAT_WAV | c.subtype;
-      SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-      ASSERT_NE(f, nullptr);
-      std::vector<float> noise(static_cast<size_t>(fileFrames * c.channels));
-      for (float& v : noise) v = std::uniform_real_distribution<float>(-0.999f, 0.999f)(rng);
-      sf_writef_float(f, noise.data(), fileFrames);
-      sf_close(f);
-    }
+    WriteNoise(path, c.rate, c.channels, c.subtype, fileFrames, rng);
     // The stream as it plays, read as floats, and converted in one go.
     const int64_t deviceFrames = int64_t{kRate} * 15;
     WavFile wav;
@@ -497,16 +486,9 @@ class RecordingOutput : public AudioOutput {
 };
 
 void WriteSweep(const fs::path& path, int rate, int64_t frames) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr);
   std::vector<float> data(static_cast<size_t>(frames));
   for (size_t i = 0; i < data.size(); ++i) data[i] = 0.4f * std::sin(0.001f * static_cast<float>(i * i % 100003));
-  sf_writef_float(f, data.data(), frames);
-  sf_close(f);
+  WriteSamples(path, rate, 1, SF_FORMAT_PCM_16, data);
 }
 
 // What the game sees of the sound at each timer, and every sample mixed.

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,9 @@
 
 namespace polmea::test {
 
-// A WAV file of `frames` frames holding the constant levels `left` (and
-// `right` when stereo), so that what the mixer plays is easy to measure.
-inline void WriteWav(const std::filesystem::path& path, int rate, int channels, int subtype, int64_t frames,
-                     float left = 0.5f, float right = -0.25f, int major = SF_FORMAT_WAV) {
+// A WAV (or another libsndfile `major` format) of the interleaved `samples`.
+inline void WriteSamples(const std::filesystem::path& path, int rate, int channels, int subtype,
+                         const std::vector<float>& samples, int major = SF_FORMAT_WAV) {
   std::filesystem::create_directories(path.parent_path());
   SF_INFO info{};
   info.samplerate = rate;
@@ -28,13 +28,28 @@ inline void WriteWav(const std::filesystem::path& path, int rate, int channels, 
   info.format = major | subtype;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels)));
+  sf_close(f);
+}
+
+// A WAV file of `frames` frames holding the constant levels `left` (and
+// `right` when stereo), so that what the mixer plays is easy to measure.
+inline void WriteWav(const std::filesystem::path& path, int rate, int channels, int subtype, int64_t frames,
+                     float left = 0.5f, float right = -0.25f, int major = SF_FORMAT_WAV) {
   std::vector<float> data(static_cast<size_t>(frames * channels));
   for (int64_t i = 0; i < frames; ++i) {
     data[static_cast<size_t>(i * channels)] = left;
     if (channels > 1) data[static_cast<size_t>(i * channels + 1)] = right;
   }
-  sf_writef_float(f, data.data(), frames);
-  sf_close(f);
+  WriteSamples(path, rate, channels, subtype, data, major);
+}
+
+// A WAV file of `frames` frames of noise just inside full scale.
+template <class Rng>
+void WriteNoise(const std::filesystem::path& path, int rate, int channels, int subtype, int64_t frames, Rng& rng) {
+  std::vector<float> noise(static_cast<size_t>(frames * channels));
+  for (float& v : noise) v = std::uniform_real_distribution<float>(-0.999f, 0.999f)(rng);
+  WriteSamples(path, rate, channels, subtype, noise);
 }
 
 // A 16-bit stereo WAV at the device rate lasting `ms` milliseconds.

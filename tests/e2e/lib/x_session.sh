@@ -58,6 +58,16 @@ wait_window() {
   return 1
 }
 
+# Waits up to five seconds for window WIN to become WIDTH pixels wide; fails
+# when it does not.
+wait_width() {
+  for _ in $(seq 50); do
+    [ "$(xwininfo -id "$1" | awk '/Width:/ {print $2}')" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # A fresh copy of the built demo at DEST with no slots and a system file that
 # has every option on but full screen, so that the window keeps its frame.
 windowed_demo() {
