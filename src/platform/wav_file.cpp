@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <type_traits>
 
 namespace polmea {
 
@@ -98,20 +97,14 @@ int64_t WavFile::ReadStored(int64_t start, int64_t count, Sample* frames) {
   return got;
 }
 
-template <typename Sample>
-int64_t WavFile::ReadFrames(int64_t start, int64_t count, Sample* stereo) {
+int64_t WavFile::Read(int64_t start, int64_t count, float* stereo) {
   if (channels_ == 2) return ReadStored(start, count, stereo);
-  std::vector<Sample>* mono;
-  if constexpr (std::is_same_v<Sample, float>) mono = &mono_;
-  else mono = &monoShort_;
-  mono->resize(static_cast<size_t>(std::max<int64_t>(0, std::min(count, frames_ - start))));
-  const int64_t got = ReadStored(start, count, mono->data());
-  for (int64_t i = 0; i < got; ++i) stereo[2 * i] = stereo[2 * i + 1] = (*mono)[static_cast<size_t>(i)];
+  mono_.resize(static_cast<size_t>(std::max<int64_t>(0, std::min(count, frames_ - start))));
+  const int64_t got = ReadStored(start, count, mono_.data());
+  for (int64_t i = 0; i < got; ++i) stereo[2 * i] = stereo[2 * i + 1] = mono_[static_cast<size_t>(i)];
   return got;
 }
 
-int64_t WavFile::Read(int64_t start, int64_t count, float* stereo) { return ReadFrames(start, count, stereo); }
-int64_t WavFile::Read(int64_t start, int64_t count, int16_t* stereo) { return ReadFrames(start, count, stereo); }
 int64_t WavFile::ReadAsStored(int64_t start, int64_t count, float* frames) { return ReadStored(start, count, frames); }
 int64_t WavFile::ReadAsStored(int64_t start, int64_t count, int16_t* frames) { return ReadStored(start, count, frames); }
 

@@ -44,11 +44,9 @@ class WavFile {
   // file plays on both sides). Returns the frames read; fewer at the end of
   // the data or on a read error.
   int64_t Read(int64_t start, int64_t count, float* stereo);
-  // The same as 16-bit samples: for a file of 8 or 16 bits each is exactly
-  // the float sample times 32768 (see ShortToFloat).
-  int64_t Read(int64_t start, int64_t count, int16_t* stereo);
   // The same with the file's own channels (a mono file gives one sample a
-  // frame).
+  // frame), as floats or as 16-bit samples: for a file of 8 or 16 bits each
+  // of these is exactly the float sample times 32768 (see ShortToFloat).
   int64_t ReadAsStored(int64_t start, int64_t count, float* frames);
   int64_t ReadAsStored(int64_t start, int64_t count, int16_t* frames);
 
@@ -66,12 +64,9 @@ class WavFile {
   int64_t framesRead_ = 0;
   int64_t seeks_ = 0;
   template <typename Sample>
-  int64_t ReadFrames(int64_t start, int64_t count, Sample* stereo);
-  template <typename Sample>
   int64_t ReadStored(int64_t start, int64_t count, Sample* frames);
 
   std::vector<float> mono_;
-  std::vector<int16_t> monoShort_;
 };
 
 // A 16-bit sample as the float the file's reader gives for it (a power of
