@@ -292,6 +292,36 @@ std::string WriteFileSafely(const fs::path& path, const void* data, size_t size,
   return ReplaceFile(target, exists ? &st : nullptr, data, size, flush);
 }
 
+std::string AppendToFile(const fs::path& path, const std::string& text) {
+  if (path == "-") return WriteFileSafely(path, text);
+  struct stat st {};
+  bool exists = false;
+  int err = 0;
+  const fs::path target = FinalTarget(path, st, exists, err);
+  if (target.empty()) return WriteError(err);
+  if (exists && S_ISDIR(st.st_mode)) return WriteError(EISDIR);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return WriteError(errno);
+  err = WriteAll(fd, text.data(), text.size());
+  if (::close(fd) != 0 && !err) err = errno;
+  return err ? WriteError(err) : std::string();
+}
+
+std::string MoveFileAside(const fs::path& path, const std::string& suffix, fs::path& aside) {
+  struct stat st {};
+  bool exists = false;
+  int err = 0;
+  const fs::path target = FinalTarget(path, st, exists, err);
+  if (!target.empty() && !exists) err = ENOENT;
+  if (!err && !S_ISREG(st.st_mode)) err = EINVAL;
+  if (err) return Reason("cannot move aside", err);
+  fs::path to = target;
+  to += suffix;
+  if (::rename(target.c_str(), to.c_str()) != 0) return Reason("cannot move aside", errno);
+  aside = to;
+  return {};
+}
+
 bool IsWriterTemporary(const std::string& name, std::string& target) {
   const size_t suffix = std::strlen(kTemporarySuffix);
   if (name.size() <= kTemporaryTagLength + suffix || name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)

@@ -50,6 +50,19 @@ inline std::string WriteFileSafely(const std::filesystem::path& path, const std:
   return WriteFileSafely(path, text.data(), text.size());
 }
 
+// The same writer's form for a log kept a line at a time (a recording, the
+// messages read): `text` goes at the end of the file, which is made when
+// missing, through links as above; "-" is standard output. A crash loses at
+// most what was being added. The error as above, empty on success.
+std::string AppendToFile(const std::filesystem::path& path, const std::string& text);
+
+// A damaged file kept for the player under its name and `suffix`, beside
+// the file a link leads to (the link stays, and the next write through it
+// makes a new file there). Only a regular file is moved; the error with its
+// reason ("cannot move aside: No such file or directory"), empty on success,
+// with `aside` naming where it went.
+std::string MoveFileAside(const std::filesystem::path& path, const std::string& suffix, std::filesystem::path& aside);
+
 // Whether `name` is a temporary file the writer leaves when it is killed
 // between making it and the rename; `target` gets the name it was for.
 bool IsWriterTemporary(const std::string& name, std::string& target);

@@ -91,13 +91,8 @@ std::string LoadSystemFileAtStart(Game& g) {
   // and go on as on a first run.
   // Only a file in the save folder is moved; one read beside it stays where
   // it is and is shadowed by the new file.
-  std::filesystem::path path = SaveWritePath(g, kSystemFile);
-  std::filesystem::path aside = path;
-  aside += ".bad";
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, aside, ec);
-  const bool moved = !ec && std::filesystem::exists(aside, ec);
-  if (moved)
+  std::filesystem::path aside;
+  if (MoveFileAside(SaveWritePath(g, kSystemFile), ".bad", aside).empty())
     ReportMessage(g, ProgramMessage::SystemFileDamagedMovedAside, {kSystemFile, err, aside.filename().string()});
   else
     ReportMessage(g, ProgramMessage::SystemFileDamaged, {kSystemFile, err});

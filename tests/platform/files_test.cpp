@@ -158,6 +158,49 @@ TEST(Files, WritesThroughASymlinkReachItsTargetAndKeepTheLink) {
   EXPECT_EQ(Names(dir / "synced" / "deep"), std::vector<std::string>{"Save00.dat"});
 }
 
+// A log kept a line at a time: made when missing, added to at its end,
+// through a link to the link's target; a folder is refused.
+TEST(Files, AppendsGoAtTheEndOfTheFileALinkLeadsTo) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  ASSERT_EQ(AppendToFile(dir / "read.txt", "12\n"), "");
+  ASSERT_EQ(AppendToFile(dir / "read.txt", "7\n"), "");
+  EXPECT_EQ(ReadBytes(dir / "read.txt"), (std::vector<uint8_t>{'1', '2', '\n', '7', '\n'}));
+  fs::create_symlink("read.txt", dir / "link.txt");
+  ASSERT_EQ(AppendToFile(dir / "link.txt", "9\n"), "");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(ReadBytes(dir / "read.txt").size(), 7u);
+  fs::create_directories(dir / "folder");
+  EXPECT_EQ(AppendToFile(dir / "folder", "1\n"), "cannot write: Is a directory");
+}
+
+// A damaged file moved aside: the file itself, or the one a link leads to
+// (the link stays, and the next write makes a new file there); nothing there
+// or no regular file is an error, and nothing moves.
+TEST(Files, MovingAsideTakesTheFileALinkLeadsToAndLeavesTheLink) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  WriteBytes(dir / "Save00.dat", {1, 2});
+  fs::path aside;
+  ASSERT_EQ(MoveFileAside(dir / "Save00.dat", ".bad", aside), "");
+  EXPECT_EQ(aside, dir / "Save00.dat.bad");
+  EXPECT_FALSE(fs::exists(dir / "Save00.dat"));
+  EXPECT_EQ(ReadBytes(dir / "Save00.dat.bad"), (std::vector<uint8_t>{1, 2}));
+
+  fs::create_directories(dir / "synced");
+  WriteBytes(dir / "synced" / "Save00.dat", {3});
+  fs::create_symlink(dir / "synced" / "Save00.dat", dir / "game.dat");
+  ASSERT_EQ(MoveFileAside(dir / "game.dat", ".bad", aside), "");
+  EXPECT_EQ(aside, dir / "synced" / "Save00.dat.bad");
+  EXPECT_TRUE(fs::is_symlink(dir / "game.dat"));
+  ASSERT_EQ(WriteFileSafely(dir / "game.dat", "new"), "");
+  EXPECT_EQ(ReadBytes(dir / "synced" / "Save00.dat"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+
+  EXPECT_EQ(MoveFileAside(dir / "missing.dat", ".bad", aside), "cannot move aside: No such file or directory");
+  EXPECT_EQ(MoveFileAside(dir / "synced", ".bad", aside), "cannot move aside: Invalid argument");
+  EXPECT_TRUE(fs::is_directory(dir / "synced"));
+}
+
 TEST(Files, ALinkThatLeadsInACircleIsAnError) {
   TempDir dir;
   std::filesystem::create_symlink("b", dir / "a");

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/files.h"
+
 namespace polmea {
 
 const char* KeyName(Key key) {
@@ -20,24 +22,26 @@ std::string EventWord(const std::string& word) {
 }
 
 bool Recorder::Open(const std::string& path) {
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) return false;
-  statePath_ = path + ".state.json";
-  shotPath_ = path + ".png";
+  // The game works in its own folder once started: the lines go to the
+  // file named here, wherever that was.
+  std::error_code ec;
+  path_ = std::filesystem::absolute(path, ec).string();
+  if (ec) return false;
   // Named as the replay sees them: relative to the folder it runs in when
   // the recording was given so.
-  out_ << "# polmea recording: replay with polmea --headless --events FILE\n";
-  out_ << "final " << EventWord(statePath_) << " " << EventWord(shotPath_) << "\n";
-  out_.flush();
-  return static_cast<bool>(out_);
+  statePath_ = path + ".state.json";
+  shotPath_ = path + ".png";
+  return WriteFileSafely(path_, "# polmea recording: replay with polmea --headless --events FILE\nfinal " +
+                                    EventWord(statePath_) + " " + EventWord(shotPath_) + "\n")
+      .empty();
 }
 
 void Recorder::Line(const std::string& line) {
-  if (pendingTicks_ > 0) out_ << "ticks " << pendingTicks_ << "\n";
+  std::string text;
+  if (pendingTicks_ > 0) text = "ticks " + std::to_string(pendingTicks_) + "\n";
   pendingTicks_ = 0;
-  out_ << line << "\n";
-  // Flushed at once: a play that ends in a crash keeps what led to it.
-  out_.flush();
+  // Added at once: a play that ends in a crash keeps what led to it.
+  (void)AppendToFile(path_, text + line + "\n");
 }
 
 void Recorder::Pointer(int x, int y) {

@@ -5,7 +5,6 @@
 // keys held and let go, menu choices and the replies to dialogs.
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "core/host.h"
@@ -31,7 +30,7 @@ class Recorder {
   void KeyState(Key key, bool down);
 
  private:
-  std::ofstream out_;
+  std::string path_;
   std::string statePath_, shotPath_;
   uint64_t pendingTicks_ = 0;
   int x_ = 0, y_ = 0;  // a headless run starts with the pointer at (0, 0)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flow/player_settings.h"
+#include "platform/files.h"
 
 namespace polmea {
 
@@ -108,7 +109,7 @@ void ReadMessages::Load(const std::string& gameDir) {
 
 bool ReadMessages::Add(int32_t number) {
   if (!read_.insert(number).second) return false;
-  std::ofstream(file_, std::ios::app) << number << "\n";
+  (void)AppendToFile(file_, std::to_string(number) + "\n");
   return true;
 }
 
