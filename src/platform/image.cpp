@@ -126,10 +126,7 @@ std::atomic<uint64_t> lastVersion{0};
 void Image::Touch(Rect r) {
   if (r.w <= 0 || r.h <= 0) return;
   version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
-  if (r.y < zeros_.bottom && r.y + r.h > zeros_.top) {
-    if (r.y - zeros_.top >= zeros_.bottom - (r.y + r.h)) zeros_.bottom = r.y;
-    else zeros_.top = r.y + r.h;
-  }
+  zeros_.Remove(r.y, r.y + r.h);
   if (changed_.w == 0) {
     changed_ = r;
     return;
@@ -234,13 +231,7 @@ void Image::Fill(Rect r, Color c) {
     box.Add(y, r.x, CopyPixels(bytes + static_cast<size_t>(y) * Stride() + r.x * 3, line.data(), r.w));
   Touch(box.Box());
   // Whole rows of black hold zeros again (a layer emptied, a screen cleared).
-  if (c == kBlack && r.w == width_) {
-    const ZeroRows rows{r.y, r.y + r.h};
-    if (zeros_.top >= zeros_.bottom || rows.top > zeros_.bottom || rows.bottom < zeros_.top)
-      zeros_ = rows.bottom - rows.top >= zeros_.bottom - zeros_.top ? rows : zeros_;
-    else
-      zeros_ = {std::min(zeros_.top, rows.top), std::max(zeros_.bottom, rows.bottom)};
-  }
+  if (c == kBlack && r.w == width_) zeros_.Include(r.y, r.y + r.h);
 }
 
 void Image::CopyRect(const Image& src, Rect r) {

@@ -3,6 +3,7 @@
 // 24-bit pictures laid out as the game's buffers are: rows top to bottom,
 // each pixel blue, green, red, rows packed without padding.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -151,6 +152,21 @@ class Image {
   struct ZeroRows {
     int top = 0, bottom = 0;
     bool Hold(int y0, int y1) const { return y0 >= top && y1 <= bottom; }
+    // Rows [y0, y1) written: out, with the smaller side beside them.
+    void Remove(int y0, int y1) {
+      if (y0 >= bottom || y1 <= top) return;
+      if (y0 - top >= bottom - y1) bottom = y0;
+      else top = y1;
+    }
+    // Rows [y0, y1) hold zeros again: joined to the rows known, or kept
+    // instead of them when apart and more.
+    void Include(int y0, int y1) {
+      if (top >= bottom || y0 > bottom || y1 < top) {
+        if (y1 - y0 >= bottom - top) *this = {y0, y1};
+      } else {
+        *this = {std::min(top, y0), std::max(bottom, y1)};
+      }
+    }
   };
   ZeroRows zeros_;
 };
