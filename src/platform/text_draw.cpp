@@ -56,8 +56,18 @@ void DropGameFont() {
   gameFont = nullptr;
 }
 
-const QFont& GameFont() {
-  if (gameFont) return *gameFont;
+// An application made here goes at exit before Qt's font cache, which the
+// first use of a font brought into being: the other way round the cache
+// outlives its own clean-up and is lost. Called after that first use.
+void DropOwnApplicationFirst() {
+  static const bool dropAtExit = OwnApplication() && std::atexit(DropOwnApplication) == 0;
+  (void)dropAtExit;
+}
+
+// The face the game asks for, which is all that chooses the face: the letter
+// spacing added to it takes a glyph of the face loaded and rendered, which
+// the start's font check does not need (the first text drawn pays for it).
+QFont RequestedGameFont() {
   EnsureGuiApplication();
   const QStringList substitutes = {"IPAGothic", "VL Gothic", "Noto Sans CJK JP"};
   QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), substitutes);
@@ -69,6 +79,12 @@ const QFont& GameFont() {
   // Full hinting widens the synthesised bold of IPAGothic by a pixel;
   // vertical hinting keeps its 20-pixel advance and crisp rows.
   f.setHintingPreference(QFont::PreferVerticalHinting);
+  return f;
+}
+
+const QFont& GameFont() {
+  if (gameFont) return *gameFont;
+  QFont f = RequestedGameFont();
   // A full-width character must fill one reveal cell: with IPAGothic this
   // is one pixel of letter spacing; a fallback face of another width gets
   // what makes up the difference.
@@ -76,11 +92,7 @@ const QFont& GameFont() {
   f.setLetterSpacing(QFont::AbsoluteSpacing, kCellAdvance - advance);
   gameFont = new QFont(f);
   qAddPostRoutine(DropGameFont);
-  // An application made here goes at exit before Qt's font cache, which the
-  // lines above brought into being: the other way round the cache outlives
-  // its own clean-up and is lost.
-  static const bool dropAtExit = OwnApplication() && std::atexit(DropOwnApplication) == 0;
-  (void)dropAtExit;
+  DropOwnApplicationFirst();
   return *gameFont;
 }
 
@@ -211,7 +223,12 @@ void DrawShadowedHalfWidthText(Image& image, int x, int y, const std::u16string&
   canvas.HalfWidth(x, y, text, colour, latin);
 }
 
-std::string GameTextFamily() { return QFontInfo(GameFont()).family().toStdString(); }
+std::string GameTextFamily() {
+  // Letter spacing takes no part in the choice of face.
+  const std::string family = QFontInfo(RequestedGameFont()).family().toStdString();
+  DropOwnApplicationFirst();
+  return family;
+}
 
 std::optional<std::string> GameFontStandIn() {
   const std::string family = GameTextFamily();
