@@ -2,6 +2,7 @@
 #include "core/game.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/files.h"
 
@@ -26,9 +27,12 @@ void Delay(Game& g, uint32_t ms) {
     ~Pausing() { --n; }
   } pausing(g.pausing);
   for (;;) {
+    // Waits for the first millisecond past the end (one wake-up, not a
+    // sleep in slices and a spin through the end's own millisecond) unless
+    // an event comes first.
     uint32_t now = g.host.TickCount();
-    uint32_t left = now > end ? 0 : end - now;
-    g.host.ProcessMessages(static_cast<int>(std::min<uint32_t>(left, 5)));
+    uint32_t wait = now > end ? 0 : end - now + 1;
+    g.host.ProcessMessages(static_cast<int>(std::min<uint32_t>(wait, std::numeric_limits<int>::max())));
     if (g.closed || g.closeAsked || g.host.TickCount() > end) break;
   }
 }

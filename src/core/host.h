@@ -93,8 +93,9 @@ class Host {
   // Cursor position in picture coordinates (may lie outside the picture).
   virtual void CursorPos(int& x, int& y) = 0;
   // Handles every pending event (clicks, menu choices, due timers) by calling
-  // the game's handlers. May wait up to `maxSleepMs` for something to happen,
-  // so that a pause does not spin a core.
+  // the game's handlers. May wait for something to happen until the tick
+  // count reads `maxSleepMs` more than now, so that a pause does not spin a
+  // core.
   virtual void ProcessMessages(int maxSleepMs = 0) = 0;
 
   virtual void SetTimer(Timer timer, bool on) = 0;

@@ -179,5 +179,34 @@ TEST(Delay, ProcessesMessagesUntilTheClockHasPassedTheEnd) {
   EXPECT_EQ(f.host.processCalls, 11);
 }
 
+TEST(Delay, WaitsForTheFirstMillisecondPastTheEndInOneGo) {
+  // A host that sleeps as long as it is allowed unless an event wakes it
+  // first: the pause wakes at the event and at its end, no more often.
+  GameFixture f;
+  struct Case {
+    uint32_t start, ms;
+    uint32_t event;  // 0: none
+    std::vector<int> waits;
+    uint32_t end;
+  };
+  for (const Case& c : {Case{100, 10, 0, {11}, 111}, Case{101, 10, 104, {11, 8}, 112}, Case{100, 0, 0, {1}, 101},
+                        // An end that wraps round is already passed, as the
+                        // unsigned comparison has it: one pass, no wait.
+                        Case{0xFFFFFFFEu, 3, 0, {0}, 0xFFFFFFFEu}}) {
+    SCOPED_TRACE(c.start);
+    f.host.clock = c.start;
+    f.host.waitsAsked.clear();
+    f.host.processStepMs = 0;
+    f.host.onProcess = [&] {
+      const uint32_t wake = f.host.clock + static_cast<uint32_t>(f.host.waitsAsked.back());
+      const bool eventFirst = c.event != 0 && f.host.clock < c.event && wake > c.event;
+      f.host.clock = eventFirst ? c.event : wake;
+    };
+    Delay(*f.game, c.ms);
+    EXPECT_EQ(f.host.waitsAsked, c.waits);
+    EXPECT_EQ(f.host.clock, c.end);
+  }
+}
+
 }  // namespace
 }  // namespace polmea

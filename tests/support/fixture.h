@@ -112,6 +112,8 @@ class FakeHost : public Host {
   std::function<bool(OptionSettings&)> onOptions;
   std::vector<bool> fullScreenRequests;
   int processCalls = 0;
+  // What each ProcessMessages call was allowed to wait for.
+  std::vector<int> waitsAsked;
   // Runs inside ProcessMessages, after the clock moved: clicks and timers a
   // test wants to land in the middle of a tick.
   std::function<void()> onProcess;
@@ -128,8 +130,9 @@ class FakeHost : public Host {
     x = mouseX;
     y = mouseY;
   }
-  void ProcessMessages(int) override {
+  void ProcessMessages(int maxSleepMs) override {
     ++processCalls;
+    waitsAsked.push_back(maxSleepMs);
     clock += processStepMs;
     if (onProcess) onProcess();
   }

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/desktop/play_clock.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "hosts/desktop/desktop_host.h"
@@ -34,6 +38,37 @@ LiveClock::LiveClock(DesktopHost& host) : h_(host), audioClock_(SteadyMillisecon
 
   wakeTimer_.setSingleShot(true);
   wakeTimer_.setTimerType(Qt::PreciseTimer);
+  wakeFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (wakeFd_ >= 0) {
+    wakeNotifier_ = std::make_unique<QSocketNotifier>(wakeFd_, QSocketNotifier::Read);
+    QObject::connect(wakeNotifier_.get(), &QSocketNotifier::activated, wakeNotifier_.get(), [this] { NoWake(); });
+  }
+}
+
+LiveClock::~LiveClock() {
+  wakeNotifier_.reset();
+  if (wakeFd_ >= 0) close(wakeFd_);
+}
+
+void LiveClock::WakeAt(int maxSleepMs) {
+  if (wakeFd_ < 0) return wakeTimer_.start(maxSleepMs);
+  // The same clock and the same whole milliseconds as SteadyMilliseconds.
+  using namespace std::chrono;
+  const int64_t nowMs = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  const int64_t atNs = (nowMs + maxSleepMs) * 1'000'000;
+  itimerspec at{};
+  at.it_value.tv_sec = static_cast<time_t>(atNs / 1'000'000'000);
+  at.it_value.tv_nsec = static_cast<long>(atNs % 1'000'000'000);
+  if (timerfd_settime(wakeFd_, TFD_TIMER_ABSTIME, &at, nullptr) != 0) wakeTimer_.start(maxSleepMs);
+}
+
+void LiveClock::NoWake() {
+  wakeTimer_.stop();
+  if (wakeFd_ < 0) return;
+  const itimerspec off{};
+  timerfd_settime(wakeFd_, 0, &off, nullptr);
+  uint64_t expirations = 0;  // one that fired unseen must not wake the next wait at once
+  (void)!read(wakeFd_, &expirations, sizeof expirations);
 }
 
 void LiveClock::Fire(Timer timer) {
@@ -101,9 +136,9 @@ void LiveClock::Stop() {
 
 void LiveClock::ProcessMessages(int maxSleepMs) {
   if (maxSleepMs > 0) {
-    wakeTimer_.start(maxSleepMs);
+    WakeAt(maxSleepMs);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    wakeTimer_.stop();
+    NoWake();
   }
   // Everything pending, but bounded, so that a flood of events cannot hold
   // the tick for ever.

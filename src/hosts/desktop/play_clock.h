@@ -8,6 +8,7 @@
 // one of the two and asks it instead of asking whether it records.
 
 #include <QPoint>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdint>
 #include <deque>
@@ -63,6 +64,7 @@ class PlayClock {
 class LiveClock final : public PlayClock {
  public:
   explicit LiveClock(DesktopHost& host);
+  ~LiveClock() override;
   uint32_t Now() override;
   void SetTimer(Timer timer, bool on) override;
   bool TimerOn(Timer timer) const override;
@@ -97,8 +99,17 @@ class LiveClock final : public PlayClock {
   DesktopHost& h_;
   Due tenths_{true, VirtualClock::kTenthsMs, 0};
   Due sound_{false, VirtualClock::kSoundMs, 0};
+  // A ProcessMessages that waits for events is woken when the millisecond
+  // clock reaches its end: a timer on the monotonic clock at that very
+  // millisecond (a Qt timer counts whole milliseconds from the instant it
+  // starts, anywhere inside the millisecond), or a Qt timer where there is
+  // no such timer.
+  void WakeAt(int maxSleepMs);
+  void NoWake();
   QTimer timer_;
-  QTimer wakeTimer_;  // only wakes a ProcessMessages that waits for events
+  int wakeFd_ = -1;
+  std::unique_ptr<QSocketNotifier> wakeNotifier_;
+  QTimer wakeTimer_;
   uint32_t audioClock_ = 0;
 };
 
