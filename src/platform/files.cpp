@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <ctime>
@@ -237,8 +238,22 @@ int MakeTemporary(const fs::path& target, fs::path& tmp) {
   return -1;
 }
 
-// Writes a regular file, or makes one, by a temporary file and a rename.
-std::string ReplaceFile(const fs::path& target, const struct stat* old, const void* data, size_t size, bool flush) {
+void FlushFolder(const fs::path& folder) {
+  if (int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+fs::path FolderOf(const fs::path& target) {
+  fs::path dir = target.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+// Writes a regular file, or makes one, by a temporary file and a rename. The
+// folder is flushed here, or by `deferred` when given.
+std::string ReplaceFile(const fs::path& target, const struct stat* old, const void* data, size_t size, bool flush,
+                        FolderFlushes* deferred) {
   fs::path tmp;
   const int fd = MakeTemporary(target, tmp);
   if (fd < 0) return WriteError(errno);
@@ -255,12 +270,8 @@ std::string ReplaceFile(const fs::path& target, const struct stat* old, const vo
   if (!flush) return {};
   // The rename itself reaches the disk with its folder; until then a power
   // cut could bring back the old file, never a half-written one.
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
-  }
+  if (deferred) deferred->Add(FolderOf(target));
+  else FlushFolder(FolderOf(target));
   return {};
 }
 
@@ -274,9 +285,7 @@ std::string WriteStraight(const fs::path& path, const void* data, size_t size) {
   return err ? WriteError(err) : std::string();
 }
 
-}  // namespace
-
-std::string WriteFileSafely(const fs::path& path, const void* data, size_t size, bool flush) {
+std::string WriteFile(const fs::path& path, const void* data, size_t size, bool flush, FolderFlushes* deferred) {
   if (path == "-") {
     std::fflush(stdout);  // what the program printed before comes first
     const int err = WriteAll(STDOUT_FILENO, data, size);
@@ -289,7 +298,26 @@ std::string WriteFileSafely(const fs::path& path, const void* data, size_t size,
   if (target.empty()) return WriteError(err);
   if (exists && S_ISDIR(st.st_mode)) return WriteError(EISDIR);
   if (exists && !S_ISREG(st.st_mode)) return WriteStraight(target, data, size);
-  return ReplaceFile(target, exists ? &st : nullptr, data, size, flush);
+  return ReplaceFile(target, exists ? &st : nullptr, data, size, flush, deferred);
+}
+
+}  // namespace
+
+std::string WriteFileSafely(const fs::path& path, const void* data, size_t size, bool flush) {
+  return WriteFile(path, data, size, flush, nullptr);
+}
+
+std::string WriteFileSafely(const fs::path& path, const void* data, size_t size, FolderFlushes& folders) {
+  return WriteFile(path, data, size, true, &folders);
+}
+
+void FolderFlushes::Add(const fs::path& folder) {
+  if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(folder);
+}
+
+void FolderFlushes::Flush() {
+  for (const fs::path& folder : folders_) FlushFolder(folder);
+  folders_.clear();
 }
 
 std::string AppendToFile(const fs::path& path, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "flow/state_json.h"
 #include "hosts/headless/headless_run.h"
 #include "hosts/headless/verbs.h"
+#include "platform/files.h"
 #include "platform/image_io.h"
 
 namespace polmea {
@@ -144,8 +145,14 @@ std::string HeadlessHost::Resolve(const std::string& file) const {
   return (p.is_absolute() ? p : baseDir_ / p).string();
 }
 
+// A state is a test's record, written many times a run as shots are: a crash
+// still leaves the old file or the new one whole, and the flush to the disk,
+// which would be most of a state's time, is left out.
 std::string HeadlessHost::WriteState(const std::string& file) const {
-  return session_.WriteEnd(Resolve(file), {}, ticks_, clock_.Now(), shown_);
+  const std::string path = Resolve(file);
+  const std::string json = session_.StateJson(ticks_, clock_.Now(), shown_);
+  if (std::string err = WriteFileSafely(path, json.data(), json.size(), false); !err.empty()) return path + ": " + err;
+  return {};
 }
 
 std::string HeadlessHost::WriteShot(const std::string& file) const {
