@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics/graphics.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/game.h"
 #include "platform/pixel_kernels.h"
@@ -76,21 +79,73 @@ void DrawBitmap(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Im
   if (!error.empty()) CannotShow(g, pictureNo, error);
 }
 
+// JPEG pictures decoded lately, each with the file it came from, the one used
+// last first. A picture is known by its file's bytes, so an archive changed
+// on disk, or another picture of the same number, is decoded afresh.
+struct KeptJpeg {
+  std::vector<uint8_t> file;
+  Image picture{0, 0};
+};
+struct KeptJpegs {
+  size_t capacity = 0;
+  std::vector<KeptJpeg> pictures;
+};
+
+KeptJpegs& Kept() {
+  thread_local KeptJpegs kept;
+  return kept;
+}
+
+// The kept picture of `file`, moved to the front, or a front entry for it
+// (the buffer of the one used longest ago, once they are all taken) that
+// is yet to be decoded into.
+KeptJpeg& KeptFor(KeptJpegs& kept, const std::vector<uint8_t>& file, bool& found) {
+  std::vector<KeptJpeg>& v = kept.pictures;
+  auto it = std::find_if(v.begin(), v.end(), [&](const KeptJpeg& k) { return k.file == file; });
+  found = it != v.end();
+  if (found) {
+    std::rotate(v.begin(), it, it + 1);
+  } else if (v.size() < kept.capacity) {
+    v.emplace(v.begin());
+  } else {
+    std::rotate(v.begin(), v.end() - 1, v.end());
+  }
+  if (!found) v.front().file = file;
+  return v.front();
+}
+
+// The JPEG picture of `file`, decoded or kept; nullptr with `error` set when
+// the file is refused.
+const Image* JpegPicture(const std::vector<uint8_t>& file, std::string& error) {
+  KeptJpegs& kept = Kept();
+  bool found = false;
+  KeptJpeg& entry = KeptFor(kept, file, found);
+  if (found) return &entry.picture;
+  error = DecodeJpegInto(file.data(), file.size(), entry.picture);
+  if (error.empty()) return &entry.picture;
+  kept.pictures.erase(kept.pictures.begin());
+  return nullptr;
+}
+
 // A JPEG is decoded into a buffer kept for the next one, so that decoding
 // faults in no fresh pages; one that covers its whole layer (every
 // background) trades buffers with the layer instead of being copied in.
+// Where pictures are kept, they are copied from there instead.
 void DrawJpeg(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Image* target, int32_t x, int32_t y) {
   thread_local Image decoded(0, 0);
-  const std::string error = DecodeJpegInto(file.data(), file.size(), decoded);
+  const bool keeping = Kept().capacity > 0;
+  std::string error;
+  const Image* picture = keeping ? JpegPicture(file, error) : &decoded;
+  if (!keeping) error = DecodeJpegInto(file.data(), file.size(), decoded);
   if (!error.empty()) {
     CannotShow(g, pictureNo, error);
     return;
   }
-  if (!target || !Reaches(*target, decoded.Width(), decoded.Height(), x, y)) return;
-  if (x == 0 && y == 0 && decoded.Width() == target->Width() && decoded.Height() == target->Height())
-    target->TradeBytes(decoded);
-  else
-    target->Draw(decoded, x, y);
+  if (!target || !Reaches(*target, picture->Width(), picture->Height(), x, y)) return;
+  const bool whole = x == 0 && y == 0 && picture->Width() == target->Width() && picture->Height() == target->Height();
+  if (whole && keeping) target->CopyFrom(*picture);
+  else if (whole) target->TradeBytes(decoded);
+  else target->Draw(*picture, x, y);
 }
 
 // The colour a game colour value (blue * 65536 + green * 256 + red) stands
@@ -106,6 +161,12 @@ Color FromColourValue(int32_t red, int32_t green, int32_t blue) {
 int32_t MaskNumber(int32_t pictureNo) { return pictureNo < kGraphicCount ? pictureNo + 1 : -1; }
 
 }  // namespace
+
+void KeepDecodedJpegs(size_t count) {
+  KeptJpegs& kept = Kept();
+  kept.capacity = count;
+  if (kept.pictures.size() > count) kept.pictures.resize(count);
+}
 
 Image* LayerImage(Game& g, int32_t layer) {
   for (const LayerEntry& e : kLayerTable)
