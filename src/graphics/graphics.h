@@ -10,10 +10,11 @@ namespace polmea {
 struct Game;
 class Image;
 
-// Up to `count` JPEG pictures decoded on this thread are kept with their
-// files, so that one read again is copied instead of decoded: for a run that
-// plays faster than real time, where decoding is much of a scene's time
-// (each kept picture holds about 1 MB). 0, as at first, keeps none.
+// Up to `count` JPEG pictures decoded on this thread, each read at least
+// twice lately, are kept with their files, so that one read again is copied
+// instead of decoded: for a run that plays faster than real time, where
+// decoding is much of a scene's time (each kept picture holds about 1 MB).
+// 0, as at first, keeps none.
 void KeepDecodedJpegs(size_t count);
 
 // The image buffer of a ReadGraphic layer number, or nullptr.

@@ -208,6 +208,7 @@ TEST_F(ReadGraphicTest, AKeptJpegGivesWayToTheArchivesNewBytes) {
   } reset;
   KeepDecodedJpegs(4);
   ReadGraphic(g, 0, 13, 0, 0);
+  ReadGraphic(g, 1, 13, 0, 0);  // kept from here
   std::vector<uint8_t> data = ReadBytes(f.dir / "Data.ifc");
   const GraphicEntry& e = g.st.GraphicIndex[13];
   for (uint32_t i = e.size / 2; i < e.size / 2 + 64; ++i) data[e.offset + i] ^= 0x5A;
