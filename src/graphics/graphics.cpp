@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,7 +74,7 @@ bool Reaches(const Image& target, int w, int h, int32_t x, int32_t y) {
 // A bitmap is drawn into its layer a strip at a time as it is decoded: the
 // whole picture is never held beside its file, and reading a picture is
 // where the program's memory peaks.
-void DrawBitmap(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Image* target, int32_t x, int32_t y) {
+void DrawBitmap(Game& g, int32_t pictureNo, std::span<const uint8_t> file, Image* target, int32_t x, int32_t y) {
   const PictureSize size = BitmapSize(file.data(), file.size());
   const bool shown = target && size.ok() && Reaches(*target, size.width, size.height, x, y);
   const std::string error = DecodeBitmapInStrips(file.data(), file.size(), [&](const Image& strip, int top) {
@@ -103,16 +104,16 @@ KeptJpegs& Kept() {
   return kept;
 }
 
-const Image* FindKept(KeptJpegs& kept, const std::vector<uint8_t>& file) {
+const Image* FindKept(KeptJpegs& kept, std::span<const uint8_t> file) {
   std::vector<KeptJpeg>& v = kept.pictures;
-  auto it = std::find_if(v.begin(), v.end(), [&](const KeptJpeg& k) { return k.file == file; });
+  auto it = std::find_if(v.begin(), v.end(), [&](const KeptJpeg& k) { return std::equal(k.file.begin(), k.file.end(), file.begin(), file.end()); });
   if (it == v.end()) return nullptr;
   std::rotate(v.begin(), it, it + 1);
   return &v.front().picture;
 }
 
 // Whether `file` was decoded lately; it counts as decoded from now.
-bool SeenBefore(KeptJpegs& kept, const std::vector<uint8_t>& file) {
+bool SeenBefore(KeptJpegs& kept, std::span<const uint8_t> file) {
   const size_t hash = std::hash<std::string_view>{}(
       std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
   std::vector<size_t>& seen = kept.seen;
@@ -124,11 +125,11 @@ bool SeenBefore(KeptJpegs& kept, const std::vector<uint8_t>& file) {
 
 // A front entry for `file`, yet to be decoded into: the buffer of the one
 // used longest ago once they are all taken.
-Image& NewKept(KeptJpegs& kept, const std::vector<uint8_t>& file) {
+Image& NewKept(KeptJpegs& kept, std::span<const uint8_t> file) {
   std::vector<KeptJpeg>& v = kept.pictures;
   if (v.size() < kept.capacity) v.emplace(v.begin());
   else std::rotate(v.begin(), v.end() - 1, v.end());
-  v.front().file = file;
+  v.front().file.assign(file.begin(), file.end());
   return v.front().picture;
 }
 
@@ -136,7 +137,7 @@ Image& NewKept(KeptJpegs& kept, const std::vector<uint8_t>& file) {
 // faults in no fresh pages; one that covers its whole layer (every
 // background) trades buffers with the layer instead of being compared and
 // copied in. A kept picture is copied into that buffer first.
-void DrawJpeg(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Image* target, int32_t x, int32_t y) {
+void DrawJpeg(Game& g, int32_t pictureNo, std::span<const uint8_t> file, Image* target, int32_t x, int32_t y) {
   thread_local Image decoded(0, 0);
   KeptJpegs& kept = Kept();
   const bool keeping = kept.capacity > 0;
@@ -199,21 +200,33 @@ void ReadGraphic(Game& g, int32_t layer, int32_t pictureNo, int32_t x, int32_t y
   const GraphicEntry& entry = s.GraphicIndex[pictureNo];
   if (entry.kind != kGraphicBitmap && entry.kind != kGraphicJpeg) return;
 
-  FileBytes bytes = ReadFileRange(GamePath(g, "\\Data.ifc"), entry.offset, entry.size);
-  if (!bytes.ok()) {
+  // The archive's pieces are read into one buffer, kept from picture to
+  // picture: a piece read into fresh memory would fault in every page of it.
+  // One larger than any full-screen bitmap is let go after its use.
+  constexpr size_t kKeptPieceBytes = size_t{1} << 20;
+  thread_local std::vector<uint8_t> archive;
+  struct LetGo {
+    std::vector<uint8_t>& bytes;
+    ~LetGo() {
+      if (bytes.size() > kKeptPieceBytes) std::vector<uint8_t>().swap(bytes);
+    }
+  } letGo{archive};
+  if (std::string error = ReadFileRangeInto(GamePath(g, "\\Data.ifc"), entry.offset, entry.size, archive);
+      !error.empty()) {
     CannotShow(g, pictureNo,
-               ProgramText(g, bytes.error == "cannot open"   ? ProgramMessage::PictureArchiveUnopenable
-                              : bytes.error == "cannot read" ? ProgramMessage::PictureArchiveUnreadable
-                                                             : ProgramMessage::PicturePastArchive));
+               ProgramText(g, error == "cannot open"   ? ProgramMessage::PictureArchiveUnopenable
+                              : error == "cannot read" ? ProgramMessage::PictureArchiveUnreadable
+                                                       : ProgramMessage::PicturePastArchive));
     return;
   }
+  const std::span<const uint8_t> file(archive.data(), entry.size);
   if (!(g.translation && g.translation->pictures.count(pictureNo))) {
-    if (entry.kind == kGraphicBitmap) DrawBitmap(g, pictureNo, bytes.bytes, LayerImage(g, layer), x, y);
-    else DrawJpeg(g, pictureNo, bytes.bytes, LayerImage(g, layer), x, y);
+    if (entry.kind == kGraphicBitmap) DrawBitmap(g, pictureNo, file, LayerImage(g, layer), x, y);
+    else DrawJpeg(g, pictureNo, file, LayerImage(g, layer), x, y);
     return;
   }
-  DecodedPicture picture = entry.kind == kGraphicBitmap ? DecodeBitmap(bytes.bytes.data(), bytes.bytes.size())
-                                                        : DecodeJpeg(bytes.bytes.data(), bytes.bytes.size());
+  DecodedPicture picture = entry.kind == kGraphicBitmap ? DecodeBitmap(file.data(), file.size())
+                                                        : DecodeJpeg(file.data(), file.size());
   if (!picture.ok()) {
     CannotShow(g, pictureNo, picture.error);
     return;

@@ -141,26 +141,27 @@ FileBytes ReadWholeFile(const fs::path& path) {
 
 FileBytes ReadFileRange(const fs::path& path, uint64_t offset, uint64_t count) {
   FileBytes out;
+  out.error = ReadFileRangeInto(path, offset, count, out.bytes);
+  if (out.ok()) out.bytes.resize(static_cast<size_t>(count));
+  else out.bytes.clear();
+  return out;
+}
+
+std::string ReadFileRangeInto(const fs::path& path, uint64_t offset, uint64_t count, std::vector<uint8_t>& into) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    out.error = "cannot open";
-    return out;
-  }
+  if (!in) return "cannot open";
   in.seekg(0, std::ios::end);
   auto size = static_cast<uint64_t>(in.tellg());
   // Written so that offset + count cannot overflow.
   if (offset > size || count > size - offset) {
-    out.error = "shorter than " + std::to_string(offset + count) + " bytes";
-    if (offset > UINT64_MAX - count) out.error = "range past the end of the file";
-    return out;
+    if (offset > UINT64_MAX - count) return "range past the end of the file";
+    return "shorter than " + std::to_string(offset + count) + " bytes";
   }
-  out.bytes.resize(static_cast<size_t>(count));
+  if (into.size() < count) into.resize(static_cast<size_t>(count));
   in.seekg(static_cast<std::streamoff>(offset));
-  if (count > 0 && !in.read(reinterpret_cast<char*>(out.bytes.data()), static_cast<std::streamsize>(count))) {
-    out.bytes.clear();
-    out.error = "cannot read";
-  }
-  return out;
+  if (count > 0 && !in.read(reinterpret_cast<char*>(into.data()), static_cast<std::streamsize>(count)))
+    return "cannot read";
+  return {};
 }
 
 namespace {

@@ -33,6 +33,11 @@ FileBytes ReadWholeFile(const std::filesystem::path& path);
 // Exactly `count` bytes from `offset`; anything shorter is an error
 // ("shorter than N bytes").
 FileBytes ReadFileRange(const std::filesystem::path& path, uint64_t offset, uint64_t count);
+// The same range into the first `count` bytes of `into`, which grows as needed
+// and never shrinks, so that a reader of many pieces of one file reuses its
+// memory. The error as above, empty on success.
+std::string ReadFileRangeInto(const std::filesystem::path& path, uint64_t offset, uint64_t count,
+                              std::vector<uint8_t>& into);
 
 // The one writer of every file the programs write. A regular file, or the
 // file a symlink leads to, is replaced crash-safe: the bytes go into a new
