@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics/graphics.h"
 
-#include <algorithm>
-#include <cstring>
-#include <functional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,86 +79,21 @@ void DrawBitmap(Game& g, int32_t pictureNo, std::span<const uint8_t> file, Image
   if (!error.empty()) CannotShow(g, pictureNo, error);
 }
 
-// JPEG pictures decoded lately, each with the file it came from, the one used
-// last first. A picture is known by its file's bytes, so an archive changed
-// on disk, or another picture of the same number, is decoded afresh. Only a
-// file decoded once before is kept (the hashes of the last files decoded say
-// which): a picture shown once costs no copy.
-struct KeptJpeg {
-  std::vector<uint8_t> file;
-  Image picture{0, 0};
-};
-struct KeptJpegs {
-  static constexpr size_t kSeenFiles = 32;
-  size_t capacity = 0;
-  std::vector<KeptJpeg> pictures;
-  std::vector<size_t> seen;  // hashes of files decoded, the oldest first
-};
-
-KeptJpegs& Kept() {
-  thread_local KeptJpegs kept;
-  return kept;
-}
-
-const Image* FindKept(KeptJpegs& kept, std::span<const uint8_t> file) {
-  std::vector<KeptJpeg>& v = kept.pictures;
-  auto it = std::find_if(v.begin(), v.end(), [&](const KeptJpeg& k) { return std::equal(k.file.begin(), k.file.end(), file.begin(), file.end()); });
-  if (it == v.end()) return nullptr;
-  std::rotate(v.begin(), it, it + 1);
-  return &v.front().picture;
-}
-
-// Whether `file` was decoded lately; it counts as decoded from now.
-bool SeenBefore(KeptJpegs& kept, std::span<const uint8_t> file) {
-  const size_t hash = std::hash<std::string_view>{}(
-      std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
-  std::vector<size_t>& seen = kept.seen;
-  if (std::find(seen.begin(), seen.end(), hash) != seen.end()) return true;
-  if (seen.size() == KeptJpegs::kSeenFiles) seen.erase(seen.begin());
-  seen.push_back(hash);
-  return false;
-}
-
-// A front entry for `file`, yet to be decoded into: the buffer of the one
-// used longest ago once they are all taken.
-Image& NewKept(KeptJpegs& kept, std::span<const uint8_t> file) {
-  std::vector<KeptJpeg>& v = kept.pictures;
-  if (v.size() < kept.capacity) v.emplace(v.begin());
-  else std::rotate(v.begin(), v.end() - 1, v.end());
-  v.front().file.assign(file.begin(), file.end());
-  return v.front().picture;
-}
-
 // A JPEG is decoded into a buffer kept for the next one, so that decoding
 // faults in no fresh pages; one that covers its whole layer (every
-// background) trades buffers with the layer instead of being compared and
-// copied in. A kept picture is copied into that buffer first.
+// background) trades buffers with the layer instead of being copied in.
 void DrawJpeg(Game& g, int32_t pictureNo, std::span<const uint8_t> file, Image* target, int32_t x, int32_t y) {
   thread_local Image decoded(0, 0);
-  KeptJpegs& kept = Kept();
-  const bool keeping = kept.capacity > 0;
-  const Image* picture = keeping ? FindKept(kept, file) : nullptr;
-  if (!picture) {
-    const bool keep = keeping && SeenBefore(kept, file);
-    Image& into = keep ? NewKept(kept, file) : decoded;
-    if (std::string error = DecodeJpegInto(file.data(), file.size(), into); !error.empty()) {
-      if (keep) kept.pictures.erase(kept.pictures.begin());
-      CannotShow(g, pictureNo, error);
-      return;
-    }
-    picture = &into;
-  }
-  if (!target || !Reaches(*target, picture->Width(), picture->Height(), x, y)) return;
-  if (x != 0 || y != 0 || picture->Width() != target->Width() || picture->Height() != target->Height()) {
-    target->Draw(*picture, x, y);
+  const std::string error = DecodeJpegInto(file.data(), file.size(), decoded);
+  if (!error.empty()) {
+    CannotShow(g, pictureNo, error);
     return;
   }
-  if (picture != &decoded) {
-    if (decoded.Width() != picture->Width() || decoded.Height() != picture->Height())
-      decoded = Image(picture->Width(), picture->Height());
-    std::memcpy(decoded.Data(), picture->Data(), picture->Size());
-  }
-  target->TradeBytes(decoded);
+  if (!target || !Reaches(*target, decoded.Width(), decoded.Height(), x, y)) return;
+  if (x == 0 && y == 0 && decoded.Width() == target->Width() && decoded.Height() == target->Height())
+    target->TradeBytes(decoded);
+  else
+    target->Draw(decoded, x, y);
 }
 
 // The colour a game colour value (blue * 65536 + green * 256 + red) stands
@@ -178,13 +109,6 @@ Color FromColourValue(int32_t red, int32_t green, int32_t blue) {
 int32_t MaskNumber(int32_t pictureNo) { return pictureNo < kGraphicCount ? pictureNo + 1 : -1; }
 
 }  // namespace
-
-void KeepDecodedJpegs(size_t count) {
-  KeptJpegs& kept = Kept();
-  kept.capacity = count;
-  if (kept.pictures.size() > count) kept.pictures.resize(count);
-  kept.seen.clear();
-}
 
 Image* LayerImage(Game& g, int32_t layer) {
   for (const LayerEntry& e : kLayerTable)

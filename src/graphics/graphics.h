@@ -2,20 +2,12 @@
 #pragma once
 // The picture archive and the image layers with their composition.
 
-#include <cstddef>
 #include <cstdint>
 
 namespace polmea {
 
 struct Game;
 class Image;
-
-// Up to `count` JPEG pictures decoded on this thread, each read at least
-// twice lately, are kept with their files, so that one read again is copied
-// instead of decoded: for a run that plays faster than real time, where
-// decoding is much of a scene's time (each kept picture holds about 1 MB).
-// 0, as at first, keeps none.
-void KeepDecodedJpegs(size_t count);
 
 // The image buffer of a ReadGraphic layer number, or nullptr.
 Image* LayerImage(Game& g, int32_t layer);

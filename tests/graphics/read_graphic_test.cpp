@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <random>
-#include <utility>
-#include <vector>
 
 #include "graphics/graphics.h"
 #include "graphics/picture_samples.h"
@@ -158,65 +155,6 @@ TEST_F(ReadGraphicTest, FullScreenJpegPicturesEachKeepTheirOwnBytes) {
   EXPECT_TRUE(im.CharImage2 == first);
   EXPECT_TRUE(im.TextImage == second) << "a refused picture leaves the layer";
   EXPECT_TRUE(im.CharAlpha1 == shifted);
-}
-
-// Kept pictures against fresh decoding: the same random reads into the
-// layers, at the corner, off it and clipped, among refused files, leave every
-// layer with the same bytes after every read.
-TEST_F(ReadGraphicTest, KeptJpegsLeaveTheLayersAsFreshDecodingDoes) {
-  struct Keeping {
-    ~Keeping() { KeepDecodedJpegs(0); }
-  } reset;
-  Image* const layers[] = {&im.BgImage, &im.CharImage1, &im.CharAlpha1, &im.CharImage2, &im.TextImage};
-  auto fingerprint = [&] {
-    uint64_t h = 1469598103934665603u;
-    for (const Image* layer : layers)
-      for (size_t i = 0; i < layer->Size(); i += 7) h = (h ^ std::as_const(*layer).Data()[i]) * 1099511628211u;
-    return h;
-  };
-  auto play = [&](size_t kept) {
-    KeepDecodedJpegs(kept);
-    InitImage(g);
-    std::mt19937 rng(7);
-    std::vector<uint64_t> prints;
-    for (int i = 0; i < 120; ++i) {
-      const int pictures[] = {13, 14, 13, 11, 1099, 30, 14};
-      const int layerNumbers[] = {0, 1, 2, 3, 5};
-      const std::pair<int, int> places[] = {{0, 0}, {0, 0}, {-5, 7}, {100, 50}, {630, 470}};
-      const auto [x, y] = places[rng() % 5];
-      ReadGraphic(g, layerNumbers[rng() % 5], pictures[rng() % 7], x, y);
-      if (rng() % 9 == 0) im.BgImage.Fill({1, 2, 3});
-      prints.push_back(fingerprint());
-    }
-    return prints;
-  };
-  const std::vector<uint64_t> fresh = play(0);
-  const Image lastBackground = im.BgImage, lastCharacter = im.CharImage1;
-  for (size_t kept : {1u, 2u, 4u}) {
-    SCOPED_TRACE(kept);
-    EXPECT_EQ(play(kept), fresh);
-    EXPECT_TRUE(im.BgImage == lastBackground);
-    EXPECT_TRUE(im.CharImage1 == lastCharacter);
-  }
-}
-
-// A kept picture is known by its file's bytes: the same number read again
-// after the archive changed on disk shows what the archive now holds.
-TEST_F(ReadGraphicTest, AKeptJpegGivesWayToTheArchivesNewBytes) {
-  struct Keeping {
-    ~Keeping() { KeepDecodedJpegs(0); }
-  } reset;
-  KeepDecodedJpegs(4);
-  ReadGraphic(g, 0, 13, 0, 0);
-  ReadGraphic(g, 1, 13, 0, 0);  // kept from here
-  std::vector<uint8_t> data = ReadBytes(f.dir / "Data.ifc");
-  const GraphicEntry& e = g.st.GraphicIndex[13];
-  for (uint32_t i = e.size / 2; i < e.size / 2 + 64; ++i) data[e.offset + i] ^= 0x5A;
-  WriteBytes(f.dir / "Data.ifc", data);
-  const Image changed = DecodeJpeg(data.data() + e.offset, e.size).image;
-  ASSERT_FALSE(changed == im.BgImage) << "the change must show in the picture";
-  ReadGraphic(g, 0, 13, 0, 0);
-  EXPECT_TRUE(im.BgImage == changed);
 }
 
 TEST_F(ReadGraphicTest, EntriesWithoutAPictureDrawNothingAndSayNothing) {

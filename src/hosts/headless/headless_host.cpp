@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "flow/state_json.h"
-#include "graphics/graphics.h"
 #include "hosts/headless/headless_run.h"
 #include "hosts/headless/verbs.h"
 #include "platform/files.h"
@@ -268,14 +267,8 @@ void HeadlessHost::RunEvent(const EventLine& e) {
     throw RunFailure{Where(e) + shown_.messageBoxes.back()};
 }
 
-// A run plays far faster than real time, so decoding the pictures it shows
-// again (an album page between its pictures, a background after a look
-// elsewhere) is much of its time; four kept take about 4 MB.
-constexpr size_t kKeptJpegs = 4;
-
 int HeadlessHost::Run(const std::string& gameDir, const std::string& saveDir) {
   session_.AttachAudio(audio_);
-  KeepDecodedJpegs(kKeptJpegs);
   try {
     // Every event would run on a game that is not there.
     if (!session_.Start(gameDir, saveDir))
