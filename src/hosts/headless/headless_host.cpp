@@ -2,6 +2,7 @@
 #include "hosts/headless/headless_host.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <system_error>
@@ -163,12 +164,15 @@ void HeadlessHost::StartShot(const std::string& file) {
   FinishShot();
   shotLine_ = current_;
   shotError_.clear();
-  Image picture = session_.Picture();
+  const Image& shown = session_.Picture();
+  if (shotPicture_.Width() != shown.Width() || shotPicture_.Height() != shown.Height())
+    shotPicture_ = Image(shown.Width(), shown.Height());
+  std::memcpy(shotPicture_.Data(), shown.Data(), shown.Size());
   std::string path = Resolve(file);
   try {
-    shotWriter_ = std::thread([this, picture = std::move(picture), path] { shotError_ = WritePng(picture, path); });
+    shotWriter_ = std::thread([this, path] { shotError_ = WritePng(shotPicture_, path); });
   } catch (const std::system_error&) {
-    shotError_ = WritePng(picture, path);  // no thread to be had: written here
+    shotError_ = WritePng(shotPicture_, path);  // no thread to be had: written here
     FinishShot();
   }
 }
