@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics/graphics.h"
 
+#include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/game.h"
 #include "platform/pixel_kernels.h"
@@ -67,7 +70,7 @@ bool Reaches(const Image& target, int w, int h, int32_t x, int32_t y) {
 // A bitmap is drawn into its layer a strip at a time as it is decoded: the
 // whole picture is never held beside its file, and reading a picture is
 // where the program's memory peaks.
-void DrawBitmap(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Image* target, int32_t x, int32_t y) {
+void DrawBitmap(Game& g, int32_t pictureNo, std::span<const uint8_t> file, Image* target, int32_t x, int32_t y) {
   const PictureSize size = BitmapSize(file.data(), file.size());
   const bool shown = target && size.ok() && Reaches(*target, size.width, size.height, x, y);
   const std::string error = DecodeBitmapInStrips(file.data(), file.size(), [&](const Image& strip, int top) {
@@ -79,7 +82,7 @@ void DrawBitmap(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Im
 // A JPEG is decoded into a buffer kept for the next one, so that decoding
 // faults in no fresh pages; one that covers its whole layer (every
 // background) trades buffers with the layer instead of being copied in.
-void DrawJpeg(Game& g, int32_t pictureNo, const std::vector<uint8_t>& file, Image* target, int32_t x, int32_t y) {
+void DrawJpeg(Game& g, int32_t pictureNo, std::span<const uint8_t> file, Image* target, int32_t x, int32_t y) {
   thread_local Image decoded(0, 0);
   const std::string error = DecodeJpegInto(file.data(), file.size(), decoded);
   if (!error.empty()) {
@@ -121,21 +124,33 @@ void ReadGraphic(Game& g, int32_t layer, int32_t pictureNo, int32_t x, int32_t y
   const GraphicEntry& entry = s.GraphicIndex[pictureNo];
   if (entry.kind != kGraphicBitmap && entry.kind != kGraphicJpeg) return;
 
-  FileBytes bytes = ReadFileRange(GamePath(g, "\\Data.ifc"), entry.offset, entry.size);
-  if (!bytes.ok()) {
+  // The archive's pieces are read into one buffer, kept from picture to
+  // picture: a piece read into fresh memory would fault in every page of it.
+  // One larger than any full-screen bitmap is let go after its use.
+  constexpr size_t kKeptPieceBytes = size_t{1} << 20;
+  thread_local std::vector<uint8_t> archive;
+  struct LetGo {
+    std::vector<uint8_t>& bytes;
+    ~LetGo() {
+      if (bytes.size() > kKeptPieceBytes) std::vector<uint8_t>().swap(bytes);
+    }
+  } letGo{archive};
+  if (std::string error = ReadFileRangeInto(GamePath(g, "\\Data.ifc"), entry.offset, entry.size, archive);
+      !error.empty()) {
     CannotShow(g, pictureNo,
-               ProgramText(g, bytes.error == "cannot open"   ? ProgramMessage::PictureArchiveUnopenable
-                              : bytes.error == "cannot read" ? ProgramMessage::PictureArchiveUnreadable
-                                                             : ProgramMessage::PicturePastArchive));
+               ProgramText(g, error == "cannot open"   ? ProgramMessage::PictureArchiveUnopenable
+                              : error == "cannot read" ? ProgramMessage::PictureArchiveUnreadable
+                                                       : ProgramMessage::PicturePastArchive));
     return;
   }
+  const std::span<const uint8_t> file(archive.data(), entry.size);
   if (!(g.translation && g.translation->pictures.count(pictureNo))) {
-    if (entry.kind == kGraphicBitmap) DrawBitmap(g, pictureNo, bytes.bytes, LayerImage(g, layer), x, y);
-    else DrawJpeg(g, pictureNo, bytes.bytes, LayerImage(g, layer), x, y);
+    if (entry.kind == kGraphicBitmap) DrawBitmap(g, pictureNo, file, LayerImage(g, layer), x, y);
+    else DrawJpeg(g, pictureNo, file, LayerImage(g, layer), x, y);
     return;
   }
-  DecodedPicture picture = entry.kind == kGraphicBitmap ? DecodeBitmap(bytes.bytes.data(), bytes.bytes.size())
-                                                        : DecodeJpeg(bytes.bytes.data(), bytes.bytes.size());
+  DecodedPicture picture = entry.kind == kGraphicBitmap ? DecodeBitmap(file.data(), file.size())
+                                                        : DecodeJpeg(file.data(), file.size());
   if (!picture.ok()) {
     CannotShow(g, pictureNo, picture.error);
     return;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <ctime>
@@ -140,26 +141,27 @@ FileBytes ReadWholeFile(const fs::path& path) {
 
 FileBytes ReadFileRange(const fs::path& path, uint64_t offset, uint64_t count) {
   FileBytes out;
+  out.error = ReadFileRangeInto(path, offset, count, out.bytes);
+  if (out.ok()) out.bytes.resize(static_cast<size_t>(count));
+  else out.bytes.clear();
+  return out;
+}
+
+std::string ReadFileRangeInto(const fs::path& path, uint64_t offset, uint64_t count, std::vector<uint8_t>& into) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    out.error = "cannot open";
-    return out;
-  }
+  if (!in) return "cannot open";
   in.seekg(0, std::ios::end);
   auto size = static_cast<uint64_t>(in.tellg());
   // Written so that offset + count cannot overflow.
   if (offset > size || count > size - offset) {
-    out.error = "shorter than " + std::to_string(offset + count) + " bytes";
-    if (offset > UINT64_MAX - count) out.error = "range past the end of the file";
-    return out;
+    if (offset > UINT64_MAX - count) return "range past the end of the file";
+    return "shorter than " + std::to_string(offset + count) + " bytes";
   }
-  out.bytes.resize(static_cast<size_t>(count));
+  if (into.size() < count) into.resize(static_cast<size_t>(count));
   in.seekg(static_cast<std::streamoff>(offset));
-  if (count > 0 && !in.read(reinterpret_cast<char*>(out.bytes.data()), static_cast<std::streamsize>(count))) {
-    out.bytes.clear();
-    out.error = "cannot read";
-  }
-  return out;
+  if (count > 0 && !in.read(reinterpret_cast<char*>(into.data()), static_cast<std::streamsize>(count)))
+    return "cannot read";
+  return {};
 }
 
 namespace {
@@ -237,8 +239,22 @@ int MakeTemporary(const fs::path& target, fs::path& tmp) {
   return -1;
 }
 
-// Writes a regular file, or makes one, by a temporary file and a rename.
-std::string ReplaceFile(const fs::path& target, const struct stat* old, const void* data, size_t size, bool flush) {
+void FlushFolder(const fs::path& folder) {
+  if (int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+fs::path FolderOf(const fs::path& target) {
+  fs::path dir = target.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+// Writes a regular file, or makes one, by a temporary file and a rename. The
+// folder is flushed here, or by `deferred` when given.
+std::string ReplaceFile(const fs::path& target, const struct stat* old, const void* data, size_t size, bool flush,
+                        FolderFlushes* deferred) {
   fs::path tmp;
   const int fd = MakeTemporary(target, tmp);
   if (fd < 0) return WriteError(errno);
@@ -255,12 +271,8 @@ std::string ReplaceFile(const fs::path& target, const struct stat* old, const vo
   if (!flush) return {};
   // The rename itself reaches the disk with its folder; until then a power
   // cut could bring back the old file, never a half-written one.
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
-  }
+  if (deferred) deferred->Add(FolderOf(target));
+  else FlushFolder(FolderOf(target));
   return {};
 }
 
@@ -274,9 +286,7 @@ std::string WriteStraight(const fs::path& path, const void* data, size_t size) {
   return err ? WriteError(err) : std::string();
 }
 
-}  // namespace
-
-std::string WriteFileSafely(const fs::path& path, const void* data, size_t size, bool flush) {
+std::string WriteFile(const fs::path& path, const void* data, size_t size, bool flush, FolderFlushes* deferred) {
   if (path == "-") {
     std::fflush(stdout);  // what the program printed before comes first
     const int err = WriteAll(STDOUT_FILENO, data, size);
@@ -289,7 +299,26 @@ std::string WriteFileSafely(const fs::path& path, const void* data, size_t size,
   if (target.empty()) return WriteError(err);
   if (exists && S_ISDIR(st.st_mode)) return WriteError(EISDIR);
   if (exists && !S_ISREG(st.st_mode)) return WriteStraight(target, data, size);
-  return ReplaceFile(target, exists ? &st : nullptr, data, size, flush);
+  return ReplaceFile(target, exists ? &st : nullptr, data, size, flush, deferred);
+}
+
+}  // namespace
+
+std::string WriteFileSafely(const fs::path& path, const void* data, size_t size, bool flush) {
+  return WriteFile(path, data, size, flush, nullptr);
+}
+
+std::string WriteFileSafely(const fs::path& path, const void* data, size_t size, FolderFlushes& folders) {
+  return WriteFile(path, data, size, true, &folders);
+}
+
+void FolderFlushes::Add(const fs::path& folder) {
+  if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(folder);
+}
+
+void FolderFlushes::Flush() {
+  for (const fs::path& folder : folders_) FlushFolder(folder);
+  folders_.clear();
 }
 
 std::string AppendToFile(const fs::path& path, const std::string& text) {

@@ -33,6 +33,11 @@ FileBytes ReadWholeFile(const std::filesystem::path& path);
 // Exactly `count` bytes from `offset`; anything shorter is an error
 // ("shorter than N bytes").
 FileBytes ReadFileRange(const std::filesystem::path& path, uint64_t offset, uint64_t count);
+// The same range into the first `count` bytes of `into`, which grows as needed
+// and never shrinks, so that a reader of many pieces of one file reuses its
+// memory. The error as above, empty on success.
+std::string ReadFileRangeInto(const std::filesystem::path& path, uint64_t offset, uint64_t count,
+                              std::vector<uint8_t>& into);
 
 // The one writer of every file the programs write. A regular file, or the
 // file a symlink leads to, is replaced crash-safe: the bytes go into a new
@@ -43,9 +48,28 @@ FileBytes ReadFileRange(const std::filesystem::path& path, uint64_t offset, uint
 // failed write leaves the old file as it was and no file of its own.
 // Without `flush` the file and its folder are not flushed: a crash of the
 // program still leaves the old file or the new one whole, a power cut may
-// lose the new one. For pictures of the screen, which are written many at a
-// time in tests and where the flush would be most of the time.
+// lose the new one. For pictures of the screen and states, which are written
+// many at a time in tests and where the flush would be most of the time.
 std::string WriteFileSafely(const std::filesystem::path& path, const void* data, size_t size, bool flush = true);
+
+// The folders of several files written one after the other, flushed once
+// each instead of once for every file: at Flush() or when it goes.
+class FolderFlushes {
+ public:
+  FolderFlushes() = default;
+  FolderFlushes(const FolderFlushes&) = delete;
+  FolderFlushes& operator=(const FolderFlushes&) = delete;
+  ~FolderFlushes() { Flush(); }
+  void Add(const std::filesystem::path& folder);
+  void Flush();
+
+ private:
+  std::vector<std::filesystem::path> folders_;
+};
+
+// WriteFileSafely with every flush, but the folder's left to `folders`: until
+// it flushes them, a power cut may lose the new file, never leave half of it.
+std::string WriteFileSafely(const std::filesystem::path& path, const void* data, size_t size, FolderFlushes& folders);
 inline std::string WriteFileSafely(const std::filesystem::path& path, const std::string& text) {
   return WriteFileSafely(path, text.data(), text.size());
 }

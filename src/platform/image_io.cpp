@@ -34,9 +34,9 @@ void PutChunk(std::string& out, const char* kind, const char* data, size_t size)
 // of a scene into runs of small values). The filter is a plain subtraction
 // the compiler vectorises; choosing a filter per row, as libpng does, costs
 // more than the few percent of size it saves.
-std::vector<uint8_t> FilterRows(const Image& image) {
+void FilterRows(const Image& image, std::vector<uint8_t>& out) {
   const size_t stride = static_cast<size_t>(image.Width()) * 3;
-  std::vector<uint8_t> out((stride + 1) * static_cast<size_t>(image.Height()));
+  out.resize((stride + 1) * static_cast<size_t>(image.Height()));  // every byte written below
   const std::vector<uint8_t> black(stride, 0);
   uint8_t* at = out.data();
   for (int y = 0; y < image.Height(); ++y, at += stride + 1) {
@@ -52,39 +52,50 @@ std::vector<uint8_t> FilterRows(const Image& image) {
       at[3 + i] = static_cast<uint8_t>(bgr[i] - above[i]);
     }
   }
-  return out;
+}
+
+// A shot's filtered rows, packed stream and file are each about as large as
+// the picture: they are kept from shot to shot, since fresh memory for them
+// would be faulted in again for every shot, and used by one shot at a time.
+struct PngBuffers {
+  std::mutex lock;
+  std::vector<uint8_t> raw;
+  std::string packed;
+  std::string png;
+};
+
+PngBuffers& ShotBuffers() {
+  static PngBuffers buffers;
+  return buffers;
 }
 
 // Shots are written often (tests, events files) and read rarely: fast
 // filters and libdeflate's fastest level, which packs a scene in a little
 // over half the time of zlib's fastest and a few percent smaller, on one
 // thread (a headless run writes its shots on a thread of its own already).
-std::string EncodePng(const Image& image) {
-  const std::vector<uint8_t> raw = FilterRows(image);
+// The PNG file of `image` goes into `b.png`, with `b.lock` held; false when
+// it cannot be encoded.
+bool EncodePng(const Image& image, PngBuffers& b) {
+  FilterRows(image, b.raw);
   // A compressor's tables are large: made once, not for every shot (a
-  // headless run packs each shot on a new thread), and used by one shot at
-  // a time.
-  static std::mutex packing;
+  // headless run packs each shot on a new thread).
   static const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> packer(
       libdeflate_alloc_compressor(1), libdeflate_free_compressor);
-  if (!packer) return {};
-  std::string packed(libdeflate_zlib_compress_bound(packer.get(), raw.size()), '\0');
-  size_t size = 0;
-  {
-    std::lock_guard lock(packing);
-    size = libdeflate_zlib_compress(packer.get(), raw.data(), raw.size(), packed.data(), packed.size());
-  }
-  if (size == 0) return {};
+  if (!packer) return false;
+  b.packed.resize(libdeflate_zlib_compress_bound(packer.get(), b.raw.size()));
+  const size_t size =
+      libdeflate_zlib_compress(packer.get(), b.raw.data(), b.raw.size(), b.packed.data(), b.packed.size());
+  if (size == 0) return false;
 
   std::string header;
   PutBig32(header, static_cast<uint32_t>(image.Width()));
   PutBig32(header, static_cast<uint32_t>(image.Height()));
   header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  PutChunk(png, "IHDR", header.data(), header.size());
-  PutChunk(png, "IDAT", packed.data(), size);
-  PutChunk(png, "IEND", "", 0);
-  return png;
+  b.png.assign("\x89PNG\r\n\x1a\n", 8);
+  PutChunk(b.png, "IHDR", header.data(), header.size());
+  PutChunk(b.png, "IDAT", b.packed.data(), size);
+  PutChunk(b.png, "IEND", "", 0);
+  return true;
 }
 
 }  // namespace
@@ -94,9 +105,10 @@ std::string WritePng(const Image& image, const std::string& path) {
   // vanished folder is reported with its reason and leaves no half-written
   // file. Not flushed to disk: a shot is no player's data.
   if (image.Width() <= 0 || image.Height() <= 0) return "cannot encode the picture for " + path;
-  const std::string png = EncodePng(image);
-  if (png.empty()) return "cannot encode the picture for " + path;
-  if (std::string err = WriteFileSafely(path, png.data(), png.size(), false); !err.empty()) return path + ": " + err;
+  PngBuffers& b = ShotBuffers();
+  std::lock_guard lock(b.lock);
+  if (!EncodePng(image, b)) return "cannot encode the picture for " + path;
+  if (std::string err = WriteFileSafely(path, b.png.data(), b.png.size(), false); !err.empty()) return path + ": " + err;
   return {};
 }
 

@@ -174,7 +174,8 @@ std::optional<fs::path> FindSaveFile(const Game& g, const std::string& name) {
 
 bool CheckSaveFile(const Game& g, int slot) { return FindSaveFile(g, SaveFileName(slot)).has_value(); }
 
-std::string WriteSaveFile(const Game& g, const std::string& name, const std::function<std::vector<uint8_t>()>& bytes) {
+std::string WriteSaveFile(const Game& g, const std::string& name, const std::function<std::vector<uint8_t>()>& bytes,
+                          FolderFlushes* folders) {
   const std::string& dir = WriteDir(g);
   // A save folder that is not there (never made, or removed while the game
   // runs) is made again; when it cannot be, that is the reason the file is
@@ -186,22 +187,36 @@ std::string WriteSaveFile(const Game& g, const std::string& name, const std::fun
   }
   FolderLock lock(dir);
   const std::vector<uint8_t> data = bytes();
-  std::string err = WriteFileSafely(SaveWritePath(g, name), data.data(), data.size());
+  const fs::path path = SaveWritePath(g, name);
+  std::string err = folders ? WriteFileSafely(path, data.data(), data.size(), *folders)
+                            : WriteFileSafely(path, data.data(), data.size());
   return err.empty() ? err : name + ": " + FileReasonText(g, err);
 }
 
-std::string CreateSaveFile(Game& g, int slot) {
-  return WriteSaveFile(g, SaveFileName(slot), [&] {
-    auto bytes = ToBytes(g.st.Save);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-  });
+namespace {
+
+std::string CreateSaveFile(Game& g, int slot, FolderFlushes* folders) {
+  return WriteSaveFile(
+      g, SaveFileName(slot),
+      [&] {
+        auto bytes = ToBytes(g.st.Save);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+      },
+      folders);
 }
+
+}  // namespace
+
+std::string CreateSaveFile(Game& g, int slot) { return CreateSaveFile(g, slot, nullptr); }
 
 std::vector<std::string> CreateMissingSlots(Game& g) {
   std::vector<std::string> errors;
+  // A fresh folder takes all sixteen at once: each file reaches the disk
+  // before its rename, the folder with all the renames once at the end.
+  FolderFlushes folders;
   for (int slot = 1; slot <= kSlotCount; ++slot)
     if (!CheckSaveFile(g, slot))
-      if (std::string err = CreateSaveFile(g, slot); !err.empty()) errors.push_back(err);
+      if (std::string err = CreateSaveFile(g, slot, &folders); !err.empty()) errors.push_back(err);
   return errors;
 }
 

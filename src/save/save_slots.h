@@ -14,6 +14,7 @@ namespace polmea {
 
 struct Game;
 struct SaveRecord;
+class FolderFlushes;
 
 inline constexpr const char* kSystemFileName = "Save00.dat";
 
@@ -48,8 +49,9 @@ std::optional<std::filesystem::path> FindSaveFile(const Game& g, const std::stri
 // Writes a file of the save folder crash-safe, holding the folder's lock
 // while `bytes` makes what to write and it is written, so that two games on
 // one folder take turns. Returns an error that begins with the file's name,
-// empty on success.
-std::string WriteSaveFile(const Game& g, const std::string& name, const std::function<std::vector<uint8_t>()>& bytes);
+// empty on success. With `folders`, the folder's flush is left to them.
+std::string WriteSaveFile(const Game& g, const std::string& name, const std::function<std::vector<uint8_t>()>& bytes,
+                          FolderFlushes* folders = nullptr);
 
 bool CheckSaveFile(const Game& g, int slot);
 // Writes SaveRecord whole into the slot, crash-safe. Returns an error in

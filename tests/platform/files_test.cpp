@@ -345,5 +345,28 @@ TEST(Files, RangeReadsRefuseWhatLiesPastTheEnd) {
   EXPECT_EQ(ReadFileRange(dir / "missing", 0, 1).error, "cannot open");
 }
 
+// Pieces of one file read one after another into one buffer: each read's
+// first bytes are the piece, whatever a longer piece left behind them, and a
+// refused range says why as the plain read does.
+TEST(Files, RangesReadIntoOneBufferHoldEachPieceAtItsStart) {
+  TempDir dir;
+  std::vector<uint8_t> data(300);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
+  WriteBytes(dir / "f", data);
+  std::vector<uint8_t> into;
+  struct Piece {
+    uint64_t offset, count;
+  } pieces[] = {{10, 200}, {250, 50}, {0, 0}, {1, 299}, {299, 1}};
+  for (const Piece& p : pieces) {
+    SCOPED_TRACE(p.offset);
+    ASSERT_EQ(ReadFileRangeInto(dir / "f", p.offset, p.count, into), "");
+    ASSERT_GE(into.size(), p.count);
+    EXPECT_TRUE(std::equal(into.begin(), into.begin() + static_cast<long>(p.count), data.begin() + static_cast<long>(p.offset)));
+  }
+  EXPECT_EQ(ReadFileRangeInto(dir / "f", 290, 11, into), "shorter than 301 bytes");
+  EXPECT_EQ(ReadFileRangeInto(dir / "f", UINT64_MAX - 5, 10, into), "range past the end of the file");
+  EXPECT_EQ(ReadFileRangeInto(dir / "missing", 0, 1, into), "cannot open");
+}
+
 }  // namespace
 }  // namespace polmea

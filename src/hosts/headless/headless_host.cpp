@@ -2,6 +2,7 @@
 #include "hosts/headless/headless_host.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "flow/state_json.h"
 #include "hosts/headless/headless_run.h"
 #include "hosts/headless/verbs.h"
+#include "platform/files.h"
 #include "platform/image_io.h"
 
 namespace polmea {
@@ -144,8 +146,14 @@ std::string HeadlessHost::Resolve(const std::string& file) const {
   return (p.is_absolute() ? p : baseDir_ / p).string();
 }
 
+// A state is a test's record, written many times a run as shots are: a crash
+// still leaves the old file or the new one whole, and the flush to the disk,
+// which would be most of a state's time, is left out.
 std::string HeadlessHost::WriteState(const std::string& file) const {
-  return session_.WriteEnd(Resolve(file), {}, ticks_, clock_.Now(), shown_);
+  const std::string path = Resolve(file);
+  const std::string json = session_.StateJson(ticks_, clock_.Now(), shown_);
+  if (std::string err = WriteFileSafely(path, json.data(), json.size(), false); !err.empty()) return path + ": " + err;
+  return {};
 }
 
 std::string HeadlessHost::WriteShot(const std::string& file) const {
@@ -156,12 +164,15 @@ void HeadlessHost::StartShot(const std::string& file) {
   FinishShot();
   shotLine_ = current_;
   shotError_.clear();
-  Image picture = session_.Picture();
+  const Image& shown = session_.Picture();
+  if (shotPicture_.Width() != shown.Width() || shotPicture_.Height() != shown.Height())
+    shotPicture_ = Image(shown.Width(), shown.Height());
+  std::memcpy(shotPicture_.Data(), shown.Data(), shown.Size());
   std::string path = Resolve(file);
   try {
-    shotWriter_ = std::thread([this, picture = std::move(picture), path] { shotError_ = WritePng(picture, path); });
+    shotWriter_ = std::thread([this, path] { shotError_ = WritePng(shotPicture_, path); });
   } catch (const std::system_error&) {
-    shotError_ = WritePng(picture, path);  // no thread to be had: written here
+    shotError_ = WritePng(shotPicture_, path);  // no thread to be had: written here
     FinishShot();
   }
 }

@@ -154,6 +154,9 @@ class HeadlessHost final : public Host {
   bool finalWritten_ = false;
   std::thread shotWriter_;
   std::string shotError_;  // the writer's, read once it is joined
+  // The picture the writer packs, kept from shot to shot so that each shot
+  // copies into memory already there; written only while no writer runs.
+  Image shotPicture_{0, 0};
   EventLine shotLine_;
 };
 
