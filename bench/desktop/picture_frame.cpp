@@ -45,31 +45,5 @@ BENCHMARK(BM_PaintFrame)->ArgsProduct({{0, 1, 2}, {1, 2}});
 void BM_PaintCell(benchmark::State& state) { Paint(state, {20, 372, 21, 21}); }
 BENCHMARK(BM_PaintCell)->ArgsProduct({{0, 1, 2}, {2}});
 
-// A dissolve step's paint at 2x full screen: its 240 one-row bands (every
-// other row), drawn one call each (range 0) or all in one call (range 1),
-// in the best form the processor has.
-void BM_PaintDissolveBands(benchmark::State& state) {
-  std::mt19937 rng(3);
-  Image picture;
-  for (int y = 0; y < picture.Height(); ++y)
-    for (int i = 0; i < picture.Stride(); ++i) picture.Row(y)[i] = static_cast<uint8_t>(rng());
-  PictureFrame frame;
-  frame.Take(picture);
-  std::vector<Rect> bands;
-  for (int y = 0; y < picture.Height(); y += 2) bands.push_back({0, y, picture.Width(), 1});
-  QImage screen(1920, 1080, QImage::Format_RGB32);
-  screen.fill(0);
-  const QPoint at(320, 60);
-  for (auto _ : state) {
-    if (state.range(0) == 0)
-      for (const Rect& r : bands) frame.DrawInto(screen, at, r, 2);
-    else
-      frame.DrawInto(screen, at, bands, 2);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bands.size()) * picture.Width() * 4 * 4);
-}
-BENCHMARK(BM_PaintDissolveBands)->Arg(0)->Arg(1);
-
 }  // namespace
 }  // namespace polmea

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <random>
-#include <span>
 
 #include "hosts/desktop/picture_frame.h"
 
@@ -20,38 +19,11 @@ class PictureFrameForms : public testing::TestWithParam<WideningForm> {
   void TearDown() override { UseWideningForm(AvailableWideningForms().back()); }
 };
 
-Image RandomPicture() {
+TEST_P(PictureFrameForms, PaintsEveryPixelOfTheRectangleAtEveryScale) {
   std::mt19937 rng(8);
   Image picture;
   for (int y = 0; y < picture.Height(); ++y)
     for (int i = 0; i < picture.Stride(); ++i) picture.Row(y)[i] = static_cast<uint8_t>(rng());
-  return picture;
-}
-
-// The device pixels of `target` that are not the picture's inside the
-// rectangles (picture point (0, 0) at `at`), or not `around` outside them.
-int WrongPixels(const QImage& target, const Image& picture, QPoint at, int scale, std::span<const Rect> rects,
-                QRgb around) {
-  int wrong = 0;
-  for (int y = 0; y < target.height(); ++y)
-    for (int x = 0; x < target.width(); ++x) {
-      const int px = (x - at.x()) / scale, py = (y - at.y()) / scale;
-      bool inside = false;
-      for (const Rect& r : rects)
-        inside |= x >= at.x() && y >= at.y() && px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
-      QRgb want = around;
-      if (inside) {
-        const Color c = picture.Pixel(px, py);
-        want = qRgb(c.r, c.g, c.b);
-      }
-      if (reinterpret_cast<const QRgb*>(target.constScanLine(y))[x] != want && ++wrong <= 3)
-        ADD_FAILURE() << "device pixel (" << x << ", " << y << ")";
-    }
-  return wrong;
-}
-
-TEST_P(PictureFrameForms, PaintsEveryPixelOfTheRectangleAtEveryScale) {
-  Image picture = RandomPicture();
   PictureFrame frame;
   frame.Take(picture);
   // Whole rows (to the picture's last byte), narrow and odd rectangles.
@@ -69,29 +41,21 @@ TEST_P(PictureFrameForms, PaintsEveryPixelOfTheRectangleAtEveryScale) {
         QImage target(640 * scale + extra, 480 * scale + 4, QImage::Format_RGB32);
         target.fill(around);
         frame.DrawInto(target, {left, 2}, r, scale);
-        EXPECT_EQ(WrongPixels(target, picture, {left, 2}, scale, std::span<const Rect>(&r, 1), around), 0);
+        int wrong = 0;
+        for (int y = 0; y < target.height(); ++y)
+          for (int x = 0; x < target.width(); ++x) {
+            const int px = (x - left) / scale, py = (y - 2) / scale;
+            const bool inside = x >= left && y >= 2 && px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
+            QRgb want = around;
+            if (inside) {
+              const Color c = picture.Pixel(px, py);
+              want = qRgb(c.r, c.g, c.b);
+            }
+            if (reinterpret_cast<const QRgb*>(target.constScanLine(y))[x] != want && ++wrong <= 3)
+              ADD_FAILURE() << "device pixel (" << x << ", " << y << ")";
+          }
+        EXPECT_EQ(wrong, 0);
       }
-}
-
-// Many rectangles in one call, as a dissolve step's bands are painted: each
-// one whole at its own place and width, the rows between them untouched.
-TEST_P(PictureFrameForms, PaintsEachOfManyRectanglesInOneCall) {
-  Image picture = RandomPicture();
-  PictureFrame frame;
-  frame.Take(picture);
-  // Narrow ones first and last, so that no rectangle's width or place is
-  // carried over from the one before.
-  std::vector<Rect> bands{{633, 101, 7, 2}, {5, 205, 300, 1}};
-  for (int y = 0; y < 480; y += 4) bands.push_back({0, y, 640, 1});
-  bands.push_back({300, 478, 2, 2});
-  for (int scale : {1, 2, 3}) {
-    SCOPED_TRACE(std::to_string(scale) + "x");
-    const QRgb around = 0xFF345678;
-    QImage target(640 * scale + 8, 480 * scale + 4, QImage::Format_RGB32);
-    target.fill(around);
-    frame.DrawInto(target, {4, 2}, bands, scale);
-    EXPECT_EQ(WrongPixels(target, picture, {4, 2}, scale, bands, around), 0);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PictureFrameForms, testing::ValuesIn(AvailableWideningForms()),

@@ -218,9 +218,11 @@ void MainWindow::DrawWholeBox() {
   if (!pendingBands_.empty()) pendingBands_.assign(1, box_);
 }
 
-std::optional<MainWindow::DirectTarget> MainWindow::Direct(QPainter& painter, const PictureLayout& l) {
+bool MainWindow::DrawDirect(QPainter& painter, const PictureLayout& l, const Rect& source) {
   // Straight into the window system's buffer when the painter writes into
-  // a plain 32-bit image at whole pixels: no copy in between.
+  // a plain 32-bit image at whole pixels: no copy in between. Whole
+  // blocks may reach past the part painted, still inside the window's own
+  // pixels.
   QImage* buffer = nullptr;
   if (QPaintEngine* engine = painter.paintEngine())
     if (QPaintDevice* device = engine->paintDevice(); device && device->devType() == QInternal::Image)
@@ -230,18 +232,12 @@ std::optional<MainWindow::DirectTarget> MainWindow::Direct(QPainter& painter, co
       (buffer->format() != QImage::Format_RGB32 && buffer->format() != QImage::Format_ARGB32_Premultiplied) ||
       toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
       toDevice.dy() != std::floor(toDevice.dy()))
-    return std::nullopt;
-  return DirectTarget{buffer, QPoint(l.x + static_cast<int>(toDevice.dx()), l.y + static_cast<int>(toDevice.dy())),
-                      l.scale};
-}
-
-bool MainWindow::DrawDirect(const DirectTarget& to, const Rect& source) {
-  // Whole blocks may reach past the part painted, still inside the
-  // window's own pixels.
-  const int n = to.scale;
-  const QRect target(to.at.x() + source.x * n, to.at.y() + source.y * n, source.w * n, source.h * n);
-  if (!QRect(QPoint(0, 0), to.buffer->size()).contains(target)) return false;
-  frame_.DrawInto(*to.buffer, to.at, source, n);
+    return false;
+  const int n = l.scale;
+  const QPoint at(l.x + static_cast<int>(toDevice.dx()), l.y + static_cast<int>(toDevice.dy()));
+  const QRect target(at.x() + source.x * n, at.y() + source.y * n, source.w * n, source.h * n);
+  if (!QRect(QPoint(0, 0), buffer->size()).contains(target)) return false;
+  frame_.DrawInto(*buffer, at, source, n);
   return true;
 }
 
@@ -263,14 +259,8 @@ bool MainWindow::DrawPendingBands(QPainter& painter, const PictureLayout& l, con
   if (bands.empty() || !same || l.Smooth() || skipMark_ || !notice_.isEmpty() || region.rectCount() != 1 ||
       region.boundingRect() != WindowRect(box_) || devicePixelRatioF() != 1.0)
     return false;
-  // The bands lie inside their box: if the box fits the buffer, so does
-  // every band, and the painter is asked once for the whole paint.
-  const std::optional<DirectTarget> to = Direct(painter, l);
-  if (!to) return false;
-  const int n = to->scale;
-  const QRect boxOnBuffer(to->at.x() + box_.x * n, to->at.y() + box_.y * n, box_.w * n, box_.h * n);
-  if (!QRect(QPoint(0, 0), to->buffer->size()).contains(boxOnBuffer)) return false;
-  frame_.DrawInto(*to->buffer, to->at, bands, n);
+  for (const Rect& r : bands)
+    if (!DrawDirect(painter, l, r)) return false;
   for (const Rect& r : bands) painted_ += WindowRect(r);
   return true;
 }
@@ -305,7 +295,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     const int px0 = (on.left() - l.x) / n, py0 = (on.top() - l.y) / n;
     const int px1 = (on.right() - l.x) / n + 1, py1 = (on.bottom() - l.y) / n + 1;
     const Rect source{px0, py0, px1 - px0, py1 - py0};
-    if (const std::optional<DirectTarget> to = Direct(painter, l); to && DrawDirect(*to, source)) continue;
+    if (DrawDirect(painter, l, source)) continue;
     painter.drawImage(QPoint(l.x + px0 * n, l.y + py0 * n), frame_.Pixels(n),
                       QRect(px0 * n, py0 * n, source.w * n, source.h * n));
   }

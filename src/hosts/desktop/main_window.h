@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <optional>
 #include <set>
 
 #include "core/host.h"
@@ -118,18 +117,9 @@ class MainWindow : public QWidget {
  private:
   void PaintNotice(QPainter& painter, const PictureLayout& l);
   void PaintOverlays(QPainter& painter, const PictureLayout& l);
-  // The window system's buffer the painter writes into, with where picture
-  // point (0, 0) lands in it, when the picture can be widened straight into
-  // it; none when it cannot.
-  struct DirectTarget {
-    QImage* buffer;
-    QPoint at;
-    int scale;
-  };
-  std::optional<DirectTarget> Direct(QPainter& painter, const PictureLayout& l);
-  // Picture rectangle `source` widened into that buffer; false when it
-  // would reach past the buffer.
-  bool DrawDirect(const DirectTarget& to, const Rect& source);
+  // Picture rectangle `source` widened straight into the window system's
+  // buffer, when the painter writes into one; false when it cannot.
+  bool DrawDirect(QPainter& painter, const PictureLayout& l, const Rect& source);
   // Draws only the bands changed since the last paint when `region` is the
   // rectangle round them and the buffer still holds the rows between them;
   // false when the whole region must be drawn. Forgets the bands.

@@ -274,35 +274,28 @@ void UseWideningForm(WideningForm form) {
 }
 
 void PictureFrame::DrawInto(QImage& target, QPoint at, const Rect& r, int scale) const {
-  DrawInto(target, at, std::span<const Rect>(&r, 1), scale);
-}
-
-void PictureFrame::DrawInto(QImage& target, QPoint at, std::span<const Rect> rects, int scale) const {
   const int n = scale;
+  const size_t rowBytes = static_cast<size_t>(r.w) * n * sizeof(QRgb);
   // Asked once: every scanLine() of a writable image checks whether it must
   // detach first.
   uint8_t* bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
   auto line = [&](int y) { return reinterpret_cast<QRgb*>(bits + (at.y() + y) * stride) + at.x(); };
-  for (const Rect& r : rects) {
-    const size_t rowBytes = static_cast<size_t>(r.w) * n * sizeof(QRgb);
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      // One row converted and widened, then copied to the other rows of its
-      // block.
-      const uint8_t* s = shown_.Row(y) + r.x * 3;
-      QRgb* first = line(y * n) + r.x * n;
-      switch (n) {
-        case 1: WidenRow(s, r.w, first); continue;
-        case 2: WidenPair(s, r.w, first, line(y * n + 1) + r.x * n); continue;
-        case 3: WidenRowPlain<3>(s, r.w, first); break;
-        default: WidenRowAny(s, r.w, first, n); break;
-      }
-      for (int k = 1; k < n; ++k) std::memcpy(line(y * n + k) + r.x * n, first, rowBytes);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    // One row converted and widened, then copied to the other rows of its
+    // block.
+    const uint8_t* s = shown_.Row(y) + r.x * 3;
+    QRgb* first = line(y * n) + r.x * n;
+    switch (n) {
+      case 1: WidenRow(s, r.w, first); continue;
+      case 2: WidenPair(s, r.w, first, line(y * n + 1) + r.x * n); continue;
+      case 3: WidenRowPlain<3>(s, r.w, first); break;
+      default: WidenRowAny(s, r.w, first, n); break;
     }
+    for (int k = 1; k < n; ++k) std::memcpy(line(y * n + k) + r.x * n, first, rowBytes);
   }
 #ifdef POLMEA_WIDEN_X86
   // Streamed stores are seen by others (the window system) only after this.
-  // It waits for every one of them to land, so once for all the rectangles.
   _mm_sfence();
 #endif
 }

@@ -6,7 +6,6 @@
 // only the part that is painted.
 
 #include <QImage>
-#include <span>
 #include <vector>
 
 #include "platform/image.h"
@@ -38,8 +37,6 @@ class PictureFrame {
   // the 32-bit RGB image `target`, picture point (0, 0) landing at `at`.
   // This is how the window paints: straight into the window system's buffer.
   void DrawInto(QImage& target, QPoint at, const Rect& r, int scale) const;
-  // The same for several rectangles at once (a dissolve step's bands).
-  void DrawInto(QImage& target, QPoint at, std::span<const Rect> rects, int scale) const;
 
   // The whole frame as a 32-bit RGB image at `scale`, for painters that
   // cannot be written into directly (a grab, a smoothed picture).
