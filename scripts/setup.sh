@@ -32,6 +32,8 @@ packages=(
   librsvg2-bin dpkg-dev lintian appstream desktop-file-utils man-db
   # the peak memory of bench/events_memory.sh
   time
+  # bench/x_present.sh's X client (Xlib, shared memory, RENDER)
+  libx11-dev libxext-dev libxrender-dev
   # the route explorer's story graph (dot to SVG) and the look at it (SVG to PNG)
   graphviz
 )
