@@ -7,6 +7,7 @@
 // that make a screen reader announce them.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "flow/self_voicing.h"
@@ -27,7 +28,8 @@ class AccessibleScreen {
 
   // Whether a screen reader or other client listens: the words of the
   // screen (a message read from its file) are worth making only then.
-  static bool Active();
+  // Asked every tick, so kept here as Qt reports its changes.
+  bool Active() const { return active_; }
   // The screen now: the items whose words changed are renamed and announced.
   void Show(const ScreenWords& words);
 
@@ -39,8 +41,12 @@ class AccessibleScreen {
  private:
   void Set(int item, const std::string& text, bool focus);
 
+  class Watch;  // keeps active_ as QAccessible::isActive() has it
+
   QWidget& window_;
   std::array<std::string, kItems> texts_;
+  bool active_ = false;
+  std::unique_ptr<Watch> watch_;
 };
 
 }  // namespace polmea

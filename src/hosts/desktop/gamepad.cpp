@@ -49,12 +49,14 @@ Gamepads::Gamepads(PadActions actions) : mapper_(std::move(actions)) {
   }
   ok_ = true;
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+    // A repeating timer: its next time out is one interval on.
+    timerDue_ = SteadyMilliseconds() + static_cast<uint32_t>(timer_.interval());
     const bool reading = !pads_.empty();
     Pump();
     if (reading) mapper_.Poll(kPollMs);
   });
   Pump();
-  timer_.start(pads_.empty() ? kPlugPollMs : kPollMs);
+  StartTimer(pads_.empty() ? kPlugPollMs : kPollMs);
 }
 
 Gamepads::~Gamepads() {
@@ -65,10 +67,17 @@ Gamepads::~Gamepads() {
 
 void Gamepads::Ticked() {
   if (!ok_ || !pads_.empty()) return;
-  if (SteadyMilliseconds() - lastPump_ >= static_cast<uint32_t>(kPlugPollMs)) Pump();
+  const uint32_t now = SteadyMilliseconds();
+  if (now - lastPump_ >= static_cast<uint32_t>(kPlugPollMs)) Pump();
   // The timer put off while the ticks run, only now and then: moving a
-  // timer costs Qt more than looking at how long it has left.
-  if (pads_.empty() && timer_.remainingTime() < kPlugPollMs / 2) timer_.start(kPlugPollMs);
+  // timer costs Qt more than looking at how long it has left, and asking Qt
+  // how long that is costs more than keeping it here.
+  if (pads_.empty() && static_cast<int32_t>(timerDue_ - now) < kPlugPollMs / 2) StartTimer(kPlugPollMs);
+}
+
+void Gamepads::StartTimer(int ms) {
+  timerDue_ = SteadyMilliseconds() + static_cast<uint32_t>(ms);
+  timer_.start(ms);
 }
 
 void Gamepads::Pump() {
@@ -104,7 +113,9 @@ void Gamepads::Pump() {
     }
   }
   const int interval = pads_.empty() ? kPlugPollMs : kPollMs;
-  if (timer_.interval() != interval) timer_.setInterval(interval);
+  if (timer_.interval() == interval) return;
+  if (timer_.isActive()) StartTimer(interval);  // as setInterval would, from now
+  else timer_.setInterval(interval);
 }
 
 }  // namespace polmea

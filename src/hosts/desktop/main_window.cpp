@@ -69,8 +69,9 @@ void MainWindow::TickEnds() {
   }
 }
 
-PictureLayout MainWindow::Layout() const {
-  const double dpr = devicePixelRatioF();
+PictureLayout MainWindow::Layout() const { return LayoutAt(devicePixelRatioF()); }
+
+PictureLayout MainWindow::LayoutAt(double dpr) const {
   return FitPicture(static_cast<int>(std::lround(width() * dpr)), static_cast<int>(std::lround(height() * dpr)));
 }
 
@@ -81,9 +82,11 @@ QSize MainWindow::WindowedSize(int scale) const {
 }
 
 QPoint MainWindow::ToPicture(QPointF w) const {
+  // The ratio looked up once: Qt finds it through the window's screen, and
+  // every tick reads the pointer.
   const double dpr = devicePixelRatioF();
   int x = 0, y = 0;
-  WindowToPicture(Layout(), Floor(w.x() * dpr), Floor(w.y() * dpr), x, y);
+  WindowToPicture(LayoutAt(dpr), Floor(w.x() * dpr), Floor(w.y() * dpr), x, y);
   return {x, y};
 }
 
