@@ -49,20 +49,6 @@ TEST(AccessibleScreen, TheWindowShowsTheScreensWordsAsTheyChange) {
   EXPECT_EQ(items[pointed], std::vector<QString>{QStringLiteral("はじめから")});
 }
 
-// The tick asks Active() instead of Qt: it answers as Qt does whatever the
-// platform's accessibility says when it goes on or off.
-TEST(AccessibleScreen, KnowsWhetherAScreenReaderListensAsQtDoes) {
-  QWidget window;
-  AccessibleScreen screen(window);
-  EXPECT_EQ(screen.Active(), QAccessible::isActive());
-  for (bool said : {true, false, true}) {
-    SCOPED_TRACE(said);
-    QAccessible::setActive(said);  // what the observers hear, not what isActive() answers
-    EXPECT_EQ(screen.Active(), QAccessible::isActive());
-  }
-  QAccessible::setActive(QAccessible::isActive());
-}
-
 TEST(AccessibleScreen, EveryButtonOfTheDialogsSaysWhatItDoes) {
   OptionsDialog options;
   ConfirmDialog confirm;

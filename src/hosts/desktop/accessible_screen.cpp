@@ -103,24 +103,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 }  // namespace
 
-// Qt tells its observers whenever the platform's accessibility goes on or
-// off, and isActive() already answers with the new state then.
-class AccessibleScreen::Watch final : public QAccessible::ActivationObserver {
- public:
-  explicit Watch(bool& active) : active_(active) {
-    active_ = QAccessible::isActive();
-    QAccessible::installActivationObserver(this);
-  }
-  ~Watch() override { QAccessible::removeActivationObserver(this); }
-  Watch(const Watch&) = delete;
-  Watch& operator=(const Watch&) = delete;
-  void accessibilityActiveChanged(bool) override { active_ = QAccessible::isActive(); }
-
- private:
-  bool& active_;
-};
-
-AccessibleScreen::AccessibleScreen(QWidget& window) : window_(window), watch_(std::make_unique<Watch>(active_)) {
+AccessibleScreen::AccessibleScreen(QWidget& window) : window_(window) {
   g_screen = this;
   QAccessible::installFactory(Factory);
 }
@@ -129,6 +112,8 @@ AccessibleScreen::~AccessibleScreen() {
   QAccessible::removeFactory(Factory);
   g_screen = nullptr;
 }
+
+bool AccessibleScreen::Active() { return QAccessible::isActive(); }
 
 void AccessibleScreen::Set(int item, const std::string& text, bool focus) {
   std::string& held = texts_[static_cast<size_t>(item)];

@@ -7,7 +7,6 @@
 // that make a screen reader announce them.
 
 #include <array>
-#include <memory>
 #include <string>
 
 #include "flow/self_voicing.h"
@@ -28,8 +27,7 @@ class AccessibleScreen {
 
   // Whether a screen reader or other client listens: the words of the
   // screen (a message read from its file) are worth making only then.
-  // Asked every tick, so kept here as Qt reports its changes.
-  bool Active() const { return active_; }
+  static bool Active();
   // The screen now: the items whose words changed are renamed and announced.
   void Show(const ScreenWords& words);
 
@@ -41,12 +39,8 @@ class AccessibleScreen {
  private:
   void Set(int item, const std::string& text, bool focus);
 
-  class Watch;  // keeps active_ as QAccessible::isActive() has it
-
   QWidget& window_;
   std::array<std::string, kItems> texts_;
-  bool active_ = false;
-  std::unique_ptr<Watch> watch_;
 };
 
 }  // namespace polmea

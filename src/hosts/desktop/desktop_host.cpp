@@ -137,7 +137,7 @@ void DesktopHost::RunTick() {
 void DesktopHost::TickEnded() {
   MaybeRepaint();
   if (gamepads_) gamepads_->Ticked();
-  if (accessible_->Active()) {
+  if (AccessibleScreen::Active()) {
     std::vector<int32_t> key = session_.ScreenKey();
     if (key != screenKey_) accessible_->Show(session_.Screen());
     screenKey_ = std::move(key);

@@ -49,14 +49,12 @@ Gamepads::Gamepads(PadActions actions) : mapper_(std::move(actions)) {
   }
   ok_ = true;
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-    // A repeating timer: its next time out is one interval on.
-    timerDue_ = SteadyMilliseconds() + static_cast<uint32_t>(timer_.interval());
     const bool reading = !pads_.empty();
     Pump();
     if (reading) mapper_.Poll(kPollMs);
   });
   Pump();
-  StartTimer(pads_.empty() ? kPlugPollMs : kPollMs);
+  timer_.start(pads_.empty() ? kPlugPollMs : kPollMs);
 }
 
 Gamepads::~Gamepads() {
@@ -67,17 +65,10 @@ Gamepads::~Gamepads() {
 
 void Gamepads::Ticked() {
   if (!ok_ || !pads_.empty()) return;
-  const uint32_t now = SteadyMilliseconds();
-  if (now - lastPump_ >= static_cast<uint32_t>(kPlugPollMs)) Pump();
+  if (SteadyMilliseconds() - lastPump_ >= static_cast<uint32_t>(kPlugPollMs)) Pump();
   // The timer put off while the ticks run, only now and then: moving a
-  // timer costs Qt more than looking at how long it has left, and asking Qt
-  // how long that is costs more than keeping it here.
-  if (pads_.empty() && static_cast<int32_t>(timerDue_ - now) < kPlugPollMs / 2) StartTimer(kPlugPollMs);
-}
-
-void Gamepads::StartTimer(int ms) {
-  timerDue_ = SteadyMilliseconds() + static_cast<uint32_t>(ms);
-  timer_.start(ms);
+  // timer costs Qt more than looking at how long it has left.
+  if (pads_.empty() && timer_.remainingTime() < kPlugPollMs / 2) timer_.start(kPlugPollMs);
 }
 
 void Gamepads::Pump() {
@@ -113,9 +104,7 @@ void Gamepads::Pump() {
     }
   }
   const int interval = pads_.empty() ? kPlugPollMs : kPollMs;
-  if (timer_.interval() == interval) return;
-  if (timer_.isActive()) StartTimer(interval);  // as setInterval would, from now
-  else timer_.setInterval(interval);
+  if (timer_.interval() != interval) timer_.setInterval(interval);
 }
 
 }  // namespace polmea

@@ -36,11 +36,7 @@ class Gamepads {
   PadMapper mapper_;
   bool ok_ = false;
   std::map<int32_t, void*> pads_;  // instance id -> SDL_GameController*
-  // The timer started now, to time out in `ms` and every `ms` after.
-  void StartTimer(int ms);
-
   QTimer timer_;
-  uint32_t timerDue_ = 0;  // SteadyMilliseconds() when timer_ next times out
   uint32_t lastPump_ = 0;  // SteadyMilliseconds() of the last Pump
 };
 

@@ -69,9 +69,8 @@ void MainWindow::TickEnds() {
   }
 }
 
-PictureLayout MainWindow::Layout() const { return LayoutAt(devicePixelRatioF()); }
-
-PictureLayout MainWindow::LayoutAt(double dpr) const {
+PictureLayout MainWindow::Layout() const {
+  const double dpr = devicePixelRatioF();
   return FitPicture(static_cast<int>(std::lround(width() * dpr)), static_cast<int>(std::lround(height() * dpr)));
 }
 
@@ -82,11 +81,9 @@ QSize MainWindow::WindowedSize(int scale) const {
 }
 
 QPoint MainWindow::ToPicture(QPointF w) const {
-  // The ratio looked up once: Qt finds it through the window's screen, and
-  // every tick reads the pointer.
   const double dpr = devicePixelRatioF();
   int x = 0, y = 0;
-  WindowToPicture(LayoutAt(dpr), Floor(w.x() * dpr), Floor(w.y() * dpr), x, y);
+  WindowToPicture(Layout(), Floor(w.x() * dpr), Floor(w.y() * dpr), x, y);
   return {x, y};
 }
 

@@ -74,7 +74,6 @@ class MainWindow : public QWidget {
 
   // Where the picture sits in the window now, in device pixels.
   PictureLayout Layout() const;
-  PictureLayout LayoutAt(double devicePixelRatio) const;
   // The cursor in picture coordinates.
   QPoint CursorOnPicture() const;
   // The screen point where a picture point is shown.

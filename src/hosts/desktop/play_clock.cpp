@@ -75,13 +75,7 @@ void LiveClock::Schedule() {
     timer_.stop();
     return;
   }
-  // Most ticks serve nothing and leave the first due time where it was:
-  // the timer is then already set for it, and moving a timer costs Qt an
-  // unregistering and a registering.
-  const uint32_t fireAt = first + kGraceMs;
-  if (timer_.isActive() && fireAt == armedAt_) return;
-  armedAt_ = fireAt;
-  const int32_t wait = static_cast<int32_t>(fireAt - SteadyMilliseconds());
+  const int32_t wait = static_cast<int32_t>(first + kGraceMs - SteadyMilliseconds());
   timer_.start(std::max(wait, 0));
 }
 

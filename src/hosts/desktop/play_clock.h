@@ -98,7 +98,6 @@ class LiveClock final : public PlayClock {
   Due tenths_{true, VirtualClock::kTenthsMs, 0};
   Due sound_{false, VirtualClock::kSoundMs, 0};
   QTimer timer_;
-  uint32_t armedAt_ = 0;  // when timer_ was last set to fire, SteadyMilliseconds()
   QTimer wakeTimer_;  // only wakes a ProcessMessages that waits for events
   uint32_t audioClock_ = 0;
 };
