@@ -68,11 +68,26 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Run time in nanoseconds, from the scheduler's own account of each thread
+# (the first field of schedstat): the 10 ms ticks of /proc/PID/stat would
+# make a step of 0.125 % over 8 s. A process's time is the sum over its
+# threads; a thread that ends between the two readings takes its time with it.
+runns() {  # PID [THREAD NAME PREFIX]: the threads' run time, all or those named so
+  local t sum=0 name ns
+  for t in /proc/"$1"/task/*; do
+    if [ -n "${2:-}" ]; then
+      read -r name <"$t/comm" 2>/dev/null || continue
+      [[ $name == "$2"* ]] || continue
+    fi
+    read -r ns _ <"$t/schedstat" 2>/dev/null || continue
+    sum=$((sum + ns))
+  done
+  echo $sum
+}
+mainns() { read -r ns _ <"/proc/$1/task/$1/schedstat"; echo "$ns"; }
 # The main thread's wake-ups: each time it slept and was woken is one
 # voluntary context switch.
 wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"; }
-hz=$(getconf CLK_TCK)
 
 measure() {  # SCRIPT FULLSCREEN LABEL
   make_game "m-$1-$2" "$1" "$2"
@@ -80,17 +95,20 @@ measure() {  # SCRIPT FULLSCREEN LABEL
   local pid=$!
   pids+=($pid)
   sleep 3  # start-up, full screen and the first dissolve are over
-  local t0 x0 s0 w0 t1 x1 s1 w1
-  t0=$(ticks $pid); x0=$(ticks $xpid); w0=$(wakeups $pid); s0=$(date +%s.%N)
+  local t0 x0 s0 w0 m0 a0 t1 x1 s1 w1 m1 a1
+  t0=$(runns $pid); x0=$(runns $xpid); m0=$(mainns $pid); a0=$(runns $pid SDLAudio); w0=$(wakeups $pid)
+  s0=$(date +%s.%N)
   sleep "$seconds"
-  t1=$(ticks $pid); x1=$(ticks $xpid); w1=$(wakeups $pid); s1=$(date +%s.%N)
+  t1=$(runns $pid); x1=$(runns $xpid); m1=$(mainns $pid); a1=$(runns $pid SDLAudio); w1=$(wakeups $pid)
+  s1=$(date +%s.%N)
   local hwm
   hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
   kill $pid; wait $pid 2>/dev/null || true
-  awk -v a="$t0" -v b="$t1" -v xa="$x0" -v xb="$x1" -v s="$s0" -v e="$s1" -v hz="$hz" -v m="$hwm" -v l="$3" \
-    -v wa="$w0" -v wb="$w1" \
-    'BEGIN { g = 100 * (b - a) / hz / (e - s); x = 100 * (xb - xa) / hz / (e - s); w = (wb - wa) / (e - s);
-             printf "%-28s %6.1f%% of a core (game %5.1f%%, X server %5.1f%%)   peak %5.1f MB   main thread %4.0f wake-ups/s\n", l, g + x, g, x, m / 1024, w }'
+  awk -v a="$t0" -v b="$t1" -v xa="$x0" -v xb="$x1" -v s="$s0" -v e="$s1" -v m="$hwm" -v l="$3" \
+    -v wa="$w0" -v wb="$w1" -v ma="$m0" -v mb="$m1" -v aa="$a0" -v ab="$a1" \
+    'function share(from, to) { return 100 * (to - from) / 1e9 / (e - s) }
+     BEGIN { g = share(a, b); x = share(xa, xb); w = (wb - wa) / (e - s);
+             printf "%-28s %6.2f%% of a core (game %5.2f%%, X server %5.2f%%)   peak %5.1f MB   main thread %4.0f wake-ups/s   (main thread %5.2f%%, audio %5.2f%%)\n", l, g + x, g, x, m / 1024, w, share(ma, mb), share(aa, ab) }'
 }
 
 echo "polmea: $polmea; game on core $cpu, X server on core $xcpu, start-up probe on core $pcpu; ${seconds} s each"
