@@ -5,7 +5,7 @@
 // Japanese font settles on, as the start's font check does. Timed beside
 // polmea's own start:
 //
-//   perf stat -r 20 -- taskset -c N build/bench/start_floor [font]
+//   perf stat -r 20 -- taskset -c N build/bench/desktop/start_floor [font]
 //   perf stat -r 20 -- taskset -c N build/polmea --headless --game G --events one.events   # `ticks 1`
 #include <QFont>
 #include <QFontInfo>
