@@ -276,14 +276,25 @@ std::string ReplaceFile(const fs::path& target, const struct stat* old, const vo
   return {};
 }
 
-// A device, a pipe or a socket's peer: it takes the bytes as they come and
-// has nothing to replace.
-std::string WriteStraight(const fs::path& path, const void* data, size_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+// The bytes written through one open of the file itself, with `flags` added
+// to the open: for a device, a pipe or a socket's peer, which takes them as
+// they come and has nothing to replace, and for an append.
+std::string WriteStraight(const fs::path& path, const void* data, size_t size, int flags = 0) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags, 0666);
   if (fd < 0) return WriteError(errno);
   int err = WriteAll(fd, data, size);
   if (::close(fd) != 0 && !err) err = errno;
   return err ? WriteError(err) : std::string();
+}
+
+// The file a write to `path` reaches (where a link leads), found with its
+// status; a folder is refused. The reason, empty when it can be written.
+std::string WriteTarget(const fs::path& path, fs::path& target, struct stat& st, bool& exists) {
+  int err = 0;
+  target = FinalTarget(path, st, exists, err);
+  if (target.empty()) return WriteError(err);
+  if (exists && S_ISDIR(st.st_mode)) return WriteError(EISDIR);
+  return {};
 }
 
 std::string WriteFile(const fs::path& path, const void* data, size_t size, bool flush, FolderFlushes* deferred) {
@@ -294,10 +305,8 @@ std::string WriteFile(const fs::path& path, const void* data, size_t size, bool 
   }
   struct stat st {};
   bool exists = false;
-  int err = 0;
-  const fs::path target = FinalTarget(path, st, exists, err);
-  if (target.empty()) return WriteError(err);
-  if (exists && S_ISDIR(st.st_mode)) return WriteError(EISDIR);
+  fs::path target;
+  if (std::string err = WriteTarget(path, target, st, exists); !err.empty()) return err;
   if (exists && !S_ISREG(st.st_mode)) return WriteStraight(target, data, size);
   return ReplaceFile(target, exists ? &st : nullptr, data, size, flush, deferred);
 }
@@ -325,15 +334,9 @@ std::string AppendToFile(const fs::path& path, const std::string& text) {
   if (path == "-") return WriteFileSafely(path, text);
   struct stat st {};
   bool exists = false;
-  int err = 0;
-  const fs::path target = FinalTarget(path, st, exists, err);
-  if (target.empty()) return WriteError(err);
-  if (exists && S_ISDIR(st.st_mode)) return WriteError(EISDIR);
-  const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return WriteError(errno);
-  err = WriteAll(fd, text.data(), text.size());
-  if (::close(fd) != 0 && !err) err = errno;
-  return err ? WriteError(err) : std::string();
+  fs::path target;
+  if (std::string err = WriteTarget(path, target, st, exists); !err.empty()) return err;
+  return WriteStraight(target, text.data(), text.size(), O_APPEND | O_CREAT);
 }
 
 std::string MoveFileAside(const fs::path& path, const std::string& suffix, fs::path& aside) {
